@@ -1,0 +1,11 @@
+#include <vrk07/units/UnitF.h>
+
+UnitF::UnitF() : m_strLabel(), m_dFactor(0.0) {}
+
+UnitF::UnitF(CString strLabel, double dFactor) : m_strLabel(strLabel), m_dFactor(dFactor) {}
+
+UnitF::UnitF(UnitF const& other) = default;
+
+UnitF& UnitF::operator=(UnitF const& other) = default;
+
+UnitF::~UnitF() = default;
