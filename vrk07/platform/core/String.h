@@ -1,0 +1,273 @@
+// CString: a string of UTF-8 bytes with the classic interface. Lengths and indexes count bytes.
+// Index arguments out of range are clamped (Left, Mid, Right, Insert, Delete) or ignored
+// (SetAt); GetAt and operator[] give '\0' outside the string.
+//
+// Format and AppendFormat are printf-style but type-checked: each conversion is matched against
+// the C++ type of its argument, and output grows as needed (no fixed-size buffer).
+//   %d %i          any integer type (bool, char and enums included), printed with its value
+//   %u %x %X %o    any integer type; a negative one is shown as the unsigned number of the same
+//                  width (at least int), so -1 with %x gives ffffffff
+//   %c             any integer type, written as one byte
+//   %f %F %e %E %g %G %a %A
+//                  float or double; an integer argument is converted to double
+//   %s             const char* / char* (null gives "(null)"), CString, std::string, string_view
+//   %p             any pointer, as 2 * sizeof(void*) upper-case hex digits
+//   %%             a percent sign
+// Flags - + space # 0, a width, a precision ('*' takes an int argument for either) and the
+// length modifiers hh h l ll L q j z t I I32 I64 are accepted; h and hh narrow the value as
+// printf does, the others only document the caller's intent. Widths and precisions above
+// 65536 are taken as 65536.
+// A conversion whose argument is missing or of a type it does not accept, an unknown
+// conversion, %n and positional forms (%1$d) are written as their literal text (for example
+// "%d"), consuming the arguments they would have taken, and formatting goes on.
+#pragma once
+
+#include <vrk07/platform/core/Types.h>
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+class CString;
+
+namespace vrk::core {
+
+// One formatting argument, reduced to what the conversions need.
+struct FormatArg
+{
+    enum class Kind
+    {
+        Signed,
+        Unsigned,
+        Floating,
+        String,
+        Pointer,
+        Unsupported
+    };
+    Kind kind = Kind::Unsupported;
+    int width = 0; // bytes of the original integer type
+    long long i = 0;
+    unsigned long long u = 0;
+    double d = 0.0;
+    const char* s = nullptr;
+    std::size_t len = static_cast<std::size_t>(-1); // -1: s is terminated by '\0'
+    const void* p = nullptr;
+};
+
+// Formats into out (appending) with the rules above.
+void AppendFormatted(std::string& out, const char* lpszFormat, const FormatArg* args,
+                     std::size_t nArgs);
+
+template <class T> FormatArg MakeFormatArg(const T& value);
+
+} // namespace vrk::core
+
+class CString
+{
+public:
+    CString() = default;
+    CString(const CString& stringSrc) = default;
+    CString(CString&& stringSrc) noexcept = default;
+    CString(LPCTSTR lpsz) : m_str(lpsz ? lpsz : "") {}
+    CString(const unsigned char* lpsz) : CString(reinterpret_cast<LPCTSTR>(lpsz)) {}
+    // nRepeat copies of ch (none when nRepeat < 1).
+    CString(TCHAR ch, int nRepeat = 1);
+    // At most nLength bytes of lpch, stopping early at a '\0'.
+    CString(LPCTSTR lpch, int nLength);
+    explicit CString(std::string_view sv) : m_str(sv) {}
+    ~CString() = default;
+
+    int GetLength() const { return static_cast<int>(m_str.size()); }
+    BOOL IsEmpty() const { return m_str.empty(); }
+    void Empty() { m_str.clear(); }
+
+    TCHAR GetAt(int nIndex) const;
+    // A template so that every integer index type binds here rather than to the built-in
+    // subscript of the LPCTSTR conversion (which would be ambiguous for unsigned indexes).
+    template <class I, std::enable_if_t<std::is_integral_v<I>, int> = 0>
+    TCHAR operator[](I nIndex) const
+    {
+        if constexpr (std::is_signed_v<I>) {
+            if (nIndex < 0)
+                return '\0';
+        }
+        if (static_cast<unsigned long long>(nIndex) >= m_str.size())
+            return '\0';
+        return m_str[static_cast<std::size_t>(nIndex)];
+    }
+    void SetAt(int nIndex, TCHAR ch);
+    operator LPCTSTR() const { return m_str.c_str(); }
+    LPCTSTR GetString() const { return m_str.c_str(); }
+
+    CString& operator=(const CString& stringSrc) = default;
+    CString& operator=(CString&& stringSrc) noexcept = default;
+    CString& operator=(LPCTSTR lpsz);
+    CString& operator=(TCHAR ch);
+    CString& operator=(const unsigned char* psz) { return *this = reinterpret_cast<LPCTSTR>(psz); }
+
+    CString& operator+=(const CString& string);
+    CString& operator+=(LPCTSTR lpsz);
+    CString& operator+=(TCHAR ch);
+
+    friend CString operator+(const CString& string1, const CString& string2);
+    friend CString operator+(const CString& string, LPCTSTR lpsz);
+    friend CString operator+(LPCTSTR lpsz, const CString& string);
+    friend CString operator+(const CString& string, TCHAR ch);
+    friend CString operator+(TCHAR ch, const CString& string);
+
+    // Byte-wise comparison (strcmp): < 0, 0 or > 0.
+    int Compare(LPCTSTR lpsz) const;
+    // ASCII letters compared without case, every other byte as it is.
+    int CompareNoCase(LPCTSTR lpsz) const;
+    // Comparison by the current C locale's collation (strcoll).
+    int Collate(LPCTSTR lpsz) const;
+    int CollateNoCase(LPCTSTR lpsz) const;
+
+    // Extraction; counts are clamped to the string.
+    CString Mid(int nFirst) const;
+    CString Mid(int nFirst, int nCount) const;
+    CString Left(int nCount) const;
+    CString Right(int nCount) const;
+    // The leading bytes that are (not) in lpszCharSet.
+    CString SpanIncluding(LPCTSTR lpszCharSet) const;
+    CString SpanExcluding(LPCTSTR lpszCharSet) const;
+
+    // ASCII case mapping; other bytes stay.
+    void MakeUpper();
+    void MakeLower();
+    // Reverses the characters, keeping each UTF-8 sequence's bytes in order.
+    void MakeReverse();
+
+    // Counts of replaced/removed items; new lengths for Insert and Delete.
+    int Replace(TCHAR chOld, TCHAR chNew);
+    int Replace(LPCTSTR lpszOld, LPCTSTR lpszNew);
+    int Remove(TCHAR chRemove);
+    int Insert(int nIndex, TCHAR ch);
+    int Insert(int nIndex, LPCTSTR pstr);
+    int Delete(int nIndex, int nCount = 1);
+
+    // Trimming: white space (space, \t, \n, \v, \f, \r), one character, or any of a set.
+    CString& Trim();
+    CString& Trim(TCHAR chTarget);
+    CString& Trim(LPCTSTR lpszTargets);
+    CString& TrimLeft();
+    CString& TrimLeft(TCHAR chTarget);
+    CString& TrimLeft(LPCTSTR lpszTargets);
+    CString& TrimRight();
+    CString& TrimRight(TCHAR chTarget);
+    CString& TrimRight(LPCTSTR lpszTargets);
+
+    // Searching: indexes of the first match at or after nStart (a negative start counts as 0),
+    // -1 when there is none or nStart lies beyond the string.
+    int Find(TCHAR ch) const { return Find(ch, 0); }
+    int Find(TCHAR ch, int nStart) const;
+    int Find(LPCTSTR lpszSub) const { return Find(lpszSub, 0); }
+    int Find(LPCTSTR lpszSub, int nStart) const;
+    int ReverseFind(TCHAR ch) const;
+    int FindOneOf(LPCTSTR lpszCharSet) const;
+
+    // Direct buffer access. GetBuffer returns room for at least nMinBufLength bytes plus a
+    // terminator, holding the current text; ReleaseBuffer ends the access and sets the length
+    // (nNewLength < 0: up to the first '\0' within the buffer).
+    LPTSTR GetBuffer(int nMinBufLength);
+    LPTSTR GetBufferSetLength(int nNewLength);
+    void ReleaseBuffer(int nNewLength = -1);
+    void FreeExtra() { m_str.shrink_to_fit(); }
+    int GetAllocLength() const { return static_cast<int>(m_str.capacity()); }
+
+    template <class... Args> void Format(LPCTSTR lpszFormat, const Args&... args)
+    {
+        std::string out;
+        Append(out, lpszFormat, args...);
+        m_str = std::move(out);
+    }
+    template <class... Args> void AppendFormat(LPCTSTR lpszFormat, const Args&... args)
+    {
+        std::string out = m_str;
+        Append(out, lpszFormat, args...);
+        m_str = std::move(out);
+    }
+
+    // The bytes as a standard string (for code outside the classic interface).
+    const std::string& str() const { return m_str; }
+    std::string_view view() const { return m_str; }
+
+private:
+    template <class... Args>
+    static void Append(std::string& out, LPCTSTR lpszFormat, const Args&... args)
+    {
+        const std::array<vrk::core::FormatArg, sizeof...(Args)> packed{
+            vrk::core::MakeFormatArg(args)...};
+        vrk::core::AppendFormatted(out, lpszFormat, packed.data(), packed.size());
+    }
+
+    std::string m_str;
+};
+
+bool operator==(const CString& s1, const CString& s2);
+bool operator==(const CString& s1, LPCTSTR s2);
+bool operator<(const CString& s1, const CString& s2);
+bool operator<(const CString& s1, LPCTSTR s2);
+bool operator<(LPCTSTR s1, const CString& s2);
+bool operator>(const CString& s1, const CString& s2);
+bool operator>(const CString& s1, LPCTSTR s2);
+bool operator>(LPCTSTR s1, const CString& s2);
+bool operator<=(const CString& s1, const CString& s2);
+bool operator<=(const CString& s1, LPCTSTR s2);
+bool operator<=(LPCTSTR s1, const CString& s2);
+bool operator>=(const CString& s1, const CString& s2);
+bool operator>=(const CString& s1, LPCTSTR s2);
+bool operator>=(LPCTSTR s1, const CString& s2);
+
+namespace vrk::core {
+
+template <class T> FormatArg MakeFormatArg(const T& value)
+{
+    using D = std::decay_t<T>;
+    FormatArg a;
+    if constexpr (std::is_enum_v<D>) {
+        return MakeFormatArg(static_cast<std::underlying_type_t<D>>(value));
+    } else if constexpr (std::is_same_v<D, bool>) {
+        a.kind = FormatArg::Kind::Unsigned;
+        a.width = static_cast<int>(sizeof(int));
+        a.u = value ? 1u : 0u;
+    } else if constexpr (std::is_integral_v<D>) {
+        a.width = static_cast<int>(sizeof(D));
+        if constexpr (std::is_signed_v<D>) {
+            a.kind = FormatArg::Kind::Signed;
+            a.i = static_cast<long long>(value);
+        } else {
+            a.kind = FormatArg::Kind::Unsigned;
+            a.u = static_cast<unsigned long long>(value);
+        }
+    } else if constexpr (std::is_floating_point_v<D>) {
+        a.kind = FormatArg::Kind::Floating;
+        a.d = static_cast<double>(value);
+    } else if constexpr (std::is_same_v<D, const char*> || std::is_same_v<D, char*>) {
+        a.kind = FormatArg::Kind::String;
+        a.s = value;
+        a.p = value;
+    } else if constexpr (std::is_same_v<D, CString>) {
+        a.kind = FormatArg::Kind::String;
+        a.s = value.GetString();
+        a.len = static_cast<std::size_t>(value.GetLength());
+        a.p = a.s;
+    } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+        const std::string_view sv = value;
+        a.kind = FormatArg::Kind::String;
+        a.s = sv.data();
+        a.len = sv.size();
+        a.p = sv.data();
+    } else if constexpr (std::is_pointer_v<D> && !std::is_function_v<std::remove_pointer_t<D>>) {
+        a.kind = FormatArg::Kind::Pointer;
+        a.p = const_cast<const void*>(static_cast<const volatile void*>(value));
+    } else if constexpr (std::is_null_pointer_v<D>) {
+        a.kind = FormatArg::Kind::Pointer;
+        a.p = nullptr;
+    }
+    return a;
+}
+
+} // namespace vrk::core
