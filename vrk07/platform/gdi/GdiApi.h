@@ -1,0 +1,73 @@
+// The classic free functions of the drawing layer, on handles.
+#pragma once
+
+#include <vrk07/platform/core/Rect.h>
+#include <vrk07/platform/core/Types.h>
+#include <vrk07/platform/gdi/GdiTypes.h>
+
+#include <functional>
+
+// ---- objects
+HGDIOBJ GetStockObject(int nIndex); // null for an unknown index
+BOOL DeleteObject(HGDIOBJ hObject); // FALSE for null, unknown and stock objects
+int GetObject(HGDIOBJ hObject, int nCount, LPVOID lpObject);
+int GetObjectA(HGDIOBJ hObject, int nCount, LPVOID lpObject);
+DWORD GetObjectType(HGDIOBJ hObject); // 0 for unknown handles
+HGDIOBJ SelectObject(HDC hDC, HGDIOBJ hObject);
+HGDIOBJ GetCurrentObject(HDC hDC, UINT uObjectType);
+HPEN CreatePen(int nPenStyle, int nWidth, COLORREF crColor);
+HPEN CreatePenIndirect(const LOGPEN* lpLogPen);
+HBRUSH CreateSolidBrush(COLORREF crColor);
+HBRUSH CreateHatchBrush(int nIndex, COLORREF crColor);
+HBRUSH CreateBrushIndirect(const LOGBRUSH* lpLogBrush);
+HFONT CreateFontIndirect(const LOGFONT* lpLogFont);
+HFONT CreateFontIndirectA(const LOGFONT* lpLogFont);
+
+// ---- device contexts
+int GetDeviceCaps(HDC hDC, int nIndex);
+int GetMapMode(HDC hDC);
+int SetMapMode(HDC hDC, int nMapMode);
+BOOL GetViewportExtEx(HDC hDC, LPSIZE lpSize);
+BOOL GetViewportOrgEx(HDC hDC, LPPOINT lpPoint);
+BOOL GetWindowExtEx(HDC hDC, LPSIZE lpSize);
+BOOL GetWindowOrgEx(HDC hDC, LPPOINT lpPoint);
+BOOL LPtoDP(HDC hDC, LPPOINT lpPoints, int nCount);
+BOOL DPtoLP(HDC hDC, LPPOINT lpPoints, int nCount);
+BOOL DeleteDC(HDC hDC);
+
+// ---- text, on the font selected in the context (font engine)
+BOOL GetTextExtentPoint32(HDC hDC, LPCSTR lpString, int c, LPSIZE lpSize);
+BOOL GetTextExtentPoint32A(HDC hDC, LPCSTR lpString, int c, LPSIZE lpSize);
+BOOL GetTextMetrics(HDC hDC, LPTEXTMETRIC lptm);
+BOOL GetTextMetricsA(HDC hDC, LPTEXTMETRIC lptm);
+
+// ---- system colours: a fixed classic scheme (the desktop's standard one)
+//   0 COLOR_SCROLLBAR            RGB(192,192,192)  16 COLOR_BTNSHADOW         RGB(128,128,128)
+//   1 COLOR_BACKGROUND           RGB(  0,128,128)  17 COLOR_GRAYTEXT          RGB(128,128,128)
+//   2 COLOR_ACTIVECAPTION        RGB(  0,  0,128)  18 COLOR_BTNTEXT           RGB(  0,  0,  0)
+//   3 COLOR_INACTIVECAPTION      RGB(128,128,128)  19 COLOR_INACTIVECAPTIONTEXT RGB(192,192,192)
+//   4 COLOR_MENU                 RGB(192,192,192)  20 COLOR_BTNHIGHLIGHT      RGB(255,255,255)
+//   5 COLOR_WINDOW               RGB(255,255,255)  21 COLOR_3DDKSHADOW        RGB(  0,  0,  0)
+//   6 COLOR_WINDOWFRAME          RGB(  0,  0,  0)  22 COLOR_3DLIGHT           RGB(223,223,223)
+//   7 COLOR_MENUTEXT             RGB(  0,  0,  0)  23 COLOR_INFOTEXT          RGB(  0,  0,  0)
+//   8 COLOR_WINDOWTEXT           RGB(  0,  0,  0)  24 COLOR_INFOBK            RGB(255,255,225)
+//   9 COLOR_CAPTIONTEXT          RGB(255,255,255)  25 (unused)                RGB(  0,  0,  0)
+//  10 COLOR_ACTIVEBORDER         RGB(192,192,192)  26 COLOR_HOTLIGHT          RGB(  0,  0,255)
+//  11 COLOR_INACTIVEBORDER       RGB(192,192,192)  27 COLOR_GRADIENTACTIVECAPTION   RGB(
+//  16,132,208) 12 COLOR_APPWORKSPACE         RGB(128,128,128)  28 COLOR_GRADIENTINACTIVECAPTION
+//  RGB(181,181,181) 13 COLOR_HIGHLIGHT            RGB(  0,  0,128)  29 COLOR_MENUHILIGHT       RGB(
+//  0,  0,128) 14 COLOR_HIGHLIGHTTEXT        RGB(255,255,255)  30 COLOR_MENUBAR RGB(192,192,192) 15
+//  COLOR_BTNFACE              RGB(192,192,192)
+// Any other index gives 0.
+DWORD GetSysColor(int nIndex);
+// A stock solid brush of that colour (never to be deleted); null for other indexes.
+HBRUSH GetSysColorBrush(int nIndex);
+
+// ---- the beep: silent by default; 0xFFFFFFFF is the simple beep.
+BOOL MessageBeep(UINT uType);
+
+namespace vrk::gdi {
+using BeepHandler = std::function<void(UINT uType)>;
+// Installs the handler MessageBeep calls (an empty one: silent); returns the previous one.
+BeepHandler SetBeepHandler(BeepHandler handler);
+} // namespace vrk::gdi

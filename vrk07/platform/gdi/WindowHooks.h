@@ -1,0 +1,44 @@
+// How window device contexts are made. The drawing layer knows no windows:
+// the window system installs these hooks, and CClientDC and CPaintDC call
+// them. Without hooks (or for a null window) both give a context like the
+// screen's (96 dpi, MM_TEXT) on a scratch surface, so measuring works.
+#pragma once
+
+#include <vrk07/platform/core/Rect.h>
+#include <vrk07/platform/core/Types.h>
+
+class CWnd;
+
+struct PAINTSTRUCT
+{
+    HDC hdc;
+    BOOL fErase;
+    RECT rcPaint;
+    BOOL fRestore;
+    BOOL fIncUpdate;
+    BYTE rgbReserved[32];
+};
+using LPPAINTSTRUCT = PAINTSTRUCT*;
+
+namespace vrk::gdi {
+
+struct WindowDCHooks
+{
+    // A new context on the window (client area when bClient), and its HWND; null on failure.
+    HDC (*getDC)(CWnd* pWnd, BOOL bClient, HWND* phWnd) = nullptr;
+    // Gives back a context from getDC.
+    void (*releaseDC)(HWND hWnd, HDC hDC) = nullptr;
+    // Starts painting: fills ps (hdc, rcPaint, fErase), validates the update region.
+    HDC (*beginPaint)(CWnd* pWnd, PAINTSTRUCT* ps, HWND* phWnd) = nullptr;
+    void (*endPaint)(HWND hWnd, const PAINTSTRUCT* ps) = nullptr;
+};
+
+// Returns the previous hooks.
+WindowDCHooks SetWindowDCHooks(const WindowDCHooks& hooks);
+const WindowDCHooks& GetWindowDCHooks();
+
+// A new context like the screen's, on a scratch surface; delete with DeleteScreenDC.
+HDC CreateScreenDC();
+void DeleteScreenDC(HDC hDC);
+
+} // namespace vrk::gdi
