@@ -1,21 +1,18 @@
 #include <vrk07/units/Unit.h>
 
-namespace
-{
+namespace {
 
 // The entries the arithmetic visits, in index order: every entry except the
 // two derived ones. m_ForceSmall, m_Pressure and m_Energy are included so that
 // a conversion table holds a source-to-target ratio for them as for every
 // other quantity; leaving them out would hand the host the target system's
 // own factor where it expects a conversion factor.
-constexpr UnitF Unit::* kArithmeticEntries[] = {
-    &Unit::m_Length,         &Unit::m_LengthMedium,   &Unit::m_LengthSmall,
-    &Unit::m_Area,           &Unit::m_AreaSmall,      &Unit::m_Volume,
-    &Unit::m_Mass,           &Unit::m_Force,          &Unit::m_ForceSmall,
-    &Unit::m_ForcePerLength, &Unit::m_Stress,         &Unit::m_Pressure,
-    &Unit::m_ForcePerVolume, &Unit::m_Time,           &Unit::m_TimePerLength,
-    &Unit::m_Velocity,       &Unit::m_VelocitySmall,  &Unit::m_CountPerLength,
-    &Unit::m_Energy,         &Unit::m_Gravity,
+constexpr UnitF Unit::*kArithmeticEntries[] = {
+    &Unit::m_Length,         &Unit::m_LengthMedium,   &Unit::m_LengthSmall,   &Unit::m_Area,
+    &Unit::m_AreaSmall,      &Unit::m_Volume,         &Unit::m_Mass,          &Unit::m_Force,
+    &Unit::m_ForceSmall,     &Unit::m_ForcePerLength, &Unit::m_Stress,        &Unit::m_Pressure,
+    &Unit::m_ForcePerVolume, &Unit::m_Time,           &Unit::m_TimePerLength, &Unit::m_Velocity,
+    &Unit::m_VelocitySmall,  &Unit::m_CountPerLength, &Unit::m_Energy,        &Unit::m_Gravity,
 };
 
 } // namespace

@@ -24,9 +24,10 @@ public:
     // construction so that copying a fresh object copies defined bytes.
     BYTE m_Reserved[224];
 
-    // The system names, indexed like m_nUnitIndex. A namespace-scope static
-    // array: the loader builds it when the library is loaded and destroys it
-    // at unload.
+    // The system names, indexed like m_nUnitIndex. A static array defined in
+    // UnitSystem.cpp: its strings are constructed when the library is loaded
+    // and destroyed when it is unloaded. No start-up code of the library reads
+    // it, so the order of static initialisation does not matter.
     static const CString UnitName[4];
 
     CUnitSystem();
