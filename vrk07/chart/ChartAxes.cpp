@@ -1,0 +1,264 @@
+// Axis lines, grid lines, tick labels, simple line charts and one-call chart creation.
+#include <vrk07/chart/Chart.h>
+
+#include <vrk07/platform/gdi/DC.h>
+#include <vrk07/platform/gdi/Pen.h>
+
+namespace {
+
+// The decimals of a tick-label format come from a 16-bit field the host sets freely;
+// clamped to 0..15 the built format is always a well-formed fixed-point conversion.
+CString TickFormat(short decimals)
+{
+    int d = decimals;
+    if (d < 0) {
+        d = 0;
+    }
+    if (d > 15) {
+        d = 15;
+    }
+    CString format;
+    format.Format("%%.%df", d);
+    return format;
+}
+
+// Labels stand at every grid position; an axis with fewer than two positions is
+// labelled at its two range ends only, so no step divides by zero.
+int LabelCount(int gridNum)
+{
+    return gridNum < 2 ? 2 : gridNum;
+}
+
+// Point counts arrive unsigned; counts an int cannot hold are kept at its maximum
+// instead of wrapping to a small or negative number.
+int ClampCount(unsigned long count)
+{
+    return count > 0x7FFFFFFFul ? 0x7FFFFFFF : static_cast<int>(count);
+}
+
+} // namespace
+
+int CChart::Create(CDC* pDC, CRect chartRect, CRect plotRect, CString title, CString xTitle,
+                   CString yTitle)
+{
+    SetCDC(pDC);
+    SetChartRect(chartRect);
+    SetPlotRect(plotRect);
+    Scale();
+    SetTitle(title);
+    SetXTitle(xTitle);
+    SetYTitle(yTitle);
+    SetWindows();
+    CreateFonts(m_nFontSize);
+    DrawTitles();
+    AddLabels();
+    AddGrids();
+    return 1;
+}
+
+void CChart::AddGrids()
+{
+    if (m_pDC == nullptr) {
+        return;
+    }
+    const double xMin = m_XAxis.m_dMin;
+    const double xMax = m_XAxis.m_dMax;
+    const double yMin = m_YAxis.m_dMin;
+    const double yMax = m_YAxis.m_dMax;
+    CPen* oldPen = m_pDC->SelectObject(&m_XAxis.m_GridPen);
+
+    // A count below 2 has no interior positions (and would divide by zero).
+    if (m_XAxis.m_bShowGrid && m_XAxis.m_nGridNum >= 2) {
+        const int k = m_XAxis.m_nGridNum - 1;
+        const double step = (xMax - xMin) / k;
+        for (int i = 1; i <= k - 1; ++i) {
+            const double x = xMin + i * step;
+            LineFromToPhy(x, yMin, x, yMax);
+        }
+    }
+    if (m_YAxis.m_bShowGrid && m_YAxis.m_nGridNum >= 2) {
+        const int k = m_YAxis.m_nGridNum - 1;
+        const double step = (yMax - yMin) / k;
+        for (int j = 1; j <= k - 1; ++j) {
+            const double y = yMin + j * step;
+            LineFromToPhy(xMin, y, xMax, y);
+        }
+    }
+
+    m_pDC->SelectObject(oldPen);
+}
+
+void CChart::AddAxis()
+{
+    if (m_pDC == nullptr) {
+        return;
+    }
+    if (m_nXAxisLoc < 2 && m_nYAxisLoc < 2 && m_PlotWnd.m_bBorder) {
+        return;
+    }
+    CPen* oldPen = m_pDC->SelectObject(&m_YAxis.m_AxisPen);
+    if (m_nYAxisLoc == 2) {
+        LineFromToPhy(0.0, m_YAxis.m_dMin, 0.0, m_YAxis.m_dMax);
+    }
+    m_pDC->SelectObject(&m_XAxis.m_AxisPen);
+    if (m_nXAxisLoc == 2) {
+        LineFromToPhy(m_XAxis.m_dMin, 0.0, m_XAxis.m_dMax, 0.0);
+    }
+    m_pDC->SelectObject(oldPen);
+}
+
+void CChart::AddLabels()
+{
+    if (m_pDC == nullptr) {
+        return;
+    }
+    const CRect& p = m_PlotWnd.m_Rect;
+    CFont* oldFont = m_pDC->SelectObject(&m_LabelFont);
+
+    if (m_bHideXLabels == 0 && m_XAxis.m_bShowLabels) {
+        const int n = LabelCount(m_XAxis.m_nGridNum);
+        const double step = (m_XAxis.m_dMax - m_XAxis.m_dMin) / (n - 1);
+        const CString format = TickFormat(m_XAxis.m_nTicDecimal);
+        for (int i = 0; i < n; ++i) {
+            const double v = i * step + m_XAxis.m_dMin;
+            CString text;
+            text.Format(format, v);
+            const CSize sz = m_pDC->GetTextExtent(text);
+            const int lift = static_cast<int>(0.3 * sz.cy);
+            const int x = TransPhyToLog(v, m_YAxis.m_dMin).x - sz.cx / 2;
+            int y = 0;
+            switch (m_nXAxisLoc) {
+            case 1:
+                y = p.top + sz.cy + lift;
+                break;
+            case 2:
+                y = TransPhyToLog(v, 0.0).y - lift;
+                break;
+            case 3:
+                // As mode 2, at the crossing value where the X axis is drawn.
+                y = TransPhyToLog(v, GetXAxisLocation()).y - lift;
+                break;
+            default:
+                // Mode 0, and below the plot for any mode without a rule of its own.
+                y = p.bottom - lift;
+                break;
+            }
+            m_pDC->TextOut(x, y, text);
+        }
+    }
+
+    if (m_YAxis.m_bShowLabels) {
+        const int n = LabelCount(m_YAxis.m_nGridNum);
+        const double step = (m_YAxis.m_dMax - m_YAxis.m_dMin) / (n - 1);
+        const CString format = TickFormat(m_YAxis.m_nTicDecimal);
+        for (int j = 0; j < n; ++j) {
+            const double w = j * step + m_YAxis.m_dMin;
+            CString text;
+            text.Format(format, w);
+            const CSize sz = m_pDC->GetTextExtent(text);
+            CPoint anchor;
+            switch (m_nYAxisLoc) {
+            case 1:
+                anchor = TransPhyToLog(m_XAxis.m_dMax, w);
+                break;
+            case 2:
+                anchor = TransPhyToLog(0.0, w);
+                break;
+            case 3:
+                // As mode 2, at the crossing value where the Y axis is drawn.
+                anchor = TransPhyToLog(GetYAxisLocation(), w);
+                break;
+            default:
+                // Mode 0, and left of the plot for any mode without a rule of its own.
+                anchor = TransPhyToLog(m_XAxis.m_dMin, w);
+                break;
+            }
+            const int x =
+                (m_nYAxisLoc == 1) ? anchor.x + sz.cx / 10 : anchor.x - sz.cx - sz.cx / 10;
+            const int y = anchor.y + sz.cy / 2;
+            m_pDC->TextOut(x, y, text);
+        }
+    }
+
+    m_pDC->SelectObject(oldFont);
+}
+
+void CChart::SetGridNum(int num, int axis)
+{
+    if (axis == 0) {
+        m_XAxis.m_nGridNum = num;
+    } else if (axis == 1) {
+        m_YAxis.m_nGridNum = num;
+    }
+}
+
+void CChart::SetTicDecimal(int decimals, int axis)
+{
+    if (axis == 0) {
+        m_XAxis.m_nTicDecimal = static_cast<short>(decimals);
+    } else if (axis == 1) {
+        m_YAxis.m_nTicDecimal = static_cast<short>(decimals);
+    }
+}
+
+void CChart::SetTitleView(bool show, int axis)
+{
+    if (axis == 0) {
+        m_XAxis.m_bShowLabels = show ? 1 : 0;
+    } else if (axis == 1) {
+        m_YAxis.m_bShowLabels = show ? 1 : 0;
+    }
+}
+
+void CChart::SetGridView(bool show)
+{
+    m_XAxis.m_bShowGrid = show ? 1 : 0;
+    m_YAxis.m_bShowGrid = show ? 1 : 0;
+}
+
+void CChart::SetGridColor(COLORREF color)
+{
+    // A grid pen that was never made gets the record's default style and width.
+    LOGPEN lp{};
+    lp.lopnStyle = PS_DASHDOT;
+    lp.lopnWidth.x = 1;
+    if (m_XAxis.m_GridPen.GetSafeHandle() != nullptr) {
+        m_XAxis.m_GridPen.GetLogPen(&lp);
+    }
+    m_XAxis.m_GridPen.DeleteObject();
+    lp.lopnColor = color;
+    m_XAxis.m_GridPen.CreatePenIndirect(&lp);
+}
+
+CPen* CChart::GetXGridPen()
+{
+    return &m_XAxis.m_GridPen;
+}
+
+void CChart::LineChart(double* x, double* y, unsigned long first, unsigned long end, int color,
+                       int width, int style)
+{
+    // The palette has eight entries; any other index names no colour and draws nothing.
+    if (m_pDC == nullptr || color < 0 || color > 7 || end <= first) {
+        return;
+    }
+    CPen pen;
+    pen.CreatePen(style, width, Colors[color]);
+    CPen* oldPen = m_pDC->SelectObject(&pen);
+    PolylinePhy(x + first, y + first, ClampCount(end - first));
+    m_pDC->SelectObject(oldPen);
+    pen.DeleteObject();
+}
+
+void CChart::LineChart(double* x, double* y, unsigned long count, int penNumber)
+{
+    if (m_pDC == nullptr || penNumber < 1 || penNumber > 8) {
+        return;
+    }
+    CPen pen;
+    pen.CreatePenIndirect(&m_SerialPens[penNumber - 1]);
+    CPen* oldPen = m_pDC->SelectObject(&pen);
+    PolylinePhy(x, y, ClampCount(count));
+    m_pDC->SelectObject(oldPen);
+    pen.DeleteObject();
+}

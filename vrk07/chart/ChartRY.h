@@ -1,0 +1,161 @@
+// The multi-series chart: a CChart that owns a list of series, scales its axes from
+// them, draws axis lines, major and minor grids, tick labels and a second X scale,
+// draws every series with its line and markers, and draws a legend.
+#pragma once
+
+#include <vrk07/chart/AxisType.h>
+#include <vrk07/chart/Chart.h>
+#include <vrk07/chart/ScaleType.h>
+#include <vrk07/platform/core/Array.h>
+#include <vrk07/platform/core/Point.h>
+#include <vrk07/platform/core/PtrArray.h>
+#include <vrk07/platform/core/Rect.h>
+#include <vrk07/platform/core/Size.h>
+#include <vrk07/platform/core/String.h>
+#include <vrk07/platform/core/Types.h>
+#include <vrk07/platform/gdi/GdiTypes.h>
+#include <vrk07/series/DataSerial.h>
+
+class CBitmap;
+class CDC;
+class CDoubleArray;
+
+class CChartRY : public CChart
+{
+public:
+    CChartRY();
+    CChartRY(CChartRY& other);
+
+    // Virtual functions in the order of their slots: the overrides of CChart's table
+    // first, then this class's own ones, appended in this order.
+    void Scale() override;
+    CPoint GetViewOrigin() override;
+    void AddLabels() override;
+    void AddGrids() override;
+    void AddAxis() override;
+    ~CChartRY() override;
+    virtual void SetShowAxis(int show, int axis);
+    virtual int Create2ndX(CRect chartRect, CRect plotRect, CString title, CString xTitle,
+                           CString yTitle);
+    virtual int CreateChart(CRect chartRect, CRect plotRect, CString title, CString xTitle,
+                            CString yTitle);
+    virtual void ShowChart(CDC* pDC);
+    virtual void DrawDataSerials();
+    virtual void AddLabels2ndAxis(double start, double end);
+
+    CChartRY& operator=(CChartRY& other);
+    // A copy owned by the caller (destroy it through the virtual destructor).
+    CChartRY* Clone();
+
+    // ---- series list
+    void AddData(CDoubleArray& xArray, CDoubleArray& yArray, int penNumber, CString name,
+                 unsigned int smoothIndex);
+    void AddData(CDataSerial* pSource, int penNumber, CString name, unsigned int smoothIndex);
+    void AddEmptyDataSerials(int penNumber);
+    int GetDataSerials();
+    CDataSerial* GetDataSerialAt(int index);
+    int FindDataSerial(CString name);
+    void RemoveDataSerialAt(int index);
+    void RemoveAllDataSerials();
+    void ReplaceWithAt(int index, CDoubleArray& xArray, CDoubleArray& yArray);
+    void ReplaceWithAt(int index, CDataSerial* pSource);
+    void UpdateSeriesAt(int index, int penNumber, CString name);
+
+    // ---- styling of one series (an index outside the list is ignored)
+    void SetLineType(int index, LONG style);
+    void SetLineThickness(int index, LONG width);
+    void SetLineColor(int index, COLORREF color);
+    void SetLineStyle(int index, int bLine, unsigned int smoothIndex, LOGPEN* pPen);
+    void SetMarkerStyle(int index, int bMarker, unsigned int style, LOGPEN* pPen, CSize size,
+                        int bTransparent, COLORREF color);
+
+    // ---- chart areas (0 plot, 1 chart)
+    void SetAreaColor(int area, int bColor, COLORREF color);
+    void SetAreaUpdate(int bUpdate);
+    void SetBorder(int area, int bBorder);
+
+    // ---- automatic scaling
+    void ScaleChart(int mode);
+    void ScaleChartEx(int axis, DWORD flags, double min, double max);
+    void ScaleChartEx(CScaleType xScale, CScaleType yScale);
+    double FindUpperScale(double value);
+    double FindLowerScale(double value);
+    double FindUpperScale(double value, int gridNum);
+    double FindLowerScale(double value, int gridNum);
+    double FindAutoMax(double value, int intervals);
+    double FindAutoXaxis(double extent);
+    void GetRange(int axis, DWORD flags, double& min, double& max);
+    void GetRangeFromData(int axis, double& min, double& max);
+    int GetGridNum(int axis);
+    void SetTickPercent(double percent);
+    double round(double value);
+
+    // ---- axes, grids and the second X scale
+    void Add2ndXtics(double start, double end);
+    void SetShowGrid(bool show, int axis);
+    void SetShowSubGrid(bool show, int axis);
+    void SetGridPen(unsigned long colorIndex, int style, int axis);
+    void SetAxisSubPen(unsigned long colorIndex, int style, int axis);
+    void Set2ndAxisPen(unsigned long colorIndex, int style, int selector);
+    void SetAxisSubGridNum(int count, int axis);
+    void Set2ndAxisGridNum(int count, int selector);
+
+    // ---- series rendering
+    void LineChartEx(CDataSerial* pSerial, unsigned long count);
+    void DrawDataSerial(CArray<CPoint, CPoint>& points, CDataSerial* pSerial, int bMarkAll,
+                        int bSmooth);
+    void PolylineLogEx(CArray<CPoint, CPoint>& points, LOGPEN* pPen);
+    int DrawDashDotLP(CArray<CPoint, CPoint>& points, int dash, int dot, int gap,
+                      unsigned int kind);
+    int DrawLine(CArray<CPoint, CPoint>& points, int& segment, int& count, CPoint& start,
+                 CPoint& end, int& length, int& segmentLength, int& position, CSize& vector,
+                 int bDraw);
+    void MarkLogEx(CArray<CPoint, CPoint>& points, LOGPEN* pPen, unsigned int style, CSize size,
+                   int bTransparent, COLORREF color, int bMarkAll);
+    void CreateMarker(CDC* pMemDC, CBitmap* pBitmap, int width, int height, LOGPEN* pPen,
+                      unsigned int style, CSize size, int bTransparent, COLORREF color);
+    void DrawMarker(CDC* pDC, CRect& cell, unsigned int style);
+    CPoint ProjectNewPoint(CSize vector, int numerator, int denominator);
+    void GetRadianLine(CPoint from, CPoint to, int& length, CSize& vector);
+    int ClipToPlotArea();
+    int ClipToChartArea();
+
+    // ---- legend
+    void DrawLegend();
+    void DrawLegendEx();
+
+    AxisType m_XSubGrid;
+    AxisType m_YSubGrid;
+    AxisType m_SecondXAxis;
+    double m_dTickPercent;
+    int m_bSecondX;
+    int m_bAreaUpdate;
+    int m_bTopDown;
+    CPtrArray m_Series;
+    int m_nSeries;
+
+private:
+    // One stretch of a series to draw: its logical points and, for smoothing, the data
+    // they came from.
+    struct SerialRun
+    {
+        const double* x = nullptr;
+        const double* y = nullptr;
+        double xMin = 0.0;
+        double xMax = 0.0;
+    };
+
+    // Data range of one axis over all series, without the equal-ends rule; false when
+    // there is nothing to take it from (no series, or an axis other than 0 and 1).
+    bool CollectDataRange(int axis, double& min, double& max);
+    // The same with the equal-ends rule applied.
+    bool DataRange(int axis, double& min, double& max);
+    void ReplacePen(CPen& pen, unsigned long colorIndex, int style);
+    void DrawRun(CArray<CPoint, CPoint>& points, CDataSerial* pSerial, int bMarkAll, int bSmooth,
+                 const SerialRun& run);
+    void SmoothPath(CArray<CPoint, CPoint>& path, int count, const SerialRun& run);
+    // The thin solid line of a long stretch reduced to what each pixel column shows;
+    // false when the stretch does not qualify or the reduction gave up.
+    bool DrawReducedRun(CDataSerial* pSerial, int first, int end);
+    void DrawLegendRows(bool bPattern);
+};

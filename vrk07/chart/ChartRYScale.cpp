@@ -1,0 +1,434 @@
+// CChartRY: automatic scaling of the axes from the data of all series.
+#include <vrk07/chart/ChartRY.h>
+
+#include <vrk07/numeric/DoubleArray.h>
+
+#include <climits>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// Minimum and maximum of the finite values of an array. Infinities and NaN are left out
+// so that one bad sample cannot poison the scale; an array without finite values counts
+// as an empty one, [0, 0].
+void FiniteExtent(const CDoubleArray& array, double& min, double& max)
+{
+    const double* p = array.GetData();
+    const int n = array.GetSize();
+    double lo = kInf;
+    double hi = -kInf;
+    // NaN never wins a comparison, so this pass already skips it.
+    for (int i = 0; i < n; ++i) {
+        const double v = p[i];
+        lo = v < lo ? v : lo;
+        hi = v > hi ? v : hi;
+    }
+    if (lo == -kInf || hi == kInf) {
+        lo = kInf;
+        hi = -kInf;
+        for (int i = 0; i < n; ++i) {
+            const double v = p[i];
+            if (std::isfinite(v)) {
+                lo = v < lo ? v : lo;
+                hi = v > hi ? v : hi;
+            }
+        }
+    }
+    if (lo > hi) {
+        lo = 0.0;
+        hi = 0.0;
+    }
+    min = lo;
+    max = hi;
+}
+
+// ceil(v) as an int that leaves room for adding one; NaN gives 0.
+int CeilToInt(double v)
+{
+    v = std::ceil(v);
+    if (!(v == v)) {
+        return 0;
+    }
+    if (v >= static_cast<double>(INT_MAX - 1)) {
+        return INT_MAX - 1;
+    }
+    if (v <= static_cast<double>(INT_MIN)) {
+        return INT_MIN;
+    }
+    return static_cast<int>(v);
+}
+
+} // namespace
+
+bool CChartRY::CollectDataRange(int axis, double& min, double& max)
+{
+    if ((axis != 0 && axis != 1) || m_Series.GetSize() == 0) {
+        return false;
+    }
+    for (int i = 0; i < m_Series.GetSize(); ++i) {
+        CDataSerial* pSerial = static_cast<CDataSerial*>(m_Series[i]);
+        double lo = 0.0;
+        double hi = 0.0;
+        FiniteExtent(axis == 0 ? pSerial->m_XArray : pSerial->m_YArray, lo, hi);
+        if (i == 0) {
+            min = lo;
+            max = hi;
+            continue;
+        }
+        if (lo <= min) {
+            min = lo;
+        }
+        if (hi >= max) {
+            max = hi;
+        }
+    }
+    return true;
+}
+
+bool CChartRY::DataRange(int axis, double& min, double& max)
+{
+    double lo = 0.0;
+    double hi = 0.0;
+    if (!CollectDataRange(axis, lo, hi)) {
+        return false;
+    }
+    if (lo == hi) {
+        if (lo != 0.0) {
+            lo = 0.0;
+        } else {
+            hi = 1.0;
+        }
+    }
+    min = lo;
+    max = hi;
+    return true;
+}
+
+void CChartRY::Scale()
+{
+    if (m_bTopDown == 0) {
+        CChart::Scale();
+        return;
+    }
+    double whole = 0.0;
+    const double fraction = std::modf(m_XAxis.m_dMax, &whole);
+    if (fraction != 0.0) {
+        const double p = std::pow(10.0, static_cast<double>(m_XAxis.m_nTicDecimal));
+        const double t = (p == 0.0) ? whole + 1.0 : whole + 1.0 / p;
+        if (!(m_XAxis.m_dMax > t)) {
+            SetXScale(m_XAxis.m_dMin, t);
+        }
+    }
+    const CRect& r = m_PlotWnd.m_Rect;
+    m_XAxis.m_dScale = static_cast<double>(r.right - r.left) / (m_XAxis.m_dMax - m_XAxis.m_dMin);
+    m_YAxis.m_dScale = static_cast<double>(r.bottom - r.top) / (m_YAxis.m_dMax - m_YAxis.m_dMin);
+}
+
+void CChartRY::ScaleChart(int mode)
+{
+    if (mode == 7) {
+        Scale();
+        return;
+    }
+    if (m_Series.GetSize() == 0) {
+        return;
+    }
+    double xmin = 0.0;
+    double xmax = 0.0;
+    double ymin = 0.0;
+    double ymax = 0.0;
+    DataRange(0, xmin, xmax);
+    DataRange(1, ymin, ymax);
+
+    if (mode == 0) {
+        if (xmax > xmin) {
+            SetXScale(xmin, xmax);
+        }
+        if (ymax > ymin) {
+            SetYScale(ymin, ymax);
+        }
+        Scale();
+        return;
+    }
+
+    const int gy = m_YAxis.m_nGridNum;
+    double y0 = ymin;
+    double y1 = ymax;
+    switch (mode) {
+    case 1: {
+        // The zero line one third of the height from the side the data reach farther.
+        const double a = std::fabs(ymin);
+        const double b = std::fabs(ymax);
+        if (a > b) {
+            const double m = a > 2.0 * b ? a : 2.0 * b;
+            const double A = FindAutoMax(m, gy);
+            y0 = -A;
+            y1 = A / 2.0;
+        } else {
+            const double m = b > 2.0 * a ? b : 2.0 * a;
+            const double A = FindAutoMax(m, gy);
+            y0 = -A / 2.0;
+            y1 = A;
+        }
+        break;
+    }
+    case 2:
+        y1 = FindUpperScale(ymax);
+        y0 = FindLowerScale(ymin);
+        break;
+    case 3:
+        y1 = FindUpperScale(ymax, gy);
+        y0 = FindLowerScale(ymin, gy);
+        break;
+    case 4:
+    case 6:
+        y1 = FindUpperScale(ymax, gy);
+        y0 = 0.0;
+        break;
+    default:
+        break;
+    }
+    if (y1 > y0) {
+        SetYScale(y0, y1);
+    }
+
+    const int gx = m_XAxis.m_nGridNum;
+    double x0 = xmin;
+    double x1 = xmax;
+    switch (mode) {
+    case 1:
+        x0 = GetXMin();
+        x1 = x0 + FindAutoXaxis(xmax - x0);
+        break;
+    case 2:
+        x1 = FindUpperScale(xmax);
+        x0 = FindLowerScale(xmin);
+        break;
+    case 3:
+        x1 = FindUpperScale(xmax, gx);
+        x0 = FindLowerScale(xmin, gx);
+        break;
+    case 5:
+    case 6:
+        x1 = FindUpperScale(xmax, gx);
+        x0 = 0.0;
+        break;
+    default:
+        break;
+    }
+    if (x1 > x0) {
+        SetXScale(x0, x1);
+    }
+    Scale();
+}
+
+void CChartRY::ScaleChartEx(int axis, DWORD flags, double min, double max)
+{
+    const bool bGrid = (flags & 0x40) != 0;
+    auto roundUp = [&](double v) {
+        return bGrid ? FindUpperScale(v, GetGridNum(axis)) : FindUpperScale(v);
+    };
+    auto roundDown = [&](double v) {
+        return bGrid ? FindLowerScale(v, GetGridNum(axis)) : FindLowerScale(v);
+    };
+
+    if ((flags & 0x08) != 0) {
+        if (m_Series.GetSize() > 0) {
+            DataRange(axis, min, max);
+        }
+        max = roundUp(max);
+        min = roundDown(min);
+    } else {
+        // Without series there are no data to compare with; the given bound stands in
+        // for them, so the bits still round what was given.
+        if ((flags & 0x20) != 0) {
+            double dataMin = min;
+            GetRangeFromData(axis, dataMin, max);
+            if (dataMin < min) {
+                min = roundDown(min);
+            }
+            max = roundUp(max);
+        }
+        if ((flags & 0x10) != 0) {
+            double dataMax = max;
+            GetRangeFromData(axis, min, dataMax);
+            if ((flags & 0x20) != 0 && dataMax > max) {
+                max = roundUp(max);
+            }
+            min = roundDown(min);
+        }
+    }
+    if (max > min) {
+        if (axis == 0) {
+            SetXScale(min, max);
+        } else {
+            SetYScale(min, max);
+        }
+    }
+    Scale();
+}
+
+void CChartRY::ScaleChartEx(CScaleType xScale, CScaleType yScale)
+{
+    ScaleChartEx(0, xScale.m_dwFlags, xScale.m_dMin, xScale.m_dMax);
+    ScaleChartEx(1, yScale.m_dwFlags, yScale.m_dMin, yScale.m_dMax);
+}
+
+double CChartRY::FindUpperScale(double value)
+{
+    if (value < 0.0) {
+        return -FindLowerScale(std::fabs(value));
+    }
+    const double p = std::pow(10.0, std::floor(std::log10(value)));
+    const double d = (p == 0.0) ? 0.0 : std::trunc(value / p);
+    const double h = (2.0 * d + 1.0) * p * 0.5;
+    if (value < h) {
+        return h;
+    }
+    return (d + 1.0) * p;
+}
+
+double CChartRY::FindLowerScale(double value)
+{
+    if (value < 0.0) {
+        return -FindUpperScale(std::fabs(value));
+    }
+    const double p = std::pow(10.0, std::floor(std::log10(value)));
+    const double d = (p == 0.0) ? 0.0 : std::trunc(value / p);
+    const double lo = d * p;
+    const double h = (2.0 * d + 1.0) * p * 0.5;
+    if (value >= h) {
+        return h;
+    }
+    if (value > lo) {
+        return lo;
+    }
+    return lo - (h - lo);
+}
+
+double CChartRY::FindUpperScale(double value, int gridNum)
+{
+    if (value <= 0.0) {
+        return -FindLowerScale(std::fabs(value), gridNum);
+    }
+    const double u = FindUpperScale(value);
+    if (gridNum <= 1) {
+        return u;
+    }
+    const double k = static_cast<double>(gridNum) - 1.0;
+    const double c = std::ceil(u / k);
+    const double v = (c >= u) ? c / k : c;
+    if (v * k == u) {
+        return v * k;
+    }
+    const double q = std::pow(10.0, std::floor(std::log10(v)));
+    const double w = (q == 0.0) ? 0.0 : v / q;
+    return std::ceil(w) * q * k;
+}
+
+double CChartRY::FindLowerScale(double value, int gridNum)
+{
+    if (value < 0.0) {
+        return -FindUpperScale(std::fabs(value), gridNum);
+    }
+    const double l = FindLowerScale(value);
+    if (gridNum <= 1) {
+        return l;
+    }
+    const double k = static_cast<double>(gridNum) - 1.0;
+    const double c = std::floor(l / k);
+    const double v = (c <= l) ? c / k : c;
+    if (v * k == l) {
+        return v * k;
+    }
+    const double q = std::pow(10.0, std::floor(std::log10(v)));
+    const double w = (q == 0.0) ? 0.0 : v / q;
+    return std::floor(w) * q * k;
+}
+
+double CChartRY::FindAutoMax(double value, int intervals)
+{
+    // The walk below needs a finite positive step to stop at: a count below one
+    // interval counts as one, and a value with no nice step above it comes back as it is.
+    if (intervals < 1) {
+        intervals = 1;
+    }
+    const double t = value / intervals;
+    if (std::isnan(t) || t == kInf) {
+        return value;
+    }
+    static const double kSteps[9] = {1.0, 1.25, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 7.5};
+    int e = -10;
+    if (t > 0.0) {
+        e = -4;
+    }
+    if (t > 10.0) {
+        e = 0;
+    }
+    // A finite t is passed before the decades overflow to infinity, near e = 308.
+    for (;; ++e) {
+        const double decade = std::pow(10.0, static_cast<double>(e));
+        for (double s : kSteps) {
+            const double f = decade * s;
+            if (f > t) {
+                return f * intervals;
+            }
+        }
+    }
+}
+
+double CChartRY::FindAutoXaxis(double extent)
+{
+    const int m = CeilToInt(extent * 0.1);
+    const double r = 10.0 * m;
+    SetGridNum(m + 1, 0);
+    SetAxisSubGridNum(11, 0);
+    return r;
+}
+
+void CChartRY::GetRange(int axis, DWORD flags, double& min, double& max)
+{
+    if ((flags & 0x01) != 0) {
+        return;
+    }
+    if ((flags & 0x02) != 0) {
+        DataRange(axis, min, max);
+        return;
+    }
+    if (axis == 0) {
+        min = GetXMin();
+        max = GetXMax();
+    } else if (axis == 1) {
+        min = GetYMin();
+        max = GetYMax();
+    }
+}
+
+void CChartRY::GetRangeFromData(int axis, double& min, double& max)
+{
+    DataRange(axis, min, max);
+}
+
+int CChartRY::GetGridNum(int axis)
+{
+    if (axis == 0) {
+        return m_XAxis.m_nGridNum;
+    }
+    if (axis == 1) {
+        return m_YAxis.m_nGridNum;
+    }
+    return axis;
+}
+
+void CChartRY::SetTickPercent(double percent)
+{
+    m_dTickPercent = percent;
+}
+
+double CChartRY::round(double value)
+{
+    return std::floor(value + 0.5);
+}
