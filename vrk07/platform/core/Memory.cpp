@@ -1,0 +1,78 @@
+#include <vrk07/platform/core/Exception.h>
+#include <vrk07/platform/core/Memory.h>
+
+#include <cstdlib>
+
+namespace vrk::core {
+namespace {
+
+int g_nOkBeforeFailure = 0;
+int g_nFailuresLeft = 0;
+int g_nRefused = 0;
+
+// True when the test hook refuses this allocation.
+bool HookRefuses()
+{
+    if (g_nFailuresLeft <= 0)
+        return false;
+    if (g_nOkBeforeFailure > 0) {
+        --g_nOkBeforeFailure;
+        return false;
+    }
+    --g_nFailuresLeft;
+    ++g_nRefused;
+    return true;
+}
+
+} // namespace
+
+void* AllocateBlock(std::size_t nBytes)
+{
+    if (HookRefuses())
+        AfxThrowMemoryException();
+    void* p = std::malloc(nBytes == 0 ? 1 : nBytes);
+    if (p == nullptr)
+        AfxThrowMemoryException();
+    return p;
+}
+
+void* ReallocateBlock(void* pBlock, std::size_t nBytes)
+{
+    if (pBlock == nullptr)
+        return AllocateBlock(nBytes);
+    if (HookRefuses())
+        AfxThrowMemoryException();
+    void* p = std::realloc(pBlock, nBytes == 0 ? 1 : nBytes);
+    if (p == nullptr)
+        AfxThrowMemoryException();
+    return p;
+}
+
+void FreeBlock(void* pBlock) noexcept
+{
+    std::free(pBlock);
+}
+
+void FailAllocationsAfter(int nOk, int nFail)
+{
+    g_nOkBeforeFailure = nOk < 0 ? 0 : nOk;
+    g_nFailuresLeft = nFail < 0 ? 0 : nFail;
+    g_nRefused = 0;
+}
+
+void FailNextAllocations(int nFail)
+{
+    FailAllocationsAfter(0, nFail);
+}
+
+void ResetAllocationFailures()
+{
+    FailAllocationsAfter(0, 0);
+}
+
+int RefusedAllocations()
+{
+    return g_nRefused;
+}
+
+} // namespace vrk::core

@@ -1,0 +1,3 @@
+#include <vrk07/platform/core/PtrArray.h>
+
+IMPLEMENT_DYNAMIC(CPtrArray, CObject)

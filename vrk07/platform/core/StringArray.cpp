@@ -1,0 +1,3 @@
+#include <vrk07/platform/core/StringArray.h>
+
+IMPLEMENT_SERIAL(CStringArray, CObject, 0)
