@@ -1,0 +1,255 @@
+#include <vrk07/numeric/Spline.h>
+#include <vrk07/platform/core/testing/MessageBoxRecorder.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+using vrk::core::testing::MessageBoxRecorder;
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+struct Points
+{
+    std::vector<double> x;
+    std::vector<double> y;
+};
+
+CSpline Build(Points& p)
+{
+    return CSpline(static_cast<int>(p.x.size()), p.x.data(), p.y.data());
+}
+
+std::vector<double> SecondDerivatives(const CSpline& s)
+{
+    return std::vector<double>(s.m_E.GetData(), s.m_E.GetData() + s.m_E.GetSize());
+}
+
+// The natural-spline condition of row i, left side minus right side:
+// h[i-1] S[i-1] + 2 (h[i-1] + h[i]) S[i] + h[i] S[i+1] - 6 (dy[i]/h[i] - dy[i-1]/h[i-1]).
+double RowResidual(const Points& p, const std::vector<double>& S, size_t i)
+{
+    double h0 = p.x[i] - p.x[i - 1];
+    double h1 = p.x[i + 1] - p.x[i];
+    double lhs = h0 * S[i - 1] + 2.0 * (h0 + h1) * S[i] + h1 * S[i + 1];
+    double rhs = 6.0 * ((p.y[i + 1] - p.y[i]) / h1 - (p.y[i] - p.y[i - 1]) / h0);
+    return lhs - rhs;
+}
+
+TEST(Spline, ConstructionCopiesThePointsAndStartsUnsolved)
+{
+    Points p{{0, 1, 2, 3}, {5, 6, 7, 8}};
+    CSpline s = Build(p);
+    p.x[0] = 99.0; // the spline keeps its own copy
+    EXPECT_EQ(s.m_nMinData, 3);
+    EXPECT_EQ(s.m_nCount, 4);
+    EXPECT_EQ(s.m_X[0], 0.0);
+    EXPECT_EQ(s.m_Y[3], 8.0);
+    EXPECT_EQ(s.m_X.GetGrowBy(), 4);
+    EXPECT_EQ(SecondDerivatives(s), (std::vector<double>{0, 0, 0, 0}));
+    EXPECT_EQ(s.m_F.GetSize(), 0);
+    EXPECT_EQ(s.m_G.GetSize(), 0);
+    EXPECT_EQ(s.m_R.GetSize(), 0);
+
+    CSpline empty;
+    EXPECT_EQ(empty.m_nCount, 0);
+    for (CDoubleArray* a :
+         {&empty.m_F, &empty.m_G, &empty.m_R, &empty.m_E, &empty.m_X, &empty.m_Y}) {
+        EXPECT_EQ(a->GetSize(), 0);
+        EXPECT_EQ(a->GetGrowBy(), 100);
+    }
+}
+
+struct SolveCase
+{
+    const char* what;
+    Points points;
+    std::vector<double> second; // expected second derivatives
+    double at;
+    double value;
+};
+
+TEST(Spline, SolveGivesTheNaturalSplineSecondDerivatives)
+{
+    const SolveCase cases[] = {
+        {"three points", {{0, 1, 2}, {0, 1, 0}}, {0, -3, 0}, 0.5, 11.0 / 16.0},
+        {"five points",
+         {{0, 1, 2, 3, 4}, {0, 1, 0, 1, 0}},
+         {0, -30.0 / 7.0, 36.0 / 7.0, -30.0 / 7.0, 0},
+         1.5,
+         25.0 / 56.0},
+        {"straight line has no curvature", {{0, 1, 3, 7}, {1, 3, 7, 15}}, {0, 0, 0, 0}, 5.0, 11.0},
+    };
+    for (const SolveCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Points p = c.points;
+        CSpline s = Build(p);
+        s.Solve();
+        std::vector<double> S = SecondDerivatives(s);
+        ASSERT_EQ(S.size(), c.second.size());
+        for (size_t i = 0; i < S.size(); i++) {
+            EXPECT_NEAR(S[i], c.second[i], 1e-12) << "S[" << i << "]";
+        }
+        EXPECT_NEAR(s.Expect(c.at), c.value, 1e-12);
+        // The work arrays are released again.
+        EXPECT_EQ(s.m_F.GetSize(), 0);
+        EXPECT_EQ(s.m_G.GetSize(), 0);
+        EXPECT_EQ(s.m_R.GetSize(), 0);
+        EXPECT_EQ(s.m_F.GetData(), nullptr);
+    }
+}
+
+TEST(Spline, EveryRowOfTheSystemIsSatisfiedOnUnevenData)
+{
+    const Points sets[] = {
+        {{0, 0.1, 0.5, 2, 2.2, 5, 9}, {3, -1, 4, 1, -5, 9, 2}},
+        {{-10, -3, -2.5, 0, 1e-3, 4}, {1e3, -2e3, 5, 0, 7, 1}},
+        {{1, 2, 4, 8, 16, 32, 64, 128}, {0, 1, 0, 1, 0, 1, 0, 1}},
+        {{0, 1, 2, 3}, {0, 0, 10, 0}},
+    };
+    for (const Points& set : sets) {
+        Points p = set;
+        CSpline s = Build(p);
+        s.Solve();
+        std::vector<double> S = SecondDerivatives(s);
+        ASSERT_EQ(S.size(), p.x.size());
+        EXPECT_EQ(S.front(), 0.0);
+        EXPECT_EQ(S.back(), 0.0);
+        for (size_t i = 1; i + 1 < p.x.size(); i++) {
+            double scale = 1.0 + std::fabs(6.0 * (p.y[i + 1] - p.y[i]) / (p.x[i + 1] - p.x[i]));
+            EXPECT_NEAR(RowResidual(p, S, i) / scale, 0.0, 1e-9) << "row " << i;
+        }
+        // The curve passes through every point and is continuous in slope at the knots.
+        for (size_t i = 0; i < p.x.size(); i++) {
+            EXPECT_NEAR(s.Expect(p.x[i]), p.y[i], 1e-9 * (1.0 + std::fabs(p.y[i])));
+        }
+        for (size_t i = 1; i + 1 < p.x.size(); i++) {
+            double d = 1e-7 * (p.x[i + 1] - p.x[i - 1]);
+            double left = (s.Expect(p.x[i]) - s.Expect(p.x[i] - d)) / d;
+            double right = (s.Expect(p.x[i] + d) - s.Expect(p.x[i])) / d;
+            EXPECT_NEAR(left, right, 1e-3 * (1.0 + std::fabs(left))) << "knot " << i;
+        }
+    }
+}
+
+TEST(Spline, ExpectHoldsTheEndValuesOutsideTheRange)
+{
+    Points p{{0, 1, 2}, {0, 1, 0.5}};
+    CSpline s = Build(p);
+    s.Solve();
+    EXPECT_EQ(s.Expect(-1.0), 0.0);
+    EXPECT_EQ(s.Expect(3.0), 0.5);
+    EXPECT_EQ(s.Expect(-1e300), 0.0);
+    EXPECT_EQ(s.Expect(std::numeric_limits<double>::infinity()), 0.5);
+    EXPECT_EQ(s.Expect(kNaN), 0.0); // a NaN argument lies in no interval
+}
+
+struct LocationCase
+{
+    double x;
+    int location;
+};
+
+TEST(Spline, GetLocationFindsTheFirstIntervalHoldingTheValue)
+{
+    Points p{{0, 1, 2, 3, 4}, {0, 0, 0, 0, 0}};
+    CSpline s = Build(p);
+    const LocationCase cases[] = {
+        {0.0, 1}, {-0.5, 0}, {4.5, 5},   {2.0, 2},  {1.0, 1},
+        {2.5, 3}, {4.0, 4},  {3.999, 4}, {kNaN, 0},
+    };
+    for (const LocationCase& c : cases) {
+        EXPECT_EQ(s.GetLocation(c.x), c.location) << "x = " << c.x;
+    }
+}
+
+TEST(Spline, TooFewPointsReportTwiceAndInterpolateLinearly)
+{
+    MessageBoxRecorder boxes;
+    Points p{{0, 2}, {1, 5}};
+    CSpline s = Build(p);
+    s.Solve();
+    ASSERT_EQ(boxes.Count(), 2);
+    for (int i = 0; i < 2; i++) {
+        EXPECT_EQ(boxes[i].text, "Not enough data!");
+        EXPECT_EQ(boxes[i].type, MB_OK);
+    }
+    EXPECT_EQ(SecondDerivatives(s), (std::vector<double>{0, 0}));
+    EXPECT_DOUBLE_EQ(s.Expect(0.5), 2.0);
+    EXPECT_DOUBLE_EQ(s.Expect(1.0), 3.0);
+    EXPECT_EQ(s.m_F.GetSize(), 0);
+
+    // One point: every X gives its Y.
+    boxes.Clear();
+    Points one{{3}, {7}};
+    CSpline single = Build(one);
+    single.Solve();
+    EXPECT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(single.Expect(-5.0), 7.0);
+    EXPECT_EQ(single.Expect(3.0), 7.0);
+    EXPECT_EQ(single.Expect(5.0), 7.0);
+}
+
+TEST(Spline, AnEmptySplineIsSafeToUse)
+{
+    MessageBoxRecorder boxes;
+    CSpline empty;
+    empty.Solve();
+    EXPECT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(empty.GetLocation(1.0), 0);
+    EXPECT_EQ(empty.Expect(1.0), 0.0);
+
+    // So is one made from missing buffers or a negative count.
+    CSpline fromNull(3, nullptr, nullptr);
+    EXPECT_EQ(fromNull.m_nCount, 0);
+    double x[] = {1, 2, 3};
+    CSpline negative(-2, x, x);
+    EXPECT_EQ(negative.m_nCount, 0);
+    EXPECT_EQ(negative.Expect(2.0), 0.0);
+
+    // A host that raises the count past the points it gave is not read beyond them.
+    Points p{{0, 1, 2}, {0, 1, 0}};
+    CSpline s = Build(p);
+    s.m_nCount = 50;
+    boxes.Clear();
+    s.Solve();
+    EXPECT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(s.Expect(0.5), 0.0);
+}
+
+TEST(Spline, DuplicateXValuesDoNotDivideByZeroWhileSolving)
+{
+    Points p{{0, 1, 1, 2, 3}, {0, 1, 2, 1, 0}};
+    CSpline s = Build(p);
+    s.Solve();
+    for (double v : SecondDerivatives(s)) {
+        EXPECT_FALSE(std::isnan(v));
+    }
+    // Away from the zero-width interval the curve is evaluated normally.
+    EXPECT_TRUE(std::isfinite(s.Expect(0.5)));
+    EXPECT_TRUE(std::isfinite(s.Expect(2.5)));
+    EXPECT_EQ(s.Expect(3.0), 0.0);
+}
+
+TEST(Spline, NonFiniteValuesGiveDefinedResults)
+{
+    Points p{{0, 1, 2, 3}, {0, kNaN, 1, 2}};
+    CSpline s = Build(p);
+    s.Solve();
+    EXPECT_TRUE(std::isnan(s.Expect(0.5)));
+    EXPECT_EQ(s.Expect(-1.0), 0.0);
+    EXPECT_EQ(s.Expect(4.0), 2.0);
+
+    // A NaN X leaves the values around it in no interval.
+    Points q{{0, kNaN, 2}, {1, 2, 3}};
+    CSpline t = Build(q);
+    t.Solve();
+    EXPECT_EQ(t.GetLocation(1.0), 0);
+    EXPECT_EQ(t.Expect(1.0), 1.0);
+}
+
+} // namespace
