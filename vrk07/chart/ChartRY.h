@@ -19,6 +19,7 @@
 class CBitmap;
 class CDC;
 class CDoubleArray;
+class CPen;
 
 class CChartRY : public CChart
 {
@@ -135,27 +136,32 @@ public:
     int m_nSeries;
 
 private:
-    // One stretch of a series to draw: its logical points and, for smoothing, the data
-    // they came from.
+    // One stretch of a series to draw, with the data its points came from (for smoothing).
     struct SerialRun
     {
         const double* x = nullptr;
         const double* y = nullptr;
+        int count = 0; // values readable through x and y
         double xMin = 0.0;
         double xMax = 0.0;
     };
 
+    // Minimum and maximum of the finite values of an array; [0, 0] without any.
+    static void FiniteRange(const CDoubleArray& array, double& min, double& max);
     // Data range of one axis over all series, without the equal-ends rule; false when
     // there is nothing to take it from (no series, or an axis other than 0 and 1).
     bool CollectDataRange(int axis, double& min, double& max);
-    // The same with the equal-ends rule applied.
+    // The same with the equal-ends rule applied; the outputs stay untouched on false.
     bool DataRange(int axis, double& min, double& max);
     void ReplacePen(CPen& pen, unsigned long colorIndex, int style);
     void DrawRun(CArray<CPoint, CPoint>& points, CDataSerial* pSerial, int bMarkAll, int bSmooth,
                  const SerialRun& run);
-    void SmoothPath(CArray<CPoint, CPoint>& path, int count, const SerialRun& run);
-    // The thin solid line of a long stretch reduced to what each pixel column shows;
-    // false when the stretch does not qualify or the reduction gave up.
-    bool DrawReducedRun(CDataSerial* pSerial, int first, int end);
+    bool SmoothPath(CArray<CPoint, CPoint>& path, int count, const SerialRun& run);
+    // Whether the line of the first count points may be drawn through the per-pixel-column
+    // reduction: a thin solid unsmoothed line without markers, on an aliased image, with
+    // many more points than the plot has pixel columns.
+    bool ReducedLineApplies(CDataSerial* pSerial, int count);
+    // Draws that reduced line; false (nothing drawn) when X runs both ways.
+    bool DrawReducedSerial(CDataSerial* pSerial, int count);
     void DrawLegendRows(bool bPattern);
 };

@@ -11,16 +11,32 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// Minimum and maximum of the finite values of an array. Infinities and NaN are left out
-// so that one bad sample cannot poison the scale; an array without finite values counts
-// as an empty one, [0, 0].
-void FiniteExtent(const CDoubleArray& array, double& min, double& max)
+// ceil(v) as an int that leaves room for adding one; NaN gives 0.
+int CeilToInt(double v)
+{
+    v = std::ceil(v);
+    if (!(v == v)) {
+        return 0;
+    }
+    if (v >= static_cast<double>(INT_MAX - 1)) {
+        return INT_MAX - 1;
+    }
+    if (v <= static_cast<double>(INT_MIN)) {
+        return INT_MIN;
+    }
+    return static_cast<int>(v);
+}
+
+} // namespace
+
+void CChartRY::FiniteRange(const CDoubleArray& array, double& min, double& max)
 {
     const double* p = array.GetData();
     const int n = array.GetSize();
     double lo = kInf;
     double hi = -kInf;
-    // NaN never wins a comparison, so this pass already skips it.
+    // NaN never wins a comparison, so this pass already skips it; infinities need a
+    // second, slower pass.
     for (int i = 0; i < n; ++i) {
         const double v = p[i];
         lo = v < lo ? v : lo;
@@ -45,24 +61,6 @@ void FiniteExtent(const CDoubleArray& array, double& min, double& max)
     max = hi;
 }
 
-// ceil(v) as an int that leaves room for adding one; NaN gives 0.
-int CeilToInt(double v)
-{
-    v = std::ceil(v);
-    if (!(v == v)) {
-        return 0;
-    }
-    if (v >= static_cast<double>(INT_MAX - 1)) {
-        return INT_MAX - 1;
-    }
-    if (v <= static_cast<double>(INT_MIN)) {
-        return INT_MIN;
-    }
-    return static_cast<int>(v);
-}
-
-} // namespace
-
 bool CChartRY::CollectDataRange(int axis, double& min, double& max)
 {
     if ((axis != 0 && axis != 1) || m_Series.GetSize() == 0) {
@@ -72,7 +70,7 @@ bool CChartRY::CollectDataRange(int axis, double& min, double& max)
         CDataSerial* pSerial = static_cast<CDataSerial*>(m_Series[i]);
         double lo = 0.0;
         double hi = 0.0;
-        FiniteExtent(axis == 0 ? pSerial->m_XArray : pSerial->m_YArray, lo, hi);
+        FiniteRange(axis == 0 ? pSerial->m_XArray : pSerial->m_YArray, lo, hi);
         if (i == 0) {
             min = lo;
             max = hi;

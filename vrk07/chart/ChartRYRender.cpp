@@ -1,0 +1,599 @@
+// CChartRY: drawing the frame and the series: lines (straight or spline-sampled),
+// the chart's own dash walk for wide pens, and markers stamped from a pre-drawn image.
+#include <vrk07/chart/ChartRY.h>
+
+#include <vrk07/numeric/DoubleArray.h>
+#include <vrk07/numeric/Spline.h>
+#include <vrk07/platform/core/Exception.h>
+#include <vrk07/platform/core/MessageBox.h>
+#include <vrk07/platform/core/MulDiv.h>
+#include <vrk07/platform/gdi/Bitmap.h>
+#include <vrk07/platform/gdi/Brush.h>
+#include <vrk07/platform/gdi/DC.h>
+#include <vrk07/platform/gdi/GdiApi.h>
+#include <vrk07/platform/gdi/ImageSurface.h>
+#include <vrk07/platform/gdi/Pen.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+void ReportOutOfMemory()
+{
+    AfxMessageBox("Out of memory", MB_ICONSTOP);
+}
+
+bool IsFinitePair(double x, double y)
+{
+    // x - x is 0 for finite x and NaN for infinities and NaN.
+    return (x - x) == 0.0 && (y - y) == 0.0;
+}
+
+// The value of the solved spline at x, as CSpline::Expect computes it, for X values that
+// never decrease and sample positions that never decrease: the interval is found by
+// walking forward from the previous one instead of searching from the start each time.
+class SplineSweep
+{
+public:
+    explicit SplineSweep(CSpline& spline) : m_s(spline) {}
+
+    double Value(double dX)
+    {
+        CDoubleArray& x = m_s.m_X;
+        CDoubleArray& y = m_s.m_Y;
+        const int n = m_s.m_nCount;
+        if (!(dX >= x[0])) {
+            return y[0];
+        }
+        if (dX > x[n - 1]) {
+            return y[n - 1];
+        }
+        // The first interval i with x[i-1] <= dX <= x[i]: for X values that never decrease
+        // that is the first i with dX <= x[i].
+        while (!(dX <= x[m_k])) {
+            ++m_k;
+        }
+        const int k = m_k;
+        const double dSixth = 1.0 / 6.0;
+        const double h = x[k] - x[k - 1];
+        const double a = x[k] - dX;
+        const double b = dX - x[k - 1];
+        const double S0 = m_s.m_E[k - 1];
+        const double S1 = m_s.m_E[k];
+        return a * a * a * S0 / (6.0 * h) + b * b * b * S1 / (6.0 * h) +
+               a * (y[k - 1] / h - S0 * h * dSixth) + b * (y[k] / h - h * S1 * dSixth);
+    }
+
+private:
+    CSpline& m_s;
+    int m_k = 1;
+};
+
+bool NeverDecreasing(const double* x, int n)
+{
+    for (int i = 1; i < n; ++i) {
+        if (!(x[i - 1] <= x[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Device pixels per logical inch of the attribute side, at least one.
+int PixelsPerInch(CDC* pDC, int index)
+{
+    const int dpi = pDC->GetDeviceCaps(index);
+    return dpi > 0 ? dpi : 96;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Frame
+
+int CChartRY::ClipToPlotArea()
+{
+    m_pDC->SelectClipRgn(nullptr);
+    CRect rect = m_PlotWnd.m_Rect;
+    rect.NormalizeRect();
+    return m_pDC->IntersectClipRect(&rect);
+}
+
+int CChartRY::ClipToChartArea()
+{
+    m_pDC->SelectClipRgn(nullptr);
+    CRect rect = m_ChartWnd.m_Rect;
+    rect.NormalizeRect();
+    return m_pDC->IntersectClipRect(&rect);
+}
+
+void CChartRY::ShowChart(CDC* pDC)
+{
+    SetCDC(pDC);
+    if (m_pDC == nullptr) {
+        return;
+    }
+    ClipToChartArea();
+    if (m_bSecondX == 0 && m_bAreaUpdate != 0) {
+        SetWindows();
+    }
+    if (m_bRecreateFonts != 0) {
+        CreateFonts(m_nFontSize);
+    }
+    AddAxis();
+    AddGrids();
+    AddLabels();
+    DrawTitles();
+}
+
+void CChartRY::DrawDataSerials()
+{
+    m_nSeries = static_cast<int>(m_Series.GetSize());
+    if (m_pDC == nullptr) {
+        return;
+    }
+    for (int i = 0; i < m_nSeries; ++i) {
+        CDataSerial* pSerial = static_cast<CDataSerial*>(m_Series[i]);
+        const int nx = pSerial->m_XArray.GetSize();
+        const int ny = pSerial->m_YArray.GetSize();
+        LineChartEx(pSerial, static_cast<unsigned long>(ny < nx ? ny : nx));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Series
+
+void CChartRY::LineChartEx(CDataSerial* pSerial, unsigned long count)
+{
+    if (pSerial == nullptr || m_pDC == nullptr) {
+        return;
+    }
+    // Never read past the points the series holds.
+    const unsigned long held = static_cast<unsigned long>(pSerial->GetCount());
+    const int n = static_cast<int>(count < held ? count : held);
+    const double* x = pSerial->GetXData();
+    const double* y = pSerial->GetYData();
+
+    if (ReducedLineApplies(pSerial, n)) {
+        ClipToPlotArea();
+        if (DrawReducedSerial(pSerial, n)) {
+            return;
+        }
+    }
+
+    CArray<CPoint, CPoint> points;
+    try {
+        points.SetSize(n);
+    } catch (CMemoryException* e) {
+        e->Delete();
+        ReportOutOfMemory();
+        return;
+    }
+    bool allFinite = true;
+    for (int i = 0; i < n; ++i) {
+        points[i] = TransPhyToLog(x[i], y[i]);
+        if (!IsFinitePair(x[i], y[i])) {
+            allFinite = false;
+        }
+    }
+    ClipToPlotArea();
+
+    if (allFinite) {
+        SerialRun run;
+        run.x = x;
+        run.y = y;
+        run.count = n;
+        FiniteRange(pSerial->m_XArray, run.xMin, run.xMax);
+        DrawRun(points, pSerial, 1, 1, run);
+        return;
+    }
+
+    // Points that are not finite break the line: every stretch between them is drawn
+    // (and smoothed) on its own.
+    CArray<CPoint, CPoint> stretch;
+    int i = 0;
+    while (i < n) {
+        if (!IsFinitePair(x[i], y[i])) {
+            ++i;
+            continue;
+        }
+        int end = i;
+        while (end < n && IsFinitePair(x[end], y[end])) {
+            ++end;
+        }
+        try {
+            stretch.SetSize(end - i);
+        } catch (CMemoryException* e) {
+            e->Delete();
+            ReportOutOfMemory();
+            return;
+        }
+        SerialRun run;
+        run.x = x + i;
+        run.y = y + i;
+        run.count = end - i;
+        run.xMin = x[i];
+        run.xMax = x[i];
+        for (int j = i; j < end; ++j) {
+            stretch[j - i] = points[j];
+            run.xMin = x[j] < run.xMin ? x[j] : run.xMin;
+            run.xMax = x[j] > run.xMax ? x[j] : run.xMax;
+        }
+        DrawRun(stretch, pSerial, 1, 1, run);
+        i = end;
+    }
+}
+
+void CChartRY::DrawDataSerial(CArray<CPoint, CPoint>& points, CDataSerial* pSerial, int bMarkAll,
+                              int bSmooth)
+{
+    if (pSerial == nullptr || m_pDC == nullptr) {
+        return;
+    }
+    SerialRun run;
+    run.x = pSerial->GetXData();
+    run.y = pSerial->GetYData();
+    run.count = pSerial->GetCount();
+    FiniteRange(pSerial->m_XArray, run.xMin, run.xMax);
+    DrawRun(points, pSerial, bMarkAll, bSmooth, run);
+}
+
+void CChartRY::DrawRun(CArray<CPoint, CPoint>& points, CDataSerial* pSerial, int bMarkAll,
+                       int bSmooth, const SerialRun& run)
+{
+    const int n = static_cast<int>(points.GetSize());
+    if (n == 0) {
+        return;
+    }
+    CCustomDataSerialDrawing& pattern = pSerial->m_Pattern;
+    if (pattern.m_bLine != 0) {
+        CArray<CPoint, CPoint>* pPath = &points;
+        CArray<CPoint, CPoint> smooth;
+        // The spline reads the first n values of the series; it can use no more values
+        // than the series holds.
+        const int nData = n < run.count ? n : run.count;
+        if (bSmooth != 0 && pattern.m_nSmoothIndex != 0 && nData >= 4) {
+            if (!SmoothPath(smooth, nData, run)) {
+                return;
+            }
+            pPath = &smooth;
+        }
+        CPen pen;
+        CPen* pOldPen = nullptr;
+        const LOGPEN& lp = pattern.m_LinePen;
+        if (lp.lopnWidth.x > 0) {
+            // Hundredths of a point: width x 2540 / 7200 HIMETRIC units, converted to
+            // logical units.
+            const std::int64_t himetric = static_cast<std::int64_t>(lp.lopnWidth.x) * 2540;
+            CSize size(static_cast<LONG>(himetric > INT32_MAX ? INT32_MAX : himetric), 0);
+            m_pDC->HIMETRICtoLP(&size);
+            const int width = size.cx / 7200;
+            pen.CreatePen(PS_SOLID, width, lp.lopnColor);
+            pOldPen = m_pDC->SelectObject(&pen);
+            PolylineLogEx(*pPath, &pattern.m_LinePen);
+        } else {
+            pen.CreatePenIndirect(&lp);
+            pOldPen = m_pDC->SelectObject(&pen);
+            m_pDC->Polyline(pPath->GetData(), static_cast<int>(pPath->GetSize()));
+        }
+        m_pDC->SelectObject(pOldPen);
+        pen.DeleteObject();
+    }
+    if (pattern.m_bMarker != 0) {
+        MarkLogEx(points, &pattern.m_MarkerPen, pattern.m_nMarkerStyle, pattern.m_MarkerSize,
+                  pattern.m_bMarkerTransparent, pattern.m_crMarkerColor, bMarkAll);
+    }
+}
+
+bool CChartRY::SmoothPath(CArray<CPoint, CPoint>& path, int count, const SerialRun& run)
+{
+    CSpline spline(count, const_cast<double*>(run.x), const_cast<double*>(run.y));
+    spline.Solve();
+    const int m = count > 100 ? count : 100;
+    try {
+        path.SetSize(m);
+    } catch (CMemoryException* e) {
+        e->Delete();
+        ReportOutOfMemory();
+        return false;
+    }
+    const double xmin = run.xMin;
+    const double xmax = run.xMax;
+    const bool sweep = NeverDecreasing(run.x, count);
+    SplineSweep sweeper(spline);
+    for (int j = 0; j < m; ++j) {
+        const double xv = xmin + j * (xmax - xmin) / (m - 1);
+        const double yv = sweep ? sweeper.Value(xv) : spline.Expect(xv);
+        path[j] = TransPhyToLog(xv, yv);
+    }
+    return true;
+}
+
+void CChartRY::PolylineLogEx(CArray<CPoint, CPoint>& points, LOGPEN* pPen)
+{
+    const int device = MulDiv(8, PixelsPerInch(m_pDC, LOGPIXELSX), 72);
+    CSize size(device, 0);
+    m_pDC->DPtoLP(&size);
+    // A length, whatever the direction of the logical X axis.
+    const int L = std::abs(size.cx);
+    const int D = MulDiv(2, L, 5);
+    const int G = MulDiv(3, L, 5);
+    const UINT style = pPen != nullptr ? pPen->lopnStyle : PS_SOLID;
+    if (style >= 1 && style <= 4) {
+        DrawDashDotLP(points, L, D, G, style - 1);
+    } else {
+        m_pDC->Polyline(points.GetData(), static_cast<int>(points.GetSize()));
+    }
+}
+
+int CChartRY::DrawDashDotLP(CArray<CPoint, CPoint>& points, int dash, int dot, int gap,
+                            unsigned int kind)
+{
+    int count = static_cast<int>(points.GetSize());
+    if (count < 2) {
+        return 0;
+    }
+    // Negative lengths count as zero. A pattern without length could never move along
+    // the path, so the path is drawn plainly instead.
+    dash = dash < 0 ? 0 : dash;
+    dot = dot < 0 ? 0 : dot;
+    gap = gap < 0 ? 0 : gap;
+    const int first = (kind == 1) ? dot : dash;
+    const long long period = static_cast<long long>(first) + gap +
+                             (kind >= 2 ? static_cast<long long>(kind - 1) * (dot + gap) : 0);
+    if (period <= 0) {
+        m_pDC->Polyline(points.GetData(), count);
+        return 1;
+    }
+
+    int segment = 1;
+    CPoint start = points[0];
+    CPoint end = points[1];
+    int segmentLength = 0;
+    CSize vector;
+    GetRadianLine(start, end, segmentLength, vector);
+    int position = 0;
+    m_pDC->MoveTo(start);
+    for (;;) {
+        int length = first;
+        if (DrawLine(points, segment, count, start, end, length, segmentLength, position, vector,
+                     1) == 0) {
+            break;
+        }
+        length = gap;
+        if (DrawLine(points, segment, count, start, end, length, segmentLength, position, vector,
+                     0) == 0) {
+            break;
+        }
+        bool ended = false;
+        for (unsigned int k = 1; kind >= 2 && k < kind && !ended; ++k) {
+            length = dot;
+            if (DrawLine(points, segment, count, start, end, length, segmentLength, position,
+                         vector, 1) == 0) {
+                ended = true;
+                break;
+            }
+            length = gap;
+            if (DrawLine(points, segment, count, start, end, length, segmentLength, position,
+                         vector, 0) == 0) {
+                ended = true;
+            }
+        }
+        if (ended) {
+            break;
+        }
+    }
+    return 1;
+}
+
+int CChartRY::DrawLine(CArray<CPoint, CPoint>& points, int& segment, int& count, CPoint& start,
+                       CPoint& end, int& length, int& segmentLength, int& position, CSize& vector,
+                       int bDraw)
+{
+    int remaining = length;
+    for (;;) {
+        const int left = segmentLength - position;
+        const int step = remaining < left ? remaining : left;
+        position += step;
+        CPoint target = start;
+        if (segmentLength != 0) {
+            target += ProjectNewPoint(vector, position, segmentLength);
+        }
+        if (bDraw != 0) {
+            m_pDC->LineTo(target);
+        } else {
+            m_pDC->MoveTo(target);
+        }
+        if (step >= remaining) {
+            length = 0;
+            return 1;
+        }
+        // The segment is used up; the element goes on along the next one.
+        remaining -= step;
+        length = remaining;
+        start = end;
+        m_pDC->MoveTo(end);
+        ++segment;
+        if (segment >= count) {
+            return 0;
+        }
+        end = points[segment];
+        GetRadianLine(start, end, segmentLength, vector);
+        position = 0;
+    }
+}
+
+CPoint CChartRY::ProjectNewPoint(CSize vector, int numerator, int denominator)
+{
+    return CPoint(MulDiv(vector.cx, numerator, denominator),
+                  MulDiv(vector.cy, numerator, denominator));
+}
+
+void CChartRY::GetRadianLine(CPoint from, CPoint to, int& length, CSize& vector)
+{
+    const std::int64_t dx = static_cast<std::int64_t>(to.x) - from.x;
+    const std::int64_t dy = static_cast<std::int64_t>(to.y) - from.y;
+    // Points at opposite ends of the coordinate range are farther apart than an int
+    // holds; the vector saturates instead of wrapping around.
+    auto saturate = [](std::int64_t v) {
+        return static_cast<int>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
+    };
+    vector = CSize(saturate(dx), saturate(dy));
+    const double len = std::floor(std::sqrt(static_cast<double>(dx) * static_cast<double>(dx) +
+                                            static_cast<double>(dy) * static_cast<double>(dy)) +
+                                  0.5);
+    length = len > 2147483647.0 ? 2147483647 : static_cast<int>(len);
+}
+
+// ---------------------------------------------------------------------------
+// Markers
+
+void CChartRY::MarkLogEx(CArray<CPoint, CPoint>& points, LOGPEN* pPen, unsigned int style,
+                         CSize size, int bTransparent, COLORREF color, int bMarkAll)
+{
+    const int n = static_cast<int>(points.GetSize());
+    if (n == 0 || m_pDC == nullptr) {
+        return;
+    }
+    if (n < 3) {
+        bMarkAll = 1;
+    }
+    const int w = MulDiv(size.cx, PixelsPerInch(m_pDC, LOGPIXELSX), 72);
+    const int h = MulDiv(size.cy, PixelsPerInch(m_pDC, LOGPIXELSY), 72);
+    // A marker without area has nothing to stamp.
+    if (w <= 0 || h <= 0) {
+        return;
+    }
+    POINT cell[2] = {{0, 0}, {w, h}};
+    m_pDC->DPtoLP(cell, 2);
+    const int x0 = cell[0].x;
+    const int y0 = cell[0].y;
+    const int x1 = cell[1].x;
+    const int y1 = cell[1].y;
+
+    // Markers may stand out of the plot by half a cell; they are clipped to the surface
+    // grown by that much. The halves are lengths, whatever the direction of the axes.
+    m_pDC->SelectClipRgn(nullptr);
+    CRect box;
+    m_pDC->GetClipBox(&box);
+    box.InflateRect(std::abs(x1 - x0) / 2, std::abs(y1 - y0) / 2);
+    box.NormalizeRect();
+    m_pDC->IntersectClipRect(&box);
+
+    CDC memDC;
+    CBitmap bitmap;
+    CreateMarker(&memDC, &bitmap, w, h, pPen, style, size, bTransparent, color);
+    // An unknown style has beeped and left only background in the image: nothing to stamp.
+    if (style > 6 || memDC.m_hDC == nullptr || bitmap.m_hObject == nullptr) {
+        return;
+    }
+    CBitmap* pOldBitmap = memDC.SelectObject(&bitmap);
+
+    const int ox = x0 - (x0 + x1) / 2;
+    const int oy = y0 - (y0 + y1) / 2;
+    // The source is the whole image: the cell as the memory context's mapping names it.
+    POINT source[2] = {{0, 0}, {w, h}};
+    memDC.DPtoLP(source, 2);
+    const int first = bMarkAll != 0 ? 0 : 1;
+    const int last = bMarkAll != 0 ? n - 1 : n - 2;
+    for (int i = first; i <= last; ++i) {
+        const CPoint p = points[i];
+        m_pDC->StretchBlt(p.x + ox, p.y + oy, x1 - x0, y1 - y0, &memDC, source[0].x, source[0].y,
+                          source[1].x - source[0].x, source[1].y - source[0].y, SRCAND);
+    }
+    memDC.SelectObject(pOldBitmap);
+    memDC.DeleteDC();
+    bitmap.DeleteObject();
+}
+
+void CChartRY::CreateMarker(CDC* pMemDC, CBitmap* pBitmap, int width, int height, LOGPEN* pPen,
+                            unsigned int style, CSize size, int bTransparent, COLORREF color)
+{
+    (void)size;
+    if (pMemDC == nullptr || pBitmap == nullptr || m_pDC == nullptr) {
+        return;
+    }
+    if (!pMemDC->CreateCompatibleDC(m_pDC) ||
+        !pBitmap->CreateCompatibleBitmap(m_pDC, width, height)) {
+        return;
+    }
+    pMemDC->SetMapMode(m_pDC->GetMapMode());
+    CBitmap* pOldBitmap = pMemDC->SelectObject(pBitmap);
+
+    POINT corners[2] = {{0, 0}, {width, height}};
+    pMemDC->DPtoLP(corners, 2);
+    CRect cell(corners[0].x, corners[0].y, corners[1].x, corners[1].y);
+
+    CBrush* pOldBrush = pMemDC->SelectObject(GetAreaBrush(0));
+    pMemDC->PatBlt(cell.left, cell.top, cell.Width(), cell.Height(), PATCOPY);
+
+    LOGPEN outline{PS_SOLID, {0, 0}, 0};
+    if (pPen != nullptr) {
+        outline = *pPen;
+    }
+    CPen pen;
+    pen.CreatePenIndirect(&outline);
+    CPen* pOldPen = pMemDC->SelectObject(&pen);
+    CBrush fill;
+    if (bTransparent != 0) {
+        pMemDC->SelectStockObject(NULL_BRUSH);
+    } else {
+        fill.CreateSolidBrush(color);
+        pMemDC->SelectObject(&fill);
+    }
+    DrawMarker(pMemDC, cell, style);
+
+    pMemDC->SelectObject(pOldPen);
+    pMemDC->SelectObject(pOldBrush);
+    pMemDC->SelectObject(pOldBitmap);
+    pen.DeleteObject();
+    fill.DeleteObject();
+}
+
+void CChartRY::DrawMarker(CDC* pDC, CRect& cell, unsigned int style)
+{
+    const int midX = (cell.left + cell.right) / 2;
+    const int midY = (cell.top + cell.bottom) / 2;
+    switch (style) {
+    case 0:
+        pDC->Rectangle(&cell);
+        break;
+    case 1: {
+        const POINT pts[4] = {
+            {cell.left, midY}, {midX, cell.top}, {cell.right, midY}, {midX, cell.bottom}};
+        pDC->Polygon(pts, 4);
+        break;
+    }
+    case 2: {
+        const POINT pts[3] = {
+            {cell.left, cell.bottom}, {midX, cell.top}, {cell.right, cell.bottom}};
+        pDC->Polygon(pts, 3);
+        break;
+    }
+    case 3:
+        pDC->Ellipse(&cell);
+        break;
+    case 5:
+    case 4:
+        pDC->MoveTo(cell.left, cell.top);
+        pDC->LineTo(cell.right, cell.bottom);
+        pDC->MoveTo(cell.left, cell.bottom);
+        pDC->LineTo(cell.right, cell.top);
+        if (style == 4) {
+            break;
+        }
+        [[fallthrough]];
+    case 6:
+        pDC->MoveTo(midX, cell.top);
+        pDC->LineTo(midX, cell.bottom);
+        pDC->MoveTo(cell.left, midY);
+        pDC->LineTo(cell.right, midY);
+        break;
+    default:
+        MessageBeep(0xFFFFFFFF);
+        break;
+    }
+}
