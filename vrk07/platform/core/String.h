@@ -254,7 +254,10 @@ template <class T> FormatArg MakeFormatArg(const T& value)
         a.s = value.GetString();
         a.len = static_cast<std::size_t>(value.GetLength());
         a.p = a.s;
-    } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+    } else if constexpr (std::is_null_pointer_v<D>) {
+        a.kind = FormatArg::Kind::Pointer;
+        a.p = nullptr;
+    } else if constexpr (std::is_class_v<D> && std::is_convertible_v<const T&, std::string_view>) {
         const std::string_view sv = value;
         a.kind = FormatArg::Kind::String;
         a.s = sv.data();
@@ -263,9 +266,6 @@ template <class T> FormatArg MakeFormatArg(const T& value)
     } else if constexpr (std::is_pointer_v<D> && !std::is_function_v<std::remove_pointer_t<D>>) {
         a.kind = FormatArg::Kind::Pointer;
         a.p = const_cast<const void*>(static_cast<const volatile void*>(value));
-    } else if constexpr (std::is_null_pointer_v<D>) {
-        a.kind = FormatArg::Kind::Pointer;
-        a.p = nullptr;
     }
     return a;
 }
