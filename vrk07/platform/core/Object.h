@@ -44,7 +44,14 @@ void UnregisterClass(CRuntimeClass* pClass);
 // beside the record, so it is constructed at load and destroyed at unload.
 struct ClassRegistration
 {
-    explicit ClassRegistration(CRuntimeClass* pClass) : m_pClass(pClass) { RegisterClass(pClass); }
+    // pfnGetBaseClass is not needed (the record holds its base); taking it keeps the function
+    // used for classes declared in an unnamed namespace.
+    explicit ClassRegistration(CRuntimeClass* pClass, CRuntimeClass* (*pfnGetBaseClass)() = nullptr)
+        : m_pClass(pClass)
+    {
+        static_cast<void>(pfnGetBaseClass);
+        RegisterClass(pClass);
+    }
     ~ClassRegistration() { UnregisterClass(m_pClass); }
     ClassRegistration(const ClassRegistration&) = delete;
     ClassRegistration& operator=(const ClassRegistration&) = delete;
@@ -113,7 +120,7 @@ public:                                                                         
         return RUNTIME_CLASS(class_name);                                                          \
     }                                                                                              \
     static const ::vrk::core::ClassRegistration vrk07ClassRegistration##class_name(                \
-        RUNTIME_CLASS(class_name));
+        RUNTIME_CLASS(class_name), &class_name::_GetBaseClass);
 
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                             \
     VRK07_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, nullptr)
