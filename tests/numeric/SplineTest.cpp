@@ -167,6 +167,63 @@ TEST(Spline, GetLocationFindsTheFirstIntervalHoldingTheValue)
     }
 }
 
+// The interval rule written out: below x[0] (or NaN) 0, above the last X n, otherwise the first
+// i with x[i-1] <= v <= x[i], else 0.
+int FirstInterval(const std::vector<double>& x, double v)
+{
+    int n = static_cast<int>(x.size());
+    if (!(v >= x[0])) {
+        return 0;
+    }
+    if (v > x[n - 1]) {
+        return n;
+    }
+    for (int i = 1; i < n; i++) {
+        if (x[i - 1] <= v && v <= x[i]) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+TEST(Spline, GetLocationFollowsTheIntervalRuleForAnyOrder)
+{
+    const std::vector<double> sets[] = {
+        {0, 0.5, 1.5, 4, 4.25, 10, 11, 20, 21, 22, 40}, // increasing
+        {0, 2, 1, 3},                                   // a step back
+        {0, 5, 2, 7, 1, 9},                             // zigzag
+        {0, 1, 1, 2},                                   // a repeated X
+        {3, 2, 1},                                      // decreasing
+    };
+    for (const std::vector<double>& x : sets) {
+        std::vector<double> y(x.size(), 0.0);
+        std::vector<double> xs = x;
+        CSpline s(static_cast<int>(xs.size()), xs.data(), y.data());
+        std::vector<double> probes{-1.0, 1e9, kNaN};
+        for (size_t i = 0; i < x.size(); i++) {
+            probes.push_back(x[i]);
+            probes.push_back(x[i] + 0.125);
+            probes.push_back(x[i] - 0.125);
+        }
+        for (double v : probes) {
+            EXPECT_EQ(s.GetLocation(v), FirstInterval(x, v)) << "x = " << v;
+        }
+    }
+}
+
+TEST(Spline, GetLocationFollowsXValuesChangedBeforeSolve)
+{
+    Points p{{0, 1, 2, 3, 4}, {0, 0, 0, 0, 0}};
+    CSpline s = Build(p);
+    s.m_X[3] = 2.5; // still increasing
+    EXPECT_EQ(s.GetLocation(2.75), 4);
+    EXPECT_EQ(s.GetLocation(2.25), 3);
+    s.m_X[1] = 3.5; // now 0, 3.5, 2, 2.5, 4: the first interval holds 2.25
+    s.Solve();
+    EXPECT_EQ(s.GetLocation(2.25), 1);
+    EXPECT_EQ(s.GetLocation(3.75), 4);
+}
+
 TEST(Spline, TooFewPointsReportTwiceAndInterpolateLinearly)
 {
     MessageBoxRecorder boxes;

@@ -18,7 +18,7 @@ double Safe(double dStep)
 
 } // namespace
 
-CSpline::CSpline() : m_nMinData(3), m_nCount(0)
+CSpline::CSpline() : m_nMinData(3), m_nCount(0), m_nOrderedCount(0)
 {
     m_F.SetSize(0, 100);
     m_G.SetSize(0, 100);
@@ -28,7 +28,8 @@ CSpline::CSpline() : m_nMinData(3), m_nCount(0)
     m_Y.SetSize(0, 100);
 }
 
-CSpline::CSpline(int nCount, double* pX, double* pY) : m_nMinData(3), m_nCount(0)
+CSpline::CSpline(int nCount, double* pX, double* pY)
+    : m_nMinData(3), m_nCount(0), m_nOrderedCount(0)
 {
     // A negative count or a missing buffer makes an empty spline rather than
     // reading through a bad pointer.
@@ -43,6 +44,7 @@ CSpline::CSpline(int nCount, double* pX, double* pY) : m_nMinData(3), m_nCount(0
         m_Y[i] = pY[i];
     }
     m_nCount = nCount;
+    NoteOrder();
 }
 
 CSpline::~CSpline() {}
@@ -53,8 +55,23 @@ bool CSpline::HasPoints() const
            m_E.GetSize() >= m_nCount;
 }
 
+void CSpline::NoteOrder()
+{
+    m_nOrderedCount = 0;
+    if (!HasPoints()) {
+        return;
+    }
+    for (int i = 1; i < m_nCount; i++) {
+        if (!(m_X[i - 1] < m_X[i])) {
+            return;
+        }
+    }
+    m_nOrderedCount = m_nCount;
+}
+
 void CSpline::Solve()
 {
+    NoteOrder();
     int n = m_nCount > 0 ? m_nCount : 0;
     m_F.SetSize(n);
     m_G.SetSize(n);
@@ -121,6 +138,25 @@ int CSpline::GetLocation(double dX)
     }
     if (dX > x[n - 1]) {
         return n;
+    }
+    if (m_nOrderedCount == n && n >= 2) {
+        // Increasing X: the first interval holding dX ends at the first x[i] >= dX
+        // (i >= 1). A host may have changed m_X since; the scan below settles any
+        // answer that no longer holds.
+        int lo = 1;
+        int hi = n - 1;
+        while (lo < hi) {
+            int mid = lo + (hi - lo) / 2;
+            if (x[mid] < dX) {
+                lo = mid + 1;
+            } else {
+                hi = mid;
+            }
+        }
+        int i = lo;
+        if (x[i - 1] <= dX && dX <= x[i]) {
+            return i;
+        }
     }
     for (int i = 1; i <= n - 1; i++) {
         if (x[i - 1] <= dX && dX <= x[i]) {

@@ -1,5 +1,10 @@
 // Natural cubic spline through points with strictly increasing X values:
 // construct with the points, Solve once, then Expect at any X.
+//
+// Whether the X values increase is noted at construction and by Solve; with
+// increasing values GetLocation halves its way to the interval, so sampling a
+// curve of n points costs n log n instead of n squared. A host that edits m_X
+// out of order calls Solve again before evaluating.
 #pragma once
 
 #include <vrk07/numeric/DoubleArray.h>
@@ -34,4 +39,10 @@ private:
     // read holds m_nCount of them (the fields are public, so a host may have
     // changed them).
     bool HasPoints() const;
+    // Records whether the first m_nCount X values are strictly increasing, so that
+    // GetLocation can search them by halving instead of scanning every interval.
+    void NoteOrder();
+
+    // Number of points found strictly increasing by NoteOrder; 0 when they were not.
+    int m_nOrderedCount;
 };

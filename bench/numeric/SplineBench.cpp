@@ -1,0 +1,65 @@
+// Spline cost as the chart pays it: build and solve once, then sample the curve
+// at as many evenly spaced X values as there are points (at least 100).
+#include <vrk07/numeric/Spline.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+struct Data
+{
+    std::vector<double> x;
+    std::vector<double> y;
+};
+
+Data MakeData(int n)
+{
+    Data d;
+    d.x.resize(n);
+    d.y.resize(n);
+    for (int i = 0; i < n; i++) {
+        d.x[i] = i * 0.5 + 0.1 * std::sin(i);
+        d.y[i] = std::cos(i * 0.3);
+    }
+    return d;
+}
+
+void BM_SplineSolve(benchmark::State& state)
+{
+    Data d = MakeData(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        CSpline s(static_cast<int>(d.x.size()), d.x.data(), d.y.data());
+        s.Solve();
+        benchmark::DoNotOptimize(s.m_E.GetData());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// With increasing X the interval is found by halving, so a whole curve costs
+// about n log n.
+void BM_SplineSampleCurve(benchmark::State& state)
+{
+    int n = static_cast<int>(state.range(0));
+    Data d = MakeData(n);
+    CSpline s(n, d.x.data(), d.y.data());
+    s.Solve();
+    int m = n > 100 ? n : 100;
+    double xmin = d.x.front();
+    double xmax = d.x.back();
+    for (auto _ : state) {
+        double sum = 0.0;
+        for (int j = 0; j < m; j++) {
+            sum += s.Expect(xmin + j * (xmax - xmin) / (m - 1));
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * m);
+}
+
+} // namespace
+
+BENCHMARK(BM_SplineSolve)->RangeMultiplier(10)->Range(10, 100000);
+BENCHMARK(BM_SplineSampleCurve)->RangeMultiplier(10)->Range(10, 100000);
