@@ -47,6 +47,7 @@ TEST(Spline, ConstructionCopiesThePointsAndStartsUnsolved)
     p.x[0] = 99.0; // the spline keeps its own copy
     EXPECT_EQ(s.m_nMinData, 3);
     EXPECT_EQ(s.m_nCount, 4);
+    EXPECT_EQ(s.GetRuntimeClass(), RUNTIME_CLASS(CObject)); // no run-time class of its own
     EXPECT_EQ(s.m_X[0], 0.0);
     EXPECT_EQ(s.m_Y[3], 8.0);
     EXPECT_EQ(s.m_X.GetGrowBy(), 4);
