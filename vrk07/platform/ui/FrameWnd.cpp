@@ -1,0 +1,66 @@
+#include <vrk07/platform/ui/FrameWnd.h>
+
+#include <vrk07/platform/ui/WindowManager.h>
+
+IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
+
+const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
+
+CFrameWnd::CFrameWnd() = default;
+
+CFrameWnd::~CFrameWnd() = default;
+
+BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
+                       const RECT& rect, CWnd* pParentWnd, LPCTSTR lpszMenuName, DWORD dwExStyle,
+                       CCreateContext* pContext)
+{
+    (void)lpszMenuName;
+    (void)pContext;
+    m_strTitle = lpszWindowName ? lpszWindowName : "";
+    int x = rect.left, y = rect.top;
+    int cx = rect.right - rect.left, cy = rect.bottom - rect.top;
+    if (rect.left == CW_USEDEFAULT) {
+        // rectDefault: its width would overflow, the system picks place and size.
+        x = y = cx = cy = CW_USEDEFAULT;
+    }
+    return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, x, y, cx, cy,
+                    pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, nullptr, nullptr);
+}
+
+void CFrameWnd::SetTitle(LPCTSTR lpszTitle)
+{
+    m_strTitle = lpszTitle ? lpszTitle : "";
+    if (m_hWnd)
+        SetWindowText(m_strTitle);
+}
+
+CString CFrameWnd::GetTitle() const
+{
+    return m_strTitle;
+}
+
+void CFrameWnd::ActivateFrame(int nCmdShow)
+{
+    ShowWindow(nCmdShow == -1 ? SW_SHOW : nCmdShow);
+    if (!(GetStyle() & WS_CHILD))
+        SetActiveWindow();
+}
+
+BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
+{
+    if (!cs.lpszClass)
+        cs.lpszClass = "AfxFrameOrView";
+    return TRUE;
+}
+
+BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
+{
+    // No accelerator tables: nothing is translated here.
+    return CWnd::PreTranslateMessage(pMsg);
+}
+
+void CFrameWnd::OnClose()
+{
+    // Destroying the main window posts WM_QUIT (the window manager does it).
+    DestroyWindow();
+}

@@ -1,0 +1,426 @@
+// Input routing: keys to the focus window, the mouse by hit test or to the capture window,
+// the wheel to the focus window; double-clicks from click timing; scroll bar presses.
+#include <vrk07/platform/ui/WindowManager.h>
+
+#include <vrk07/platform/ui/Wnd.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace vrk::ui {
+
+namespace {
+
+constexpr UINT kDoubleClickTime = 500; // ms
+constexpr int kDoubleClickSlop = 2;    // pixels either way (SM_CXDOUBLECLK 4)
+constexpr DWORD kRepeatDelay = 400;    // ms before a held scroll arrow repeats
+constexpr DWORD kRepeatInterval = 50;  // ms between repeats
+
+LPARAM PackPoint(int x, int y)
+{
+    return MAKELPARAM(static_cast<WORD>(static_cast<short>(std::clamp(x, -32768, 32767))),
+                      static_cast<WORD>(static_cast<short>(std::clamp(y, -32768, 32767))));
+}
+
+bool IsEnabledChain(const WindowManager& wm, const WindowRecord* r)
+{
+    for (; r; r = r->IsTopLevel() ? nullptr : wm.Find(r->parent)) {
+        if (r->style & WS_DISABLED)
+            return false;
+    }
+    return true;
+}
+
+UINT ScrollCode(ScrollPart part)
+{
+    switch (part) {
+    case ScrollPart::LineUp:
+        return SB_LINEUP;
+    case ScrollPart::LineDown:
+        return SB_LINEDOWN;
+    case ScrollPart::PageUp:
+        return SB_PAGEUP;
+    case ScrollPart::PageDown:
+        return SB_PAGEDOWN;
+    default:
+        return SB_ENDSCROLL;
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// key state
+
+SHORT WindowManager::KeyState(int nVirtKey) const
+{
+    BYTE b = m_syncKeys[nVirtKey & 0xFF];
+    return static_cast<SHORT>(((b & 0x80) ? 0x8000 : 0) | (b & 0x01));
+}
+
+SHORT WindowManager::AsyncKeyState(int nVirtKey) const
+{
+    BYTE b = m_asyncKeys[nVirtKey & 0xFF];
+    return static_cast<SHORT>((b & 0x80) ? 0x8000 : 0);
+}
+
+void WindowManager::SetKeyDown(int nVirtKey, bool bDown)
+{
+    auto set = [&](int vk) {
+        BYTE& a = m_asyncKeys[vk & 0xFF];
+        BYTE& s = m_syncKeys[vk & 0xFF];
+        if (bDown && !(a & 0x80))
+            a ^= 0x01;
+        if (bDown && !(s & 0x80))
+            s ^= 0x01;
+        a = static_cast<BYTE>(bDown ? (a | 0x80) : (a & ~0x80));
+        s = static_cast<BYTE>(bDown ? (s | 0x80) : (s & ~0x80));
+    };
+    set(nVirtKey);
+    // The side-specific keys drive the generic one as well.
+    if (nVirtKey == static_cast<int>(VK_LSHIFT) || nVirtKey == static_cast<int>(VK_RSHIFT))
+        set(VK_SHIFT);
+    if (nVirtKey == static_cast<int>(VK_LCONTROL) || nVirtKey == static_cast<int>(VK_RCONTROL))
+        set(VK_CONTROL);
+    if (nVirtKey == static_cast<int>(VK_LMENU) || nVirtKey == static_cast<int>(VK_RMENU))
+        set(VK_MENU);
+}
+
+UINT WindowManager::MouseKeyFlags(bool bAsync) const
+{
+    const BYTE* k = bAsync ? m_asyncKeys : m_syncKeys;
+    UINT f = 0;
+    if (k[VK_LBUTTON] & 0x80)
+        f |= MK_LBUTTON;
+    if (k[VK_RBUTTON] & 0x80)
+        f |= MK_RBUTTON;
+    if (k[VK_MBUTTON] & 0x80)
+        f |= MK_MBUTTON;
+    if (k[VK_SHIFT] & 0x80)
+        f |= MK_SHIFT;
+    if (k[VK_CONTROL] & 0x80)
+        f |= MK_CONTROL;
+    return f;
+}
+
+HWND WindowManager::KeyTarget() const
+{
+    if (m_focus && FindLive(m_focus))
+        return m_focus;
+    if (m_active && FindLive(m_active))
+        return m_active;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// hit tests
+
+HWND WindowManager::WindowFromScreenPoint(POINT pt, int* pHit) const
+{
+    if (pHit)
+        *pHit = HTNOWHERE;
+    const WindowRecord* hit = nullptr;
+    for (HWND t : m_topLevels) {
+        const WindowRecord* r = FindLive(t);
+        if (r && (r->style & WS_VISIBLE) && r->rect.PtInRect(pt)) {
+            hit = r;
+            break;
+        }
+    }
+    if (!hit)
+        return nullptr;
+    // Descend into the topmost visible child under the point, inside each client area.
+    for (;;) {
+        POINT co = ClientOriginOnScreen(*hit);
+        CRect cr = ClientRectInWindow(*hit);
+        POINT local{pt.x - co.x, pt.y - co.y};
+        if (local.x < 0 || local.y < 0 || local.x >= cr.Width() || local.y >= cr.Height())
+            break;
+        const WindowRecord* next = nullptr;
+        for (HWND c : hit->children) {
+            const WindowRecord* w = FindLive(c);
+            if (w && (w->style & WS_VISIBLE) && w->rect.PtInRect(local)) {
+                next = w;
+                break;
+            }
+        }
+        if (!next)
+            break;
+        hit = next;
+    }
+    if (pHit) {
+        POINT wo = WindowOriginOnScreen(*hit);
+        POINT inWnd{pt.x - wo.x, pt.y - wo.y};
+        if (ClientRectInWindow(*hit).PtInRect(inWnd))
+            *pHit = HTCLIENT;
+        else if (ScrollBarRectInWindow(*hit, SB_VERT).PtInRect(inWnd))
+            *pHit = HTVSCROLL;
+        else if (ScrollBarRectInWindow(*hit, SB_HORZ).PtInRect(inWnd))
+            *pHit = HTHSCROLL;
+        else
+            *pHit = HTBORDER;
+    }
+    return hit->hwnd;
+}
+
+// ---------------------------------------------------------------------------------------------
+// mouse
+
+void WindowManager::InjectMouseMove(POINT pt, DWORD time)
+{
+    m_cursor = pt;
+    if (m_track) {
+        ContinueScrollTrack(pt, false, time);
+        return;
+    }
+    int hit = HTCLIENT;
+    HWND target = m_capture ? m_capture : WindowFromScreenPoint(pt, &hit);
+    WindowRecord* r = FindLive(target);
+    if (!r || (!m_capture && (hit != HTCLIENT || !IsEnabledChain(*this, r))))
+        return;
+    POINT co = ClientOriginOnScreen(*r);
+    PostInput(MSG{target, WM_MOUSEMOVE, MouseKeyFlags(true), PackPoint(pt.x - co.x, pt.y - co.y),
+                  time, pt});
+}
+
+void WindowManager::InjectMouseButton(POINT pt, int nButton, bool bDown, DWORD time)
+{
+    static const UINT vks[3] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
+    if (nButton < 0 || nButton > 2)
+        return;
+    BYTE& k = m_asyncKeys[vks[nButton]];
+    k = static_cast<BYTE>(bDown ? (k | 0x80) : (k & ~0x80));
+    m_cursor = pt;
+    if (m_track) {
+        if (nButton == 0 && !bDown)
+            ContinueScrollTrack(pt, true, time);
+        return;
+    }
+    RouteButton(pt, nButton, bDown, time);
+}
+
+void WindowManager::RouteButton(POINT pt, int nButton, bool bDown, DWORD time)
+{
+    int hit = HTCLIENT;
+    HWND target = m_capture ? m_capture : WindowFromScreenPoint(pt, &hit);
+    WindowRecord* r = FindLive(target);
+    if (!r)
+        return;
+    if (!IsEnabledChain(*this, r)) {
+        // A press on a window blocked by a modal one brings the modal one forward.
+        if (bDown) {
+            for (HWND t : m_topLevels) {
+                WindowRecord* o = FindLive(t);
+                if (o && o->owner == TopLevelOf(target) && (o->style & WS_VISIBLE)) {
+                    SetActive(t);
+                    break;
+                }
+            }
+        }
+        return;
+    }
+    if (bDown) {
+        HWND top = TopLevelOf(target);
+        if (top != m_active)
+            SetActive(top, WA_CLICKACTIVE);
+        if ((r = FindLive(target)) == nullptr)
+            return;
+    }
+    if (!m_capture && (hit == HTVSCROLL || hit == HTHSCROLL)) {
+        if (bDown && nButton == 0)
+            StartScrollTrack(target, hit == HTVSCROLL ? SB_VERT : SB_HORZ, pt, time);
+        return;
+    }
+    if (!m_capture && hit != HTCLIENT)
+        return;
+    POINT co = ClientOriginOnScreen(*r);
+    static const UINT downs[3] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
+    static const UINT ups[3] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP};
+    static const UINT dbls[3] = {WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK};
+    UINT message = ups[nButton];
+    if (bDown) {
+        bool dbl = (r->classStyle & CS_DBLCLKS) && !m_lastWasDouble && m_lastClickWnd == target &&
+                   m_lastClickButton == nButton && time - m_lastClickTime <= kDoubleClickTime &&
+                   std::abs(pt.x - m_lastClickPt.x) <= kDoubleClickSlop &&
+                   std::abs(pt.y - m_lastClickPt.y) <= kDoubleClickSlop;
+        m_lastWasDouble = dbl;
+        m_lastClickWnd = target;
+        m_lastClickButton = nButton;
+        m_lastClickTime = time;
+        m_lastClickPt = pt;
+        message = dbl ? dbls[nButton] : downs[nButton];
+    }
+    PostInput(
+        MSG{target, message, MouseKeyFlags(true), PackPoint(pt.x - co.x, pt.y - co.y), time, pt});
+}
+
+void WindowManager::InjectWheel(POINT pt, int nDelta, DWORD time)
+{
+    m_cursor = pt;
+    HWND target = KeyTarget();
+    WindowRecord* r = FindLive(target);
+    if (!r || !IsEnabledChain(*this, r))
+        return;
+    short delta = static_cast<short>(std::clamp(nDelta, -32768, 32767));
+    PostInput(MSG{target, WM_MOUSEWHEEL, MAKEWPARAM(MouseKeyFlags(true), static_cast<WORD>(delta)),
+                  PackPoint(pt.x, pt.y), time, pt});
+}
+
+// ---------------------------------------------------------------------------------------------
+// keyboard
+
+void WindowManager::InjectKey(UINT nVirtKey, bool bDown, DWORD time)
+{
+    UINT vk = nVirtKey & 0xFF;
+    bool wasDown = (m_asyncKeys[vk] & 0x80) != 0;
+    BYTE& a = m_asyncKeys[vk];
+    if (bDown && !wasDown)
+        a ^= 0x01;
+    a = static_cast<BYTE>(bDown ? (a | 0x80) : (a & ~0x80));
+    if (vk == VK_LSHIFT || vk == VK_RSHIFT)
+        m_asyncKeys[VK_SHIFT] = a;
+    if (vk == VK_LCONTROL || vk == VK_RCONTROL)
+        m_asyncKeys[VK_CONTROL] = a;
+    HWND target = KeyTarget();
+    WindowRecord* r = FindLive(target);
+    if (!r || !IsEnabledChain(*this, r)) {
+        // Nobody gets the key, but the state must still follow it.
+        BYTE& s = m_syncKeys[vk];
+        if (bDown && !(s & 0x80))
+            s ^= 0x01;
+        s = static_cast<BYTE>(bDown ? (s | 0x80) : (s & ~0x80));
+        return;
+    }
+    bool alt = (m_asyncKeys[VK_MENU] & 0x80) != 0 && vk != VK_MENU;
+    UINT message = bDown ? (alt || vk == VK_F10 ? WM_SYSKEYDOWN : WM_KEYDOWN)
+                         : (alt || vk == VK_F10 ? WM_SYSKEYUP : WM_KEYUP);
+    LPARAM l = 1;
+    bool extended = vk == VK_LEFT || vk == VK_RIGHT || vk == VK_UP || vk == VK_DOWN ||
+                    vk == VK_HOME || vk == VK_END || vk == VK_PRIOR || vk == VK_NEXT ||
+                    vk == VK_INSERT || vk == VK_DELETE;
+    if (extended)
+        l |= static_cast<LPARAM>(1) << 24;
+    if (alt)
+        l |= static_cast<LPARAM>(1) << 29;
+    if (wasDown || !bDown)
+        l |= static_cast<LPARAM>(1) << 30;
+    if (!bDown)
+        l |= static_cast<LPARAM>(static_cast<DWORD>(1u << 31));
+    PostInput(MSG{target, message, vk, l, time, m_cursor});
+}
+
+void WindowManager::InjectChar(UINT nCode, DWORD time)
+{
+    HWND target = KeyTarget();
+    WindowRecord* r = FindLive(target);
+    if (!r || !IsEnabledChain(*this, r))
+        return;
+    PostInput(MSG{target, WM_CHAR, nCode, 1, time, m_cursor});
+}
+
+// ---------------------------------------------------------------------------------------------
+// scroll bars
+
+void WindowManager::SendScrollRequest(HWND hWnd, int nBar, UINT nCode, int nPos)
+{
+    Send(hWnd, nBar == SB_VERT ? WM_VSCROLL : WM_HSCROLL,
+         MAKEWPARAM(nCode, static_cast<WORD>(nPos)), 0);
+    if (WindowRecord* r = FindLive(hWnd))
+        r->frameDirty = true;
+}
+
+void WindowManager::StartScrollTrack(HWND hWnd, int nBar, POINT pt, DWORD time)
+{
+    WindowRecord* r = FindLive(hWnd);
+    if (!r)
+        return;
+    ScrollBarState& s = r->bars[nBar];
+    POINT wo = WindowOriginOnScreen(*r);
+    ScrollBarLayout l = ScrollBarModel::Layout(s, ScrollBarRectInWindow(*r, nBar), nBar == SB_VERT);
+    POINT local{pt.x - wo.x, pt.y - wo.y};
+    ScrollPart part = ScrollBarModel::HitTest(l, local);
+    if (part == ScrollPart::None || !ScrollBarModel::IsScrollable(s))
+        return;
+    if (part == ScrollPart::LineUp && (s.disabledArrows & ESB_DISABLE_LTUP))
+        return;
+    if (part == ScrollPart::LineDown && (s.disabledArrows & ESB_DISABLE_RTDN))
+        return;
+    m_track = std::make_unique<ScrollTrack>();
+    m_track->hwnd = hWnd;
+    m_track->nBar = nBar;
+    m_track->part = part;
+    m_track->ptLast = pt;
+    m_track->repeatDue = time + kRepeatDelay;
+    if (part == ScrollPart::Thumb) {
+        int along = nBar == SB_VERT ? local.y : local.x;
+        int t0 = nBar == SB_VERT ? l.thumb.top : l.thumb.left;
+        m_track->grabOffset = along - t0;
+        s.tracking = true;
+        s.nTrackPos = s.nPos;
+        r->frameDirty = true;
+        return;
+    }
+    SendScrollRequest(hWnd, nBar, ScrollCode(part), 0);
+}
+
+void WindowManager::ContinueScrollTrack(POINT pt, bool bUp, DWORD time)
+{
+    (void)time;
+    ScrollTrack t = *m_track;
+    WindowRecord* r = FindLive(t.hwnd);
+    if (!r) {
+        m_track.reset();
+        return;
+    }
+    m_track->ptLast = pt;
+    ScrollBarState& s = r->bars[t.nBar];
+    if (t.part == ScrollPart::Thumb) {
+        POINT wo = WindowOriginOnScreen(*r);
+        ScrollBarLayout l =
+            ScrollBarModel::Layout(s, ScrollBarRectInWindow(*r, t.nBar), t.nBar == SB_VERT);
+        int along = t.nBar == SB_VERT ? pt.y - wo.y : pt.x - wo.x;
+        int pos = ScrollBarModel::PosFromThumbOffset(s, l, along - t.grabOffset - l.shaftStart);
+        if (!bUp) {
+            if (pos != s.nTrackPos) {
+                s.nTrackPos = pos;
+                r->frameDirty = true;
+                SendScrollRequest(t.hwnd, t.nBar, SB_THUMBTRACK, pos);
+            }
+            return;
+        }
+        m_track.reset();
+        s.tracking = false;
+        r->frameDirty = true;
+        SendScrollRequest(t.hwnd, t.nBar, SB_THUMBPOSITION, s.nTrackPos);
+        if (FindLive(t.hwnd))
+            SendScrollRequest(t.hwnd, t.nBar, SB_ENDSCROLL, 0);
+        return;
+    }
+    if (bUp) {
+        m_track.reset();
+        SendScrollRequest(t.hwnd, t.nBar, SB_ENDSCROLL, 0);
+    }
+}
+
+void WindowManager::RepeatScrollTrack()
+{
+    if (!m_track)
+        return;
+    ScrollTrack& t = *m_track;
+    t.repeatDue = Now() + kRepeatInterval;
+    WindowRecord* r = FindLive(t.hwnd);
+    if (!r) {
+        m_track.reset();
+        return;
+    }
+    // Repeat only while the pointer stays on the part that was pressed.
+    POINT wo = WindowOriginOnScreen(*r);
+    ScrollBarLayout l = ScrollBarModel::Layout(r->bars[t.nBar], ScrollBarRectInWindow(*r, t.nBar),
+                                               t.nBar == SB_VERT);
+    POINT local{t.ptLast.x - wo.x, t.ptLast.y - wo.y};
+    if (ScrollBarModel::HitTest(l, local) != t.part)
+        return;
+    SendScrollRequest(t.hwnd, t.nBar, ScrollCode(t.part), 0);
+}
+
+} // namespace vrk::ui

@@ -1,0 +1,278 @@
+// CWnd: a C++ object attached to one window of the window manager.
+//
+// Messages reach WindowProc, which hands them to OnWndMsg: first to the class's message
+// table (GetMessageMap, a plain array of entries, searched from the most derived class to the
+// base), then through one switch to the virtual On... handlers. A derived class overrides
+// the handlers it needs; the base handlers call Default(), which runs DefWindowProc on the
+// message being handled. Unknown messages go straight to DefWindowProc.
+//
+// The object does not own its window's life beyond its own: destroying the object destroys
+// the window, and destroying the window leaves the object alive (PostNcDestroy is the place
+// for a class that wants to delete itself).
+#pragma once
+
+#include <vrk07/platform/core/MessageBox.h>
+#include <vrk07/platform/core/Object.h>
+#include <vrk07/platform/core/Point.h>
+#include <vrk07/platform/core/Rect.h>
+#include <vrk07/platform/core/String.h>
+#include <vrk07/platform/ui/Msg.h>
+
+class CDC;
+class CFont;
+class CScrollBar;
+class CWnd;
+struct CCreateContext;
+
+namespace vrk::ui {
+
+// One entry of a message table. nMessage WM_COMMAND entries match a notification code and a
+// range of control identifiers; other entries match the message alone.
+struct MessageMapEntry
+{
+    UINT nMessage;
+    UINT nCode;
+    UINT nFirstID;
+    UINT nLastID;
+    LRESULT (*pfn)(CWnd* pWnd, WPARAM wParam, LPARAM lParam);
+};
+
+struct MessageMap
+{
+    const MessageMap* pBase; // the base class's table, or null
+    const MessageMapEntry* pEntries;
+    int nEntries;
+};
+
+// Adapters from member functions to table entries:
+//   static const vrk::ui::MessageMapEntry entries[] = {
+//       vrk::ui::OnNotify<&CMyWnd::OnChangeName>(EN_CHANGE, IDC_NAME),
+//       vrk::ui::OnMessage<&CMyWnd::OnMyMessage>(WM_APP + 1)};
+template <class T> struct MemberClass;
+template <class T, class R, class... A> struct MemberClass<R (T::*)(A...)>
+{
+    using type = T;
+};
+
+template <auto F> LRESULT CallNotify(CWnd* pWnd, WPARAM, LPARAM)
+{
+    using T = typename MemberClass<decltype(F)>::type;
+    (static_cast<T*>(pWnd)->*F)();
+    return 0;
+}
+
+template <auto F> LRESULT CallMessage(CWnd* pWnd, WPARAM wParam, LPARAM lParam)
+{
+    using T = typename MemberClass<decltype(F)>::type;
+    return (static_cast<T*>(pWnd)->*F)(wParam, lParam);
+}
+
+// A WM_COMMAND notification (EN_CHANGE, BN_CLICKED, ...) from the controls nFirstID..nLastID
+// to a handler void T::F().
+template <auto F> constexpr MessageMapEntry OnNotify(UINT nCode, UINT nID, UINT nLastID = 0)
+{
+    return MessageMapEntry{WM_COMMAND, nCode, nID, nLastID ? nLastID : nID, &CallNotify<F>};
+}
+
+// Any message to a handler LRESULT T::F(WPARAM, LPARAM).
+template <auto F> constexpr MessageMapEntry OnMessage(UINT nMessage)
+{
+    return MessageMapEntry{nMessage, 0, 0, 0, &CallMessage<F>};
+}
+
+} // namespace vrk::ui
+
+class CWnd : public CObject
+{
+    DECLARE_DYNCREATE(CWnd)
+
+public:
+    HWND m_hWnd;
+
+    CWnd();
+    ~CWnd() override;
+    CWnd(const CWnd&) = delete;
+    CWnd& operator=(const CWnd&) = delete;
+
+    operator HWND() const { return m_hWnd; }
+    HWND GetSafeHwnd() const { return m_hWnd; }
+    // The object attached to a window; null for a handle that names no window.
+    static CWnd* FromHandle(HWND hWnd);
+    static CWnd* FromHandlePermanent(HWND hWnd);
+
+    // ---- creation and destruction
+    // lpszClassName may be null (a plain window that receives double-clicks), a name from
+    // AfxRegisterWndClass or one of the built-in control classes.
+    virtual BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
+                        const RECT& rect, CWnd* pParentWnd, UINT nID,
+                        CCreateContext* pContext = nullptr);
+    BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
+                  int x, int y, int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu,
+                  LPVOID lpParam = nullptr);
+    BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
+                  const RECT& rect, CWnd* pParentWnd, UINT nID, LPVOID lpParam = nullptr);
+    virtual BOOL DestroyWindow();
+    virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
+    virtual void PostNcDestroy();
+
+    // ---- relations
+    CWnd* GetParent() const;
+    CWnd* GetOwner() const;
+    CWnd* GetTopLevelParent() const;
+    CWnd* GetDlgItem(int nID) const;
+    void GetDlgItem(int nID, HWND* phWnd) const;
+    int GetDlgCtrlID() const;
+    int SetDlgCtrlID(int nID);
+    CWnd* GetWindow(UINT nCmd) const;
+    CWnd* GetNextWindow(UINT nFlag = GW_HWNDNEXT) const;
+    BOOL IsChild(const CWnd* pWnd) const;
+
+    // ---- text
+    void SetWindowText(LPCTSTR lpszString);
+    int GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const;
+    void GetWindowText(CString& rString) const;
+    int GetWindowTextLength() const;
+    void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
+    CFont* GetFont() const;
+
+    // ---- geometry
+    void GetClientRect(LPRECT lpRect) const;
+    void GetWindowRect(LPRECT lpRect) const;
+    void ClientToScreen(LPPOINT lpPoint) const;
+    void ClientToScreen(LPRECT lpRect) const;
+    void ScreenToClient(LPPOINT lpPoint) const;
+    void ScreenToClient(LPRECT lpRect) const;
+    void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
+    void MoveWindow(LPCRECT lpRect, BOOL bRepaint = TRUE);
+    BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
+    void CenterWindow(CWnd* pAlternateOwner = nullptr);
+
+    // ---- state
+    BOOL ShowWindow(int nCmdShow);
+    BOOL IsWindowVisible() const;
+    BOOL EnableWindow(BOOL bEnable = TRUE);
+    BOOL IsWindowEnabled() const;
+    DWORD GetStyle() const;
+    DWORD GetExStyle() const;
+    BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
+    BOOL ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
+
+    // ---- focus, capture, activation
+    CWnd* SetFocus();
+    static CWnd* GetFocus();
+    CWnd* SetCapture();
+    static CWnd* GetCapture();
+    CWnd* SetActiveWindow();
+    static CWnd* GetActiveWindow();
+
+    // ---- painting
+    void Invalidate(BOOL bErase = TRUE);
+    void InvalidateRect(LPCRECT lpRect, BOOL bErase = TRUE);
+    void ValidateRect(LPCRECT lpRect);
+    void UpdateWindow();
+    BOOL GetUpdateRect(LPRECT lpRect, BOOL bErase = FALSE);
+    void ScrollWindow(int xAmount, int yAmount, LPCRECT lpRect = nullptr,
+                      LPCRECT lpClipRect = nullptr);
+    CDC* BeginPaint(LPPAINTSTRUCT lpPaint);
+    void EndPaint(LPPAINTSTRUCT lpPaint);
+    CDC* GetDC();
+    CDC* GetWindowDC();
+    int ReleaseDC(CDC* pDC);
+
+    // ---- scroll bars of the window (nBar SB_HORZ or SB_VERT)
+    int SetScrollPos(int nBar, int nPos, BOOL bRedraw = TRUE);
+    int GetScrollPos(int nBar) const;
+    void SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL bRedraw = TRUE);
+    void GetScrollRange(int nBar, LPINT lpMinPos, LPINT lpMaxPos) const;
+    int GetScrollLimit(int nBar);
+    BOOL SetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, BOOL bRedraw = TRUE);
+    BOOL GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, UINT nMask = SIF_ALL);
+    void ShowScrollBar(UINT nBar, BOOL bShow = TRUE);
+    BOOL EnableScrollBar(int nSBFlags, UINT nArrowFlags = ESB_ENABLE_BOTH);
+    void EnableScrollBarCtrl(int nBar, BOOL bEnable = TRUE);
+    virtual CScrollBar* GetScrollBarCtrl(int nBar) const;
+
+    // ---- messages
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0,
+                                  BOOL bDeep = TRUE, BOOL bOnlyPerm = FALSE);
+    UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, void* lpfnTimer = nullptr);
+    BOOL KillTimer(UINT_PTR nIDEvent);
+    int MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption = nullptr, UINT nType = 0);
+    static const MSG* GetCurrentMessage();
+
+    virtual BOOL PreTranslateMessage(MSG* pMsg);
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    virtual const vrk::ui::MessageMap* GetMessageMap() const;
+
+    // ---- modal loops (message boxes, dialogs and property sheets run one)
+    // Runs messages until EndModalLoop is called or the window is gone; returns the result.
+    virtual int RunModalLoop(DWORD dwFlags = 0);
+    virtual BOOL ContinueModal();
+    virtual void EndModalLoop(int nResult);
+
+    // ---- message handlers
+    virtual int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    virtual void OnDestroy();
+    virtual void OnNcDestroy();
+    virtual void OnClose();
+    virtual void OnSize(UINT nType, int cx, int cy);
+    virtual void OnMove(int x, int y);
+    virtual void OnShowWindow(BOOL bShow, UINT nStatus);
+    virtual void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    virtual void OnEnable(BOOL bEnable);
+    virtual void OnPaint();
+    virtual void OnNcPaint();
+    virtual BOOL OnEraseBkgnd(CDC* pDC);
+    virtual void OnSetFocus(CWnd* pOldWnd);
+    virtual void OnKillFocus(CWnd* pNewWnd);
+    virtual void OnCaptureChanged(CWnd* pWnd);
+    virtual void OnCancelMode();
+    virtual void OnMouseMove(UINT nFlags, CPoint point);
+    virtual void OnLButtonDown(UINT nFlags, CPoint point);
+    virtual void OnLButtonUp(UINT nFlags, CPoint point);
+    virtual void OnLButtonDblClk(UINT nFlags, CPoint point);
+    virtual void OnRButtonDown(UINT nFlags, CPoint point);
+    virtual void OnRButtonUp(UINT nFlags, CPoint point);
+    virtual void OnRButtonDblClk(UINT nFlags, CPoint point);
+    virtual void OnMButtonDown(UINT nFlags, CPoint point);
+    virtual void OnMButtonUp(UINT nFlags, CPoint point);
+    virtual BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    virtual void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    virtual void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    virtual void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    virtual void OnSysKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    virtual void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    virtual void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    virtual void OnTimer(UINT_PTR nIDEvent);
+    virtual UINT OnGetDlgCode();
+
+    LRESULT Default();
+
+protected:
+    // The modal loop found its queue empty with no input able to come (a headless screen with
+    // nothing scripted). The default ends the loop with IDCANCEL.
+    virtual void OnModalNoInput();
+
+    int m_nModalResult;
+    bool m_bInModalLoop;
+    bool m_bContinueModal;
+
+private:
+    const MSG* m_pCurrentMsg = nullptr;
+};
+
+// A window class name with the given class style, for Create/CreateEx. The cursor, brush and
+// icon of the classic call are accepted and ignored: windows erase with the window colour.
+LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr,
+                            HBRUSH hbrBackground = nullptr, HICON hIcon = nullptr);
+
+// The application's main window: closing it ends the message loop (WM_QUIT).
+CWnd* AfxGetMainWnd();
+void AfxSetMainWnd(CWnd* pWnd);

@@ -1,0 +1,582 @@
+// The handle-level functions of the window system and the default window procedure.
+#include <vrk07/platform/ui/Msg.h>
+
+#include <vrk07/platform/gdi/DC.h>
+
+#include <vrk07/platform/ui/WindowManager.h>
+#include <vrk07/platform/ui/Wnd.h>
+
+#include <algorithm>
+#include <cstring>
+
+using vrk::ui::WindowManager;
+using vrk::ui::WindowRecord;
+
+namespace vrk::ui {
+// Painting and frames (WndPaint.cpp).
+void DefaultPaint(HWND hWnd);
+void DefaultNcPaint(HWND hWnd);
+BOOL DefaultEraseBackground(HWND hWnd, HDC hDC);
+} // namespace vrk::ui
+
+namespace {
+
+WindowManager& WM()
+{
+    return WindowManager::Get();
+}
+
+} // namespace
+
+LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return WM().Send(hWnd, message, wParam, lParam);
+}
+
+BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return WM().Post(hWnd, message, wParam, lParam);
+}
+
+void PostQuitMessage(int nExitCode)
+{
+    WM().PostQuit(nExitCode);
+}
+
+BOOL GetMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax)
+{
+    if (!lpMsg)
+        return FALSE;
+    return WM().GetMessage(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax) ? TRUE : FALSE;
+}
+
+BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg)
+{
+    if (!lpMsg)
+        return FALSE;
+    return WM().Peek(lpMsg, hWnd, wMsgFilterMin, wMsgFilterMax, (wRemoveMsg & PM_REMOVE) != 0);
+}
+
+BOOL TranslateMessage(const MSG* lpMsg)
+{
+    return WM().Translate(lpMsg) ? TRUE : FALSE;
+}
+
+LRESULT DispatchMessage(const MSG* lpMsg)
+{
+    return WM().Dispatch(lpMsg);
+}
+
+BOOL WaitMessage()
+{
+    MSG msg;
+    if (WM().Peek(&msg, nullptr, 0, 0, false))
+        return TRUE;
+    vrk::ui::ScreenPort* s = WM().Screen();
+    return s && s->WaitForInput(WM().NextTimerDelay()) ? TRUE : FALSE;
+}
+
+DWORD GetMessageTime()
+{
+    return WM().CurrentMessage().time;
+}
+
+DWORD GetMessagePos()
+{
+    const MSG& m = WM().CurrentMessage();
+    return static_cast<DWORD>(MAKELONG(static_cast<WORD>(m.pt.x), static_cast<WORD>(m.pt.y)));
+}
+
+SHORT GetKeyState(int nVirtKey)
+{
+    return WM().KeyState(nVirtKey);
+}
+SHORT GetAsyncKeyState(int vKey)
+{
+    return WM().AsyncKeyState(vKey);
+}
+
+BOOL IsWindow(HWND hWnd)
+{
+    return WM().Find(hWnd) != nullptr;
+}
+
+BOOL IsWindowVisible(HWND hWnd)
+{
+    WindowRecord* r = WM().Find(hWnd);
+    return r && WM().IsShown(*r);
+}
+
+BOOL IsWindowEnabled(HWND hWnd)
+{
+    WindowRecord* r = WM().Find(hWnd);
+    return r && !(r->style & WS_DISABLED);
+}
+
+BOOL EnableWindow(HWND hWnd, BOOL bEnable)
+{
+    WindowRecord* r = WM().FindLive(hWnd);
+    if (!r)
+        return FALSE;
+    BOOL wasDisabled = (r->style & WS_DISABLED) != 0;
+    if (wasDisabled == !bEnable)
+        return wasDisabled;
+    if (bEnable) {
+        r->style &= ~WS_DISABLED;
+    } else {
+        r->style |= WS_DISABLED;
+        // A disabled window keeps neither the focus nor the capture.
+        HWND focus = WM().GetFocus();
+        if (focus && WM().IsAncestor(hWnd, focus)) {
+            if (r->IsTopLevel())
+                WM().SetFocus(nullptr);
+            else
+                WM().SetFocus(r->parent);
+        }
+        if (WM().GetCapture() && WM().IsAncestor(hWnd, WM().GetCapture()))
+            WM().ReleaseCapture();
+    }
+    if (WM().FindLive(hWnd)) {
+        WM().InvalidateFrame(hWnd);
+        WM().Invalidate(hWnd, nullptr, true);
+        WM().Send(hWnd, WM_ENABLE, bEnable ? TRUE : FALSE, 0);
+    }
+    return wasDisabled;
+}
+
+BOOL ShowWindow(HWND hWnd, int nCmdShow)
+{
+    WindowRecord* r = WM().FindLive(hWnd);
+    if (!r)
+        return FALSE;
+    BOOL was = (r->style & WS_VISIBLE) != 0;
+    WM().ShowWindow(hWnd, nCmdShow != SW_HIDE);
+    return was;
+}
+
+BOOL DestroyWindow(HWND hWnd)
+{
+    return WM().Destroy(hWnd);
+}
+
+HWND GetParent(HWND hWnd)
+{
+    WindowRecord* r = WM().Find(hWnd);
+    if (!r)
+        return nullptr;
+    return r->IsTopLevel() ? r->owner : r->parent;
+}
+
+HWND GetWindow(HWND hWnd, UINT uCmd)
+{
+    WindowRecord* r = WM().Find(hWnd);
+    if (!r)
+        return nullptr;
+    if (uCmd == GW_CHILD)
+        return r->children.empty() ? nullptr : r->children.front();
+    if (uCmd == GW_OWNER)
+        return r->IsTopLevel() ? r->owner : nullptr;
+    std::vector<HWND> siblings;
+    if (r->IsTopLevel()) {
+        siblings = WM().TopLevelWindows();
+    } else if (WindowRecord* p = WM().Find(r->parent)) {
+        siblings = p->children;
+    }
+    if (siblings.empty())
+        return nullptr;
+    auto it = std::find(siblings.begin(), siblings.end(), hWnd);
+    switch (uCmd) {
+    case GW_HWNDFIRST:
+        return siblings.front();
+    case GW_HWNDLAST:
+        return siblings.back();
+    case GW_HWNDNEXT:
+        return it != siblings.end() && it + 1 != siblings.end() ? *(it + 1) : nullptr;
+    case GW_HWNDPREV:
+        return it != siblings.end() && it != siblings.begin() ? *(it - 1) : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+HWND GetDlgItem(HWND hDlg, int nIDDlgItem)
+{
+    WindowRecord* r = WM().Find(hDlg);
+    if (!r)
+        return nullptr;
+    for (HWND c : r->children) {
+        WindowRecord* w = WM().Find(c);
+        if (w && static_cast<int>(w->id) == nIDDlgItem)
+            return c;
+    }
+    return nullptr;
+}
+
+int GetDlgCtrlID(HWND hWnd)
+{
+    WindowRecord* r = WM().Find(hWnd);
+    return r && !r->IsTopLevel() ? static_cast<int>(r->id) : 0;
+}
+
+BOOL IsChild(HWND hWndParent, HWND hWnd)
+{
+    return hWndParent != hWnd && WM().Find(hWndParent) && WM().IsAncestor(hWndParent, hWnd);
+}
+
+HWND SetFocus(HWND hWnd)
+{
+    return WM().SetFocus(hWnd);
+}
+HWND GetFocus()
+{
+    return WM().GetFocus();
+}
+HWND GetActiveWindow()
+{
+    return WM().GetActive();
+}
+HWND SetActiveWindow(HWND hWnd)
+{
+    return WM().SetActive(hWnd);
+}
+HWND SetCapture(HWND hWnd)
+{
+    return WM().SetCapture(hWnd);
+}
+HWND GetCapture()
+{
+    return WM().GetCapture();
+}
+BOOL ReleaseCapture()
+{
+    return WM().ReleaseCapture() ? TRUE : FALSE;
+}
+HWND WindowFromPoint(POINT point)
+{
+    return WM().WindowFromScreenPoint(point);
+}
+
+BOOL GetClientRect(HWND hWnd, LPRECT lpRect)
+{
+    WindowRecord* r = WM().Find(hWnd);
+    if (!r || !lpRect)
+        return FALSE;
+    CRect c = WM().ClientRectInWindow(*r);
+    *lpRect = RECT{0, 0, c.Width(), c.Height()};
+    return TRUE;
+}
+
+BOOL GetWindowRect(HWND hWnd, LPRECT lpRect)
+{
+    WindowRecord* r = WM().Find(hWnd);
+    if (!r || !lpRect)
+        return FALSE;
+    POINT o = WM().WindowOriginOnScreen(*r);
+    *lpRect = RECT{o.x, o.y, o.x + r->rect.Width(), o.y + r->rect.Height()};
+    return TRUE;
+}
+
+BOOL ClientToScreen(HWND hWnd, LPPOINT lpPoint)
+{
+    WindowRecord* r = WM().Find(hWnd);
+    if (!r || !lpPoint)
+        return FALSE;
+    POINT o = WM().ClientOriginOnScreen(*r);
+    lpPoint->x += o.x;
+    lpPoint->y += o.y;
+    return TRUE;
+}
+
+BOOL ScreenToClient(HWND hWnd, LPPOINT lpPoint)
+{
+    WindowRecord* r = WM().Find(hWnd);
+    if (!r || !lpPoint)
+        return FALSE;
+    POINT o = WM().ClientOriginOnScreen(*r);
+    lpPoint->x -= o.x;
+    lpPoint->y -= o.y;
+    return TRUE;
+}
+
+BOOL MoveWindow(HWND hWnd, int x, int y, int nWidth, int nHeight, BOOL bRepaint)
+{
+    if (!WM().FindLive(hWnd))
+        return FALSE;
+    WM().SetWindowRect(hWnd, CRect(x, y, x + std::max(0, nWidth), y + std::max(0, nHeight)),
+                       bRepaint != FALSE);
+    return TRUE;
+}
+
+BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int x, int y, int cx, int cy, UINT uFlags)
+{
+    WindowRecord* r = WM().FindLive(hWnd);
+    if (!r)
+        return FALSE;
+    if (!(uFlags & SWP_NOZORDER)) {
+        std::vector<HWND>* list = nullptr;
+        if (!r->IsTopLevel()) {
+            if (WindowRecord* p = WM().FindLive(r->parent))
+                list = &p->children;
+        }
+        if (list) {
+            auto& v = *list;
+            v.erase(std::remove(v.begin(), v.end(), hWnd), v.end());
+            if (hWndInsertAfter == HWND_TOP) {
+                v.insert(v.begin(), hWnd);
+            } else if (hWndInsertAfter == HWND_BOTTOM) {
+                v.push_back(hWnd);
+            } else {
+                auto it = std::find(v.begin(), v.end(), hWndInsertAfter);
+                v.insert(it == v.end() ? v.end() : it + 1, hWnd);
+            }
+            WM().Invalidate(hWnd, nullptr, true);
+        }
+    }
+    if (!(uFlags & SWP_NOMOVE) || !(uFlags & SWP_NOSIZE)) {
+        CRect rc = r->rect;
+        if (!(uFlags & SWP_NOMOVE))
+            rc.OffsetRect(x - rc.left, y - rc.top);
+        if (!(uFlags & SWP_NOSIZE)) {
+            rc.right = rc.left + std::max(0, cx);
+            rc.bottom = rc.top + std::max(0, cy);
+        }
+        WM().SetWindowRect(hWnd, rc, !(uFlags & SWP_NOREDRAW));
+    }
+    if (uFlags & SWP_FRAMECHANGED)
+        WM().InvalidateFrame(hWnd);
+    if (uFlags & SWP_SHOWWINDOW)
+        WM().ShowWindow(hWnd, true);
+    if (uFlags & SWP_HIDEWINDOW)
+        WM().ShowWindow(hWnd, false);
+    if (!(uFlags & SWP_NOACTIVATE) && WM().FindLive(hWnd) && WM().Find(hWnd)->IsTopLevel() &&
+        (uFlags & SWP_SHOWWINDOW))
+        WM().SetActive(hWnd);
+    return TRUE;
+}
+
+BOOL SetWindowText(HWND hWnd, LPCTSTR lpszString)
+{
+    if (!WM().FindLive(hWnd))
+        return FALSE;
+    return static_cast<BOOL>(
+        WM().Send(hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpszString ? lpszString : "")));
+}
+
+int GetWindowText(HWND hWnd, LPTSTR lpszStringBuf, int nMaxCount)
+{
+    if (!lpszStringBuf || nMaxCount <= 0)
+        return 0;
+    lpszStringBuf[0] = '\0';
+    if (!WM().Find(hWnd))
+        return 0;
+    return static_cast<int>(WM().Send(hWnd, WM_GETTEXT, static_cast<WPARAM>(nMaxCount),
+                                      reinterpret_cast<LPARAM>(lpszStringBuf)));
+}
+
+int GetWindowTextLength(HWND hWnd)
+{
+    if (!WM().Find(hWnd))
+        return 0;
+    return static_cast<int>(WM().Send(hWnd, WM_GETTEXTLENGTH, 0, 0));
+}
+
+LONG GetWindowLong(HWND hWnd, int nIndex)
+{
+    WindowRecord* r = WM().Find(hWnd);
+    if (!r)
+        return 0;
+    switch (nIndex) {
+    case GWL_STYLE:
+        return static_cast<LONG>(r->style);
+    case GWL_EXSTYLE:
+        return static_cast<LONG>(r->exStyle);
+    case GWL_ID:
+        return static_cast<LONG>(r->id);
+    default:
+        return 0;
+    }
+}
+
+LONG SetWindowLong(HWND hWnd, int nIndex, LONG dwNewLong)
+{
+    WindowRecord* r = WM().FindLive(hWnd);
+    if (!r)
+        return 0;
+    LONG old = GetWindowLong(hWnd, nIndex);
+    switch (nIndex) {
+    case GWL_STYLE:
+        WM().SetStyle(hWnd, static_cast<DWORD>(dwNewLong));
+        break;
+    case GWL_EXSTYLE:
+        r->exStyle = static_cast<DWORD>(dwNewLong);
+        WM().InvalidateFrame(hWnd);
+        break;
+    case GWL_ID:
+        r->id = static_cast<UINT>(dwNewLong);
+        break;
+    default:
+        return 0;
+    }
+    return old;
+}
+
+BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase)
+{
+    if (!WM().FindLive(hWnd))
+        return FALSE;
+    WM().Invalidate(hWnd, lpRect, bErase != FALSE);
+    return TRUE;
+}
+
+BOOL ValidateRect(HWND hWnd, const RECT* lpRect)
+{
+    if (!WM().FindLive(hWnd))
+        return FALSE;
+    WM().Validate(hWnd, lpRect);
+    return TRUE;
+}
+
+BOOL UpdateWindow(HWND hWnd)
+{
+    return WM().UpdateWindow(hWnd) ? TRUE : FALSE;
+}
+
+BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase)
+{
+    WindowRecord* r = WM().FindLive(hWnd);
+    if (!r) {
+        if (lpRect)
+            *lpRect = RECT{0, 0, 0, 0};
+        return FALSE;
+    }
+    if (lpRect)
+        *lpRect = r->invalid;
+    bool any = !r->invalid.IsRectEmpty();
+    if (any && bErase && r->eraseNeeded) {
+        // Erase now, on a context of the update area, as classic.
+        r->eraseNeeded = false;
+        if (CWnd* w = r->wnd) {
+            CDC* pDC = w->GetDC();
+            if (pDC) {
+                WM().Send(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(pDC->GetSafeHdc()), 0);
+                if (CWnd* w2 = CWnd::FromHandle(hWnd))
+                    w2->ReleaseDC(pDC);
+            }
+        }
+    }
+    return any ? TRUE : FALSE;
+}
+
+BOOL ScrollWindow(HWND hWnd, int XAmount, int YAmount, const RECT* lpRect, const RECT* lpClipRect)
+{
+    return WM().ScrollWindow(hWnd, XAmount, YAmount, lpRect, lpClipRect) ? TRUE : FALSE;
+}
+
+UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, void* lpTimerFunc)
+{
+    (void)lpTimerFunc;
+    return WM().SetTimer(hWnd, nIDEvent, uElapse);
+}
+
+BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent)
+{
+    return WM().KillTimer(hWnd, uIDEvent) ? TRUE : FALSE;
+}
+
+int GetSystemMetrics(int nIndex)
+{
+    switch (nIndex) {
+    case SM_CXSCREEN:
+        return 1920;
+    case SM_CYSCREEN:
+        return 1080;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+    case SM_CYVSCROLL:
+    case SM_CXHSCROLL:
+    case SM_CYVTHUMB:
+    case SM_CXHTHUMB:
+        return vrk::ui::ScrollBarModel::kThickness;
+    case SM_CYCAPTION:
+        return 18;
+    case SM_CXBORDER:
+    case SM_CYBORDER:
+        return 1;
+    case SM_CXEDGE:
+    case SM_CYEDGE:
+        return 2;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+UINT GetDoubleClickTime()
+{
+    return 500;
+}
+
+LRESULT DefWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WindowRecord* r = WM().Find(hWnd);
+    if (!r)
+        return 0;
+    switch (message) {
+    case WM_NCCREATE:
+        return TRUE;
+    case WM_SETTEXT: {
+        const char* text = reinterpret_cast<const char*>(lParam);
+        r->text = text ? text : "";
+        if (r->IsTopLevel()) {
+            if (vrk::ui::ScreenPort* s = WM().Screen())
+                s->WindowTextChanged(hWnd);
+        }
+        return TRUE;
+    }
+    case WM_GETTEXT: {
+        char* buf = reinterpret_cast<char*>(lParam);
+        int max = static_cast<int>(wParam);
+        if (!buf || max <= 0)
+            return 0;
+        int n = std::min(static_cast<int>(r->text.size()), max - 1);
+        std::memcpy(buf, r->text.data(), static_cast<size_t>(n));
+        buf[n] = '\0';
+        return n;
+    }
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(r->text.size());
+    case WM_SETFONT:
+        r->font = reinterpret_cast<HFONT>(wParam);
+        if (LOWORD(lParam))
+            WM().Invalidate(hWnd, nullptr, true);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(r->font);
+    case WM_PAINT:
+        vrk::ui::DefaultPaint(hWnd);
+        return 0;
+    case WM_NCPAINT:
+        vrk::ui::DefaultNcPaint(hWnd);
+        return 0;
+    case WM_ERASEBKGND:
+        return vrk::ui::DefaultEraseBackground(hWnd, reinterpret_cast<HDC>(wParam));
+    case WM_CLOSE:
+        WM().Destroy(hWnd);
+        return 0;
+    case WM_MOUSEWHEEL:
+        // Left unhandled: the parent may scroll.
+        if (!r->IsTopLevel() && WM().FindLive(r->parent))
+            return WM().Send(r->parent, WM_MOUSEWHEEL, wParam, lParam);
+        return 0;
+    case WM_NCHITTEST: {
+        POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        int hit = HTNOWHERE;
+        HWND h = WM().WindowFromScreenPoint(pt, &hit);
+        return h == hWnd ? hit : HTNOWHERE;
+    }
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,394 @@
+// Painting: window device contexts on the top-level window's backing surface, BeginPaint and
+// EndPaint, background erasing, and the frame (border and scroll bars) of a window.
+#include <vrk07/platform/gdi/Brush.h>
+#include <vrk07/platform/gdi/DC.h>
+#include <vrk07/platform/gdi/DeviceContext.h>
+#include <vrk07/platform/gdi/GdiApi.h>
+#include <vrk07/platform/gdi/ImageSurface.h>
+#include <vrk07/platform/gdi/Pen.h>
+#include <vrk07/platform/gdi/WindowHooks.h>
+#include <vrk07/platform/ui/WindowManager.h>
+#include <vrk07/platform/ui/Wnd.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+using vrk::gdi::DeviceContext;
+using vrk::ui::WindowManager;
+using vrk::ui::WindowRecord;
+
+namespace vrk::ui {
+
+namespace {
+
+WindowManager& WM()
+{
+    return WindowManager::Get();
+}
+
+// Contexts made for windows that are gone or never were: like the screen, drawing nowhere.
+std::set<HDC>& ScreenContexts()
+{
+    static std::set<HDC> set;
+    return set;
+}
+
+// CDC objects handed out by CWnd::GetDC and CWnd::BeginPaint.
+std::map<HDC, CDC*>& HandedOut()
+{
+    static std::map<HDC, CDC*> map;
+    return map;
+}
+
+HDC ScratchDC()
+{
+    HDC h = vrk::gdi::CreateScreenDC();
+    if (h)
+        ScreenContexts().insert(h);
+    return h;
+}
+
+void FreeDC(HDC hDC)
+{
+    if (!hDC)
+        return;
+    auto& screens = ScreenContexts();
+    if (screens.erase(hDC)) {
+        vrk::gdi::DeleteScreenDC(hDC);
+        return;
+    }
+    delete DeviceContext::FromHandle(hDC);
+}
+
+// A context on a window: the client area (bClient) or the whole window.
+HDC MakeWindowDC(HWND hWnd, bool bClient)
+{
+    WindowRecord* r = WM().FindLive(hWnd);
+    if (!r)
+        return ScratchDC();
+    WindowRecord* top = WM().Find(WM().TopLevelOf(hWnd));
+    if (!top)
+        return ScratchDC();
+    WM().EnsureBacking(*top);
+    if (!top->backing)
+        return ScratchDC();
+    auto* dc = new DeviceContext(DeviceContext::Kind::Window, top->backing);
+    POINT origin;
+    CRect bounds;
+    if (bClient) {
+        origin = WM().ClientOriginInBacking(*r);
+        bounds = WM().VisibleClientInBacking(*r);
+    } else {
+        POINT o = WM().WindowOriginOnScreen(*r);
+        origin = POINT{o.x - top->rect.left, o.y - top->rect.top};
+        bounds = WM().VisibleWindowInBacking(*r);
+    }
+    // A hidden window draws nothing, but its context still measures.
+    if (!WM().IsShown(*r))
+        bounds = CRect(0, 0, 0, 0);
+    dc->SetDeviceOrigin(origin);
+    dc->SetDeviceBounds(bounds);
+    if (bClient && (r->style & WS_CLIPCHILDREN) && !r->children.empty()) {
+        CRect c = WM().ClientRectInWindow(*r);
+        vrk::gdi::Region meta(CRect(0, 0, c.Width(), c.Height()));
+        for (HWND ch : r->children) {
+            WindowRecord* w = WM().FindLive(ch);
+            if (w && (w->style & WS_VISIBLE))
+                meta.SubtractRect(w->rect);
+        }
+        dc->SetMetaRegion(&meta);
+    }
+    WM().MarkPresent(hWnd);
+    return dc->Handle();
+}
+
+HDC HookGetDC(CWnd* pWnd, BOOL bClient, HWND* phWnd)
+{
+    HWND h = pWnd ? pWnd->m_hWnd : nullptr;
+    if (phWnd)
+        *phWnd = h;
+    return MakeWindowDC(h, bClient != FALSE);
+}
+
+void HookReleaseDC(HWND, HDC hDC)
+{
+    FreeDC(hDC);
+}
+
+HDC BeginPaintOn(HWND hWnd, PAINTSTRUCT* ps)
+{
+    *ps = PAINTSTRUCT{};
+    WindowRecord* r = WM().FindLive(hWnd);
+    if (!r) {
+        ps->hdc = ScratchDC();
+        return ps->hdc;
+    }
+    CRect c = WM().ClientRectInWindow(*r);
+    CRect client(0, 0, c.Width(), c.Height());
+    CRect update = r->invalid & client;
+    bool erase = r->eraseNeeded;
+    WM().Validate(hWnd, nullptr);
+    r->painting = true;
+    HDC hdc = MakeWindowDC(hWnd, true);
+    if (DeviceContext* dc = DeviceContext::FromHandle(hdc)) {
+        vrk::gdi::Region meta(update);
+        if (const vrk::gdi::Region* m = dc->GetMetaRegion())
+            meta.Combine(meta, *m, RGN_AND);
+        dc->SetMetaRegion(&meta);
+    }
+    ps->hdc = hdc;
+    ps->rcPaint = update;
+    ps->fErase = FALSE;
+    if (erase && !update.IsRectEmpty()) {
+        LRESULT erased = WM().Send(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
+        ps->fErase = erased ? FALSE : TRUE;
+    }
+    return hdc;
+}
+
+HDC HookBeginPaint(CWnd* pWnd, PAINTSTRUCT* ps, HWND* phWnd)
+{
+    HWND h = pWnd ? pWnd->m_hWnd : nullptr;
+    if (phWnd)
+        *phWnd = h;
+    return BeginPaintOn(h, ps);
+}
+
+void HookEndPaint(HWND hWnd, const PAINTSTRUCT* ps)
+{
+    if (WindowRecord* r = WM().Find(hWnd)) {
+        r->painting = false;
+        WM().MarkPresent(hWnd);
+    }
+    if (ps)
+        FreeDC(ps->hdc);
+}
+
+COLORREF Sys(int n)
+{
+    return ::GetSysColor(n);
+}
+
+void Bevel(CDC& dc, const CRect& r, bool pressed)
+{
+    dc.FillSolidRect(&r, Sys(COLOR_BTNFACE));
+    if (r.Width() < 2 || r.Height() < 2)
+        return;
+    if (pressed) {
+        dc.Draw3dRect(&r, Sys(COLOR_BTNSHADOW), Sys(COLOR_BTNSHADOW));
+        return;
+    }
+    dc.Draw3dRect(&r, Sys(COLOR_3DLIGHT), Sys(COLOR_3DDKSHADOW));
+    CRect in = r;
+    in.DeflateRect(1, 1);
+    if (in.Width() >= 2 && in.Height() >= 2)
+        dc.Draw3dRect(&in, Sys(COLOR_BTNHIGHLIGHT), Sys(COLOR_BTNSHADOW));
+}
+
+// A small filled triangle pointing up, down, left or right (0..3) in r.
+void Arrow(CDC& dc, const CRect& r, int dir, COLORREF color)
+{
+    int cx = r.left + r.Width() / 2;
+    int cy = r.top + r.Height() / 2;
+    int s = std::max(1, std::min(r.Width(), r.Height()) / 4);
+    POINT p[3];
+    switch (dir) {
+    case 0:
+        p[0] = {cx, cy - s + 1};
+        p[1] = {cx - s, cy + 1};
+        p[2] = {cx + s, cy + 1};
+        break;
+    case 1:
+        p[0] = {cx, cy + s - 1};
+        p[1] = {cx - s, cy - 1};
+        p[2] = {cx + s, cy - 1};
+        break;
+    case 2:
+        p[0] = {cx - s + 1, cy};
+        p[1] = {cx + 1, cy - s};
+        p[2] = {cx + 1, cy + s};
+        break;
+    default:
+        p[0] = {cx + s - 1, cy};
+        p[1] = {cx - 1, cy - s};
+        p[2] = {cx - 1, cy + s};
+        break;
+    }
+    CPen pen(PS_SOLID, 1, color);
+    CBrush brush(color);
+    CPen* oldPen = dc.SelectObject(&pen);
+    CBrush* oldBrush = dc.SelectObject(&brush);
+    dc.Polygon(p, 3);
+    dc.SelectObject(oldPen);
+    dc.SelectObject(oldBrush);
+}
+
+void DrawBar(CDC& dc, const WindowRecord& r, int nBar, const CRect& barRect)
+{
+    if (barRect.IsRectEmpty())
+        return;
+    const ScrollBarState& s = r.bars[nBar];
+    bool vertical = nBar == SB_VERT;
+    ScrollBarLayout l = ScrollBarModel::Layout(s, barRect, vertical);
+    dc.FillSolidRect(&barRect, Sys(COLOR_SCROLLBAR));
+    bool scrollable = ScrollBarModel::IsScrollable(s) && !(r.style & WS_DISABLED);
+    const WindowManager::ScrollTrack* t = WM().Tracking();
+    bool pressedUp = t && t->hwnd == r.hwnd && t->nBar == nBar && t->part == ScrollPart::LineUp;
+    bool pressedDown = t && t->hwnd == r.hwnd && t->nBar == nBar && t->part == ScrollPart::LineDown;
+    Bevel(dc, l.lineUp, pressedUp);
+    Bevel(dc, l.lineDown, pressedDown);
+    COLORREF upColor = scrollable && !(s.disabledArrows & ESB_DISABLE_LTUP) ? Sys(COLOR_BTNTEXT)
+                                                                            : Sys(COLOR_GRAYTEXT);
+    COLORREF downColor = scrollable && !(s.disabledArrows & ESB_DISABLE_RTDN) ? Sys(COLOR_BTNTEXT)
+                                                                              : Sys(COLOR_GRAYTEXT);
+    Arrow(dc, l.lineUp, vertical ? 0 : 2, upColor);
+    Arrow(dc, l.lineDown, vertical ? 1 : 3, downColor);
+    if (scrollable && !l.thumb.IsRectEmpty())
+        Bevel(dc, l.thumb, false);
+}
+
+} // namespace
+
+void InstallPaintHooks()
+{
+    vrk::gdi::WindowDCHooks hooks;
+    hooks.getDC = &HookGetDC;
+    hooks.releaseDC = &HookReleaseDC;
+    hooks.beginPaint = &HookBeginPaint;
+    hooks.endPaint = &HookEndPaint;
+    vrk::gdi::SetWindowDCHooks(hooks);
+}
+
+void DefaultPaint(HWND hWnd)
+{
+    PAINTSTRUCT ps;
+    BeginPaintOn(hWnd, &ps);
+    HookEndPaint(hWnd, &ps);
+}
+
+BOOL DefaultEraseBackground(HWND hWnd, HDC hDC)
+{
+    WindowRecord* r = WM().FindLive(hWnd);
+    CDC* pDC = CDC::FromHandle(hDC);
+    if (!r || !pDC)
+        return FALSE;
+    CRect c = WM().ClientRectInWindow(*r);
+    CRect client(0, 0, c.Width(), c.Height());
+    // Dialog-like windows erase in the face colour, the others in the window colour.
+    bool face = r->className == "#32770" || r->className == "VrkMessageBox";
+    pDC->FillSolidRect(&client, Sys(face ? COLOR_BTNFACE : COLOR_WINDOW));
+    return TRUE;
+}
+
+void DefaultNcPaint(HWND hWnd)
+{
+    WindowRecord* r = WM().FindLive(hWnd);
+    if (!r || !WM().IsShown(*r))
+        return;
+    int f = WindowManager::FrameThickness(*r);
+    bool bars = (r->style & (WS_HSCROLL | WS_VSCROLL)) != 0;
+    if (f == 0 && !bars)
+        return;
+    HDC hdc = MakeWindowDC(hWnd, false);
+    {
+        CDC dc;
+        dc.Attach(hdc);
+        CRect client = WM().ClientRectInWindow(*r);
+        dc.ExcludeClipRect(&client);
+        CRect all(0, 0, r->rect.Width(), r->rect.Height());
+        if (f > 0) {
+            CRect edge = all;
+            if (r->exStyle & WS_EX_CLIENTEDGE) {
+                if (f > 2) {
+                    dc.Draw3dRect(&edge, Sys(COLOR_WINDOWFRAME), Sys(COLOR_WINDOWFRAME));
+                    edge.DeflateRect(1, 1);
+                }
+                dc.Draw3dRect(&edge, Sys(COLOR_BTNSHADOW), Sys(COLOR_BTNHIGHLIGHT));
+                edge.DeflateRect(1, 1);
+                dc.Draw3dRect(&edge, Sys(COLOR_3DDKSHADOW), Sys(COLOR_3DLIGHT));
+            } else {
+                dc.Draw3dRect(&edge, Sys(COLOR_WINDOWFRAME), Sys(COLOR_WINDOWFRAME));
+            }
+        }
+        CRect v = WM().ScrollBarRectInWindow(*r, SB_VERT);
+        CRect h = WM().ScrollBarRectInWindow(*r, SB_HORZ);
+        DrawBar(dc, *r, SB_VERT, v);
+        DrawBar(dc, *r, SB_HORZ, h);
+        if (!v.IsRectEmpty() && !h.IsRectEmpty()) {
+            CRect corner(v.left, h.top, v.right, h.bottom);
+            dc.FillSolidRect(&corner, Sys(COLOR_BTNFACE));
+        }
+        dc.Detach();
+    }
+    FreeDC(hdc);
+}
+
+} // namespace vrk::ui
+
+// ---------------------------------------------------------------------------------------------
+// CWnd members
+
+CDC* CWnd::BeginPaint(LPPAINTSTRUCT lpPaint)
+{
+    if (!lpPaint)
+        return nullptr;
+    HDC hdc = vrk::ui::BeginPaintOn(m_hWnd, lpPaint);
+    if (!hdc)
+        return nullptr;
+    CDC* pDC = new CDC;
+    pDC->Attach(hdc);
+    vrk::ui::HandedOut()[hdc] = pDC;
+    return pDC;
+}
+
+void CWnd::EndPaint(LPPAINTSTRUCT lpPaint)
+{
+    if (!lpPaint)
+        return;
+    auto& map = vrk::ui::HandedOut();
+    auto it = map.find(lpPaint->hdc);
+    if (it != map.end()) {
+        it->second->Detach();
+        delete it->second;
+        map.erase(it);
+    }
+    vrk::ui::HookEndPaint(m_hWnd, lpPaint);
+}
+
+CDC* CWnd::GetDC()
+{
+    HDC hdc = vrk::ui::MakeWindowDC(m_hWnd, true);
+    if (!hdc)
+        return nullptr;
+    CDC* pDC = new CDC;
+    pDC->Attach(hdc);
+    vrk::ui::HandedOut()[hdc] = pDC;
+    return pDC;
+}
+
+CDC* CWnd::GetWindowDC()
+{
+    HDC hdc = vrk::ui::MakeWindowDC(m_hWnd, false);
+    if (!hdc)
+        return nullptr;
+    CDC* pDC = new CDC;
+    pDC->Attach(hdc);
+    vrk::ui::HandedOut()[hdc] = pDC;
+    return pDC;
+}
+
+int CWnd::ReleaseDC(CDC* pDC)
+{
+    if (!pDC)
+        return 0;
+    auto& map = vrk::ui::HandedOut();
+    auto it = map.find(pDC->GetSafeHdc());
+    if (it == map.end() || it->second != pDC)
+        return 0;
+    HDC hdc = pDC->Detach();
+    map.erase(it);
+    delete pDC;
+    vrk::ui::FreeDC(hdc);
+    return 1;
+}
