@@ -1,0 +1,263 @@
+#include <vrk07/platform/gdi/VectorSurface.h>
+
+#include <vrk07/platform/gdi/FontEngine.h>
+#include <vrk07/platform/gdi/ImageSurface.h>
+#include <vrk07/platform/gdi/Region.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+using namespace vrk::gdi;
+
+namespace {
+
+std::string TempPath(const std::string& name)
+{
+    auto dir = std::filesystem::temp_directory_path() / "vrk07_vector_test";
+    std::filesystem::create_directories(dir);
+    return (dir / name).string();
+}
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+size_t Count(const std::string& hay, const std::string& needle)
+{
+    size_t n = 0;
+    for (size_t p = hay.find(needle); p != std::string::npos; p = hay.find(needle, p + 1))
+        ++n;
+    return n;
+}
+
+// One of each kind of primitive, as a device context would hand them over.
+void DrawSample(Surface& s)
+{
+    DrawInfo info;
+    DevicePen pen;
+    pen.width = 1;
+    pen.style = PS_DASH;
+    pen.color = 0x0000FF;
+    DeviceBrush brush;
+    brush.style = BS_HATCHED;
+    brush.hatch = HS_DIAGCROSS;
+    brush.color = 0x00FF00;
+    POINT pts[] = {{10, 10}, {200, 10}, {200, 100}, {10, 100}};
+    int counts[] = {4};
+    Path poly;
+    poly.kind = Path::Polygon;
+    poly.points = pts;
+    poly.counts = counts;
+    poly.nSubPaths = 1;
+    s.DrawPath(poly, &pen, &brush, info);
+
+    Path ell;
+    ell.kind = Path::Ellipse;
+    ell.rect = RECT{20, 120, 120, 180};
+    DevicePen wide;
+    wide.width = 5;
+    DeviceBrush solid;
+    solid.color = 0xFF0000;
+    s.DrawPath(ell, &wide, &solid, info);
+
+    s.FillRect(RECT{150, 120, 190, 160}, solid, info);
+
+    FontRequest r;
+    r.faceName = "Arial";
+    r.height = -14;
+    TextRun run;
+    run.x = 10;
+    run.y = 190;
+    run.text = "Temperature 25 \xC2\xB0"
+               "C, \xCF\x83 = 3 \xC2\xB5m\xC2\xB2";
+    s.DrawText(*ResolveFont(r), run, info);
+
+    BlitRequest inv;
+    inv.x = 150;
+    inv.y = 120;
+    inv.cx = 20;
+    inv.cy = 20;
+    inv.rop = DSTINVERT;
+    s.Blit(inv, info);
+
+    ImageSurface stamp(4, 4);
+    stamp.Fill(0x00FFFF);
+    PixelView view;
+    stamp.GetPixels(view);
+    BlitRequest and_;
+    and_.x = 60;
+    and_.y = 40;
+    and_.cx = 16;
+    and_.cy = 16;
+    and_.source = &view;
+    and_.cxSrc = 4;
+    and_.cySrc = 4;
+    and_.rop = SRCAND;
+    s.Blit(and_, info);
+}
+
+} // namespace
+
+TEST(VectorSurface, PdfHasOnePagePerEndPageAndPrints)
+{
+    struct Case
+    {
+        const char* name;
+        int pages;       // EndPage calls
+        bool drawAfter;  // drawing after the last EndPage
+        size_t expected; // pages in the file
+    };
+    const Case cases[] = {
+        {"simple form", 0, true, 1},
+        {"nothing drawn", 0, false, 1}, // still a valid document of one page
+        {"two pages", 2, false, 2},
+        {"open page finished by EndDoc", 1, true, 2},
+    };
+    for (const Case& c : cases) {
+        std::string path = TempPath(std::string("pages_") + std::to_string(c.pages) +
+                                    (c.drawAfter ? "d" : "") + ".pdf");
+        {
+            auto pdf = VectorSurface::CreatePdf(path, 400, 300);
+            ASSERT_TRUE(pdf) << c.name;
+            EXPECT_TRUE(pdf->IsPrinting());
+            EXPECT_FALSE(pdf->IsRaster());
+            EXPECT_EQ(pdf->DpiX(), 72);
+            EXPECT_EQ(pdf->GetPixel(1, 1), CLR_INVALID);
+            EXPECT_EQ(pdf->StartDoc("doc"), 1);
+            for (int i = 0; i < c.pages; ++i) {
+                EXPECT_EQ(pdf->StartPage(), 1);
+                DrawSample(*pdf);
+                EXPECT_EQ(pdf->EndPage(), 1);
+            }
+            if (c.drawAfter)
+                DrawSample(*pdf);
+            EXPECT_EQ(pdf->EndDoc(), 1) << c.name;
+            EXPECT_EQ(pdf->Status(), 0);
+            EXPECT_EQ(pdf->PagesWritten(), static_cast<int>(c.expected));
+            // the document is closed: more drawing and pages are refused quietly
+            DrawSample(*pdf);
+            EXPECT_EQ(pdf->EndPage(), -1);
+        }
+        std::string data = Slurp(path);
+        ASSERT_GT(data.size(), 100u) << c.name;
+        EXPECT_EQ(data.substr(0, 5), "%PDF-") << c.name;
+        EXPECT_NE(data.find("%%EOF", data.size() - 16), std::string::npos) << c.name;
+        EXPECT_NE(data.find("/Count " + std::to_string(c.expected)), std::string::npos) << c.name;
+    }
+}
+
+TEST(VectorSurface, PageSizeFollowsTheResolution)
+{
+    std::string path = TempPath("dpi.pdf");
+    {
+        auto pdf = VectorSurface::CreatePdf(path, 600, 300, 300); // 2 x 1 inch
+        ASSERT_TRUE(pdf);
+        EXPECT_EQ(pdf->DpiY(), 300);
+        DrawSample(*pdf);
+    } // written when the last owner lets go
+    std::string data = Slurp(path);
+    EXPECT_NE(data.find("/MediaBox [ 0 0 144 72 ]"), std::string::npos);
+}
+
+TEST(VectorSurface, SvgIsOneWellFormedPage)
+{
+    std::string path = TempPath("sample.svg");
+    {
+        auto svg = VectorSurface::CreateSvg(path, 320, 240);
+        ASSERT_TRUE(svg);
+        EXPECT_FALSE(svg->IsPrinting());
+        DrawSample(*svg);
+        EXPECT_EQ(svg->EndPage(), 1);
+        // a second page has no place in an SVG file: dropped
+        DrawInfo info;
+        DeviceBrush b;
+        b.color = 0x123456;
+        svg->FillRect(RECT{0, 0, 320, 240}, b, info);
+        EXPECT_EQ(svg->EndDoc(), 1);
+    }
+    std::string data = Slurp(path);
+    EXPECT_NE(data.find("<svg"), std::string::npos);
+    EXPECT_NE(data.find("</svg>"), std::string::npos);
+    EXPECT_NE(data.find("width=\"240pt\""), std::string::npos); // 320 px at 96 dpi
+    EXPECT_EQ(data.find("rgb(33.7"), std::string::npos);        // 0x56 of the dropped fill
+    EXPECT_EQ(Count(data, "<svg"), 1u);
+}
+
+TEST(VectorSurface, WriteErrorsStickAndAreReportedAtTheEnd)
+{
+    // an unwritable place fails at once
+    EXPECT_FALSE(VectorSurface::CreatePdf("/nonexistent-dir/x.pdf", 100, 100));
+    EXPECT_FALSE(VectorSurface::CreateSvg("/nonexistent-dir/x.svg", 100, 100));
+    // bad sizes
+    EXPECT_FALSE(VectorSurface::CreatePdf(TempPath("bad.pdf"), 0, 100));
+    EXPECT_FALSE(VectorSurface::CreatePdf(TempPath("bad.pdf"), 100, -5));
+    EXPECT_FALSE(VectorSurface::CreatePdf(TempPath("bad.pdf"), 100, 100, 0));
+
+    // a device that accepts the file but not its bytes: the failure waits for EndDoc
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    auto pdf = VectorSurface::CreatePdf("/dev/full", 400, 300);
+    ASSERT_TRUE(pdf);
+    for (int i = 0; i < 3; ++i) {
+        DrawSample(*pdf);
+        pdf->EndPage();
+    }
+    EXPECT_EQ(pdf->EndDoc(), -1);
+    EXPECT_NE(pdf->Status(), 0);
+    int first = pdf->Status();
+    EXPECT_EQ(pdf->EndDoc(), -1);
+    EXPECT_EQ(pdf->Status(), first);
+}
+
+TEST(VectorSurface, FarCoordinatesAndEmptyClipsAreHarmless)
+{
+    std::string path = TempPath("far.pdf");
+    auto pdf = VectorSurface::CreatePdf(path, 200, 200);
+    ASSERT_TRUE(pdf);
+    DrawInfo info;
+    DevicePen pen;
+    pen.width = 3;
+    DeviceBrush brush;
+    const LONG L = kDeviceLimit;
+    POINT pts[] = {{-L, -L}, {L, L}, {L, -L}, {-L, 100}};
+    int counts[] = {4};
+    for (Path::Kind kind : {Path::Polyline, Path::Polygon}) {
+        Path p;
+        p.kind = kind;
+        p.points = pts;
+        p.counts = counts;
+        p.nSubPaths = 1;
+        EXPECT_TRUE(pdf->DrawPath(p, &pen, &brush, info));
+    }
+    for (Path::Kind kind : {Path::Rect, Path::Ellipse}) {
+        Path p;
+        p.kind = kind;
+        p.rect = RECT{-L, -L, L, 50};
+        EXPECT_TRUE(pdf->DrawPath(p, &pen, &brush, info));
+    }
+    EXPECT_TRUE(pdf->FillRect(RECT{-L, -L, L, L}, brush, info));
+    BlitRequest b;
+    b.x = -L;
+    b.y = -L;
+    b.cx = L;
+    b.cy = L;
+    b.rop = DSTINVERT;
+    EXPECT_TRUE(pdf->Blit(b, info));
+    Region empty;
+    info.clip = &empty;
+    EXPECT_TRUE(pdf->FillRect(RECT{0, 0, 10, 10}, brush, info));
+    EXPECT_EQ(pdf->SetPixel(5, 5, 0, info), CLR_INVALID);
+    info.clip = nullptr;
+    EXPECT_EQ(pdf->SetPixel(5, 5, 0x010203, info), 0x010203u);
+    EXPECT_EQ(pdf->SetPixel(-1, 5, 0, info), CLR_INVALID);
+    EXPECT_EQ(pdf->EndDoc(), 1);
+    EXPECT_EQ(pdf->Status(), 0);
+}

@@ -1,0 +1,581 @@
+#include <vrk07/platform/gdi/VectorSurface.h>
+
+#include <vrk07/platform/gdi/FontEngine.h>
+#include <vrk07/platform/gdi/Geometry.h>
+#include <vrk07/platform/gdi/ImageSurface.h>
+#include <vrk07/platform/gdi/Region.h>
+
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <vector>
+
+namespace vrk::gdi {
+
+namespace {
+
+constexpr int kMaxSize = 1 << 20;
+// Geometry is clipped this far outside the page before it reaches cairo,
+// whose fixed-point coordinates end at a few million pixels.
+constexpr double kGuard = 64;
+constexpr double kEllipseLimit = 1 << 21;
+
+void SetColor(cairo_t* cr, COLORREF c)
+{
+    cairo_set_source_rgb(cr, (c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
+                         ((c >> 16) & 0xFF) / 255.0);
+}
+
+// A cairo image that owns a copy of the pixels a blit or a pattern reads, so
+// the document can embed them later whatever happens to the original.
+cairo_surface_t* CopyPixels(const uint32_t* data, int stride, int x0, int y0, int w, int h)
+{
+    cairo_surface_t* img =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(w, 1), std::max(h, 1));
+    if (cairo_surface_status(img) != CAIRO_STATUS_SUCCESS)
+        return img;
+    cairo_surface_flush(img);
+    unsigned char* dst = cairo_image_surface_get_data(img);
+    int dstStride = cairo_image_surface_get_stride(img);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            reinterpret_cast<const unsigned char*>(data) + static_cast<ptrdiff_t>(y0 + y) * stride);
+        std::memcpy(dst + static_cast<ptrdiff_t>(y) * dstStride, row + x0,
+                    static_cast<size_t>(w) * sizeof(uint32_t));
+    }
+    cairo_surface_mark_dirty(img);
+    return img;
+}
+
+bool HatchPixel(int hatch, int x, int y)
+{
+    switch (hatch) {
+    case HS_HORIZONTAL:
+        return y == 7;
+    case HS_VERTICAL:
+        return x == 7;
+    case HS_FDIAGONAL:
+        return x == y;
+    case HS_BDIAGONAL:
+        return x + y == 7;
+    case HS_CROSS:
+        return x == 7 || y == 7;
+    case HS_DIAGCROSS:
+        return x == y || x + y == 7;
+    default:
+        return false;
+    }
+}
+
+void AddPolyline(cairo_t* cr, const std::vector<PointD>& pts, bool close)
+{
+    if (pts.empty())
+        return;
+    cairo_move_to(cr, pts[0].x, pts[0].y);
+    for (size_t i = 1; i < pts.size(); ++i)
+        cairo_line_to(cr, pts[i].x, pts[i].y);
+    if (close)
+        cairo_close_path(cr);
+}
+
+std::vector<PointD> EllipsePoints(const RECT& r, double inset)
+{
+    double cx = (static_cast<double>(r.left) + r.right) / 2;
+    double cy = (static_cast<double>(r.top) + r.bottom) / 2;
+    double rx = std::max(0.0, (static_cast<double>(r.right) - r.left) / 2 - inset);
+    double ry = std::max(0.0, (static_cast<double>(r.bottom) - r.top) / 2 - inset);
+    const int n = 1440;
+    std::vector<PointD> pts(n);
+    for (int i = 0; i < n; ++i) {
+        double a = 2 * std::numbers::pi * i / n;
+        pts[i] = PointD{cx + rx * std::cos(a), cy + ry * std::sin(a)};
+    }
+    return pts;
+}
+
+} // namespace
+
+VectorSurface::VectorSurface(Format format, int width, int height, int dpi)
+    : m_format(format), m_width(width), m_height(height), m_dpi(dpi)
+{
+}
+
+std::shared_ptr<VectorSurface> VectorSurface::CreatePdf(const std::string& path, int width,
+                                                        int height, int dpi)
+{
+    if (width < 1 || height < 1 || width > kMaxSize || height > kMaxSize || dpi < 1 || dpi > 100000)
+        return nullptr;
+    std::shared_ptr<VectorSurface> s(new VectorSurface(Format::Pdf, width, height, dpi));
+    double k = 72.0 / dpi;
+    s->m_surface = cairo_pdf_surface_create(path.c_str(), width * k, height * k);
+    if (cairo_surface_status(s->m_surface) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    s->m_cr = cairo_create(s->m_surface);
+    if (cairo_status(s->m_cr) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    cairo_scale(s->m_cr, k, k);
+    return s;
+}
+
+std::shared_ptr<VectorSurface> VectorSurface::CreateSvg(const std::string& path, int width,
+                                                        int height, int dpi)
+{
+    if (width < 1 || height < 1 || width > kMaxSize || height > kMaxSize || dpi < 1 || dpi > 100000)
+        return nullptr;
+    std::shared_ptr<VectorSurface> s(new VectorSurface(Format::Svg, width, height, dpi));
+    // SVG user units are CSS pixels (96 per inch); draw in device pixels scaled to them
+    double k = 72.0 / dpi;
+    s->m_surface = cairo_svg_surface_create(path.c_str(), width * k, height * k);
+    if (cairo_surface_status(s->m_surface) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    s->m_cr = cairo_create(s->m_surface);
+    if (cairo_status(s->m_cr) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    cairo_scale(s->m_cr, k, k);
+    return s;
+}
+
+VectorSurface::~VectorSurface()
+{
+    Finish();
+    if (m_cr)
+        cairo_destroy(m_cr);
+    if (m_surface)
+        cairo_surface_destroy(m_surface);
+}
+
+void VectorSurface::Check()
+{
+    if (m_status)
+        return;
+    if (m_cr && cairo_status(m_cr) != CAIRO_STATUS_SUCCESS)
+        m_status = cairo_status(m_cr);
+    else if (m_surface && cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS)
+        m_status = cairo_surface_status(m_surface);
+}
+
+bool VectorSurface::Begin(const DrawInfo& info)
+{
+    if (m_finished || !m_cr || m_status)
+        return false;
+    if (m_format == Format::Svg && m_pagesWritten > 0)
+        return false;
+    if (info.rop2 == R2_NOP)
+        return false;
+    if (info.clip && info.clip->IsEmpty())
+        return false;
+    cairo_save(m_cr);
+    cairo_new_path(m_cr);
+    if (info.clip) {
+        for (const RECT& r : info.clip->Rects())
+            cairo_rectangle(m_cr, r.left, r.top, static_cast<double>(r.right) - r.left,
+                            static_cast<double>(r.bottom) - r.top);
+        cairo_clip(m_cr);
+    }
+    m_pageDirty = true;
+    return true;
+}
+
+void VectorSurface::End()
+{
+    cairo_restore(m_cr);
+    Check();
+}
+
+void VectorSurface::SetBrushSource(const DeviceBrush& brush)
+{
+    if (brush.style == BS_HATCHED) {
+        cairo_surface_t* tile = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+        cairo_surface_flush(tile);
+        auto* data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(tile));
+        int stride = cairo_image_surface_get_stride(tile) / 4;
+        uint32_t fg = 0xFF000000u | ImageSurface::ToPixel(brush.color & 0xFFFFFF);
+        uint32_t bg = brush.bkMode == OPAQUE
+                          ? 0xFF000000u | ImageSurface::ToPixel(brush.bkColor & 0xFFFFFF)
+                          : 0;
+        if (data)
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x)
+                    data[y * stride + x] = HatchPixel(brush.hatch, x, y) ? fg : bg;
+        cairo_surface_mark_dirty(tile);
+        cairo_pattern_t* p = cairo_pattern_create_for_surface(tile);
+        cairo_surface_destroy(tile);
+        cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
+        cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
+        cairo_matrix_t m;
+        cairo_matrix_init_translate(&m, -brush.origin.x, -brush.origin.y);
+        cairo_pattern_set_matrix(p, &m);
+        cairo_set_source(m_cr, p);
+        cairo_pattern_destroy(p);
+        return;
+    }
+    if (brush.style == BS_PATTERN && brush.pattern) {
+        const ImageSurface& t = *brush.pattern;
+        t.Flush();
+        cairo_surface_t* tile = CopyPixels(t.Data(), t.Stride(), 0, 0, t.Width(), t.Height());
+        cairo_pattern_t* p = cairo_pattern_create_for_surface(tile);
+        cairo_surface_destroy(tile);
+        cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
+        cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
+        cairo_matrix_t m;
+        cairo_matrix_init_translate(&m, -brush.origin.x, -brush.origin.y);
+        cairo_pattern_set_matrix(p, &m);
+        cairo_set_source(m_cr, p);
+        cairo_pattern_destroy(p);
+        return;
+    }
+    SetColor(m_cr, brush.color);
+}
+
+bool VectorSurface::DrawPath(const Path& path, const DevicePen* pen, const DeviceBrush* brush,
+                             const DrawInfo& info)
+{
+    const int phaseIn = info.dashPhase ? *info.dashPhase : 0;
+    if (!Begin(info))
+        return true;
+    cairo_t* cr = m_cr;
+    const double margin = kGuard + (pen ? 2.0 * pen->width : 0);
+    const RectD guard{-margin, -margin, m_width + margin, m_height + margin};
+
+    // Builds the outline (centred on pixel centres, +0.5) or the fill area.
+    auto build = [&](bool outline) {
+        cairo_new_path(cr);
+        const double off = outline ? 0.5 : 0.0;
+        switch (path.kind) {
+        case Path::Polyline:
+        case Path::Polygon: {
+            const POINT* p = path.points;
+            if (!p || !path.counts)
+                break;
+            for (int s = 0; s < path.nSubPaths; ++s) {
+                int n = std::max(path.counts[s], 0);
+                std::vector<PointD> pts(static_cast<size_t>(n));
+                for (int i = 0; i < n; ++i)
+                    pts[i] = PointD{p[i].x + off, p[i].y + off};
+                p += n;
+                if (path.kind == Path::Polygon) {
+                    if (!AllInside(pts.data(), pts.size(), guard))
+                        pts = ClipPolygon(pts.data(), pts.size(), guard);
+                    AddPolyline(cr, pts, true);
+                } else if (AllInside(pts.data(), pts.size(), guard)) {
+                    AddPolyline(cr, pts, false);
+                } else {
+                    std::vector<std::vector<PointD>> runs;
+                    ClipPolyline(pts.data(), pts.size(), guard, runs);
+                    for (const auto& r : runs)
+                        AddPolyline(cr, r, false);
+                }
+            }
+            break;
+        }
+        case Path::Rect: {
+            double l = std::clamp<double>(path.rect.left, guard.left, guard.right);
+            double t = std::clamp<double>(path.rect.top, guard.top, guard.bottom);
+            double r = std::clamp<double>(path.rect.right, guard.left, guard.right);
+            double b = std::clamp<double>(path.rect.bottom, guard.top, guard.bottom);
+            if (outline)
+                cairo_rectangle(cr, l + 0.5, t + 0.5, std::max(0.0, r - l - 1),
+                                std::max(0.0, b - t - 1));
+            else
+                cairo_rectangle(cr, l, t, r - l, b - t);
+            break;
+        }
+        case Path::Ellipse: {
+            const RECT& r = path.rect;
+            double inset = outline ? 0.5 : 0.0;
+            bool small = std::abs(static_cast<double>(r.left)) < kEllipseLimit &&
+                         std::abs(static_cast<double>(r.right)) < kEllipseLimit &&
+                         std::abs(static_cast<double>(r.top)) < kEllipseLimit &&
+                         std::abs(static_cast<double>(r.bottom)) < kEllipseLimit;
+            double rx = (static_cast<double>(r.right) - r.left) / 2 - inset;
+            double ry = (static_cast<double>(r.bottom) - r.top) / 2 - inset;
+            if (rx <= 0 || ry <= 0)
+                break;
+            if (small) {
+                cairo_save(cr);
+                cairo_translate(cr, (static_cast<double>(r.left) + r.right) / 2,
+                                (static_cast<double>(r.top) + r.bottom) / 2);
+                cairo_scale(cr, rx, ry);
+                cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
+                cairo_close_path(cr);
+                cairo_restore(cr);
+            } else {
+                std::vector<PointD> pts = EllipsePoints(r, inset);
+                pts = ClipPolygon(pts.data(), pts.size(), guard);
+                AddPolyline(cr, pts, true);
+            }
+            break;
+        }
+        }
+    };
+
+    if (brush && path.kind != Path::Polyline) {
+        build(false);
+        cairo_set_fill_rule(cr, path.fillMode == WINDING ? CAIRO_FILL_RULE_WINDING
+                                                         : CAIRO_FILL_RULE_EVEN_ODD);
+        SetBrushSource(*brush);
+        cairo_fill(cr);
+    }
+    if (pen) {
+        build(true);
+        cairo_set_line_width(cr, std::max(1, pen->width));
+        if (pen->IsCosmetic()) {
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+        } else {
+            UINT cap = pen->endCap & PS_ENDCAP_MASK;
+            cairo_set_line_cap(cr, cap == PS_ENDCAP_FLAT     ? CAIRO_LINE_CAP_BUTT
+                                   : cap == PS_ENDCAP_SQUARE ? CAIRO_LINE_CAP_SQUARE
+                                                             : CAIRO_LINE_CAP_ROUND);
+            UINT join = pen->join & PS_JOIN_MASK;
+            cairo_set_line_join(cr, join == PS_JOIN_BEVEL   ? CAIRO_LINE_JOIN_BEVEL
+                                    : join == PS_JOIN_MITER ? CAIRO_LINE_JOIN_MITER
+                                                            : CAIRO_LINE_JOIN_ROUND);
+        }
+        static const double dash[] = {18, 6};
+        static const double dot[] = {3, 3};
+        static const double dashDot[] = {9, 6, 3, 6};
+        static const double dashDotDot[] = {9, 3, 3, 3, 3, 3};
+        static const double alternate[] = {1, 1};
+        const double* pattern = nullptr;
+        int n = 0;
+        if (pen->IsCosmetic()) {
+            switch (pen->style & PS_STYLE_MASK) {
+            case PS_DASH:
+                pattern = dash, n = 2;
+                break;
+            case PS_DOT:
+                pattern = dot, n = 2;
+                break;
+            case PS_DASHDOT:
+                pattern = dashDot, n = 4;
+                break;
+            case PS_DASHDOTDOT:
+                pattern = dashDotDot, n = 6;
+                break;
+            case PS_ALTERNATE:
+                pattern = alternate, n = 2;
+                break;
+            default:
+                break;
+            }
+        }
+        if (pattern) {
+            if (pen->bkMode == OPAQUE) {
+                SetColor(cr, pen->bkColor);
+                cairo_stroke_preserve(cr);
+            }
+            cairo_set_dash(cr, pattern, n, phaseIn);
+        }
+        SetColor(cr, pen->color);
+        cairo_stroke(cr);
+    }
+    End();
+    return true;
+}
+
+bool VectorSurface::FillRect(const RECT& rect, const DeviceBrush& brush, const DrawInfo& info)
+{
+    if (!Begin(info))
+        return true;
+    const RectD g{-kGuard, -kGuard, m_width + kGuard, m_height + kGuard};
+    double l = std::clamp<double>(rect.left, g.left, g.right);
+    double t = std::clamp<double>(rect.top, g.top, g.bottom);
+    double r = std::clamp<double>(rect.right, g.left, g.right);
+    double b = std::clamp<double>(rect.bottom, g.top, g.bottom);
+    if (r > l && b > t) {
+        cairo_rectangle(m_cr, l, t, r - l, b - t);
+        SetBrushSource(brush);
+        cairo_fill(m_cr);
+    }
+    End();
+    return true;
+}
+
+bool VectorSurface::DrawText(const FontFace& face, const TextRun& run, const DrawInfo& info)
+{
+    if (!Begin(info))
+        return true;
+    TextRun r = run;
+    r.antialias = true;
+    face.Draw(m_cr, r);
+    End();
+    return true;
+}
+
+bool VectorSurface::Blit(const BlitRequest& q, const DrawInfo& info)
+{
+    if (q.cx == 0 || q.cy == 0)
+        return true;
+    if (!Begin(info))
+        return true;
+    cairo_t* cr = m_cr;
+    const DWORD rop = q.rop;
+    const PixelView* src = q.source;
+    const bool usesSource = ((rop >> 2) ^ rop) & 0x330000; // the ROP3 depends on the source
+    double l = std::min<double>(q.x, static_cast<double>(q.x) + q.cx);
+    double r = std::max<double>(q.x, static_cast<double>(q.x) + q.cx);
+    double t = std::min<double>(q.y, static_cast<double>(q.y) + q.cy);
+    double b = std::max<double>(q.y, static_cast<double>(q.y) + q.cy);
+    l = std::clamp<double>(l, -kGuard, m_width + kGuard);
+    r = std::clamp<double>(r, -kGuard, m_width + kGuard);
+    t = std::clamp<double>(t, -kGuard, m_height + kGuard);
+    b = std::clamp<double>(b, -kGuard, m_height + kGuard);
+
+    auto fillDest = [&](cairo_operator_t op) {
+        cairo_set_operator(cr, op);
+        cairo_rectangle(cr, l, t, r - l, b - t);
+        cairo_fill(cr);
+    };
+
+    if (usesSource && src && src->data && q.cxSrc != 0 && q.cySrc != 0) {
+        // the part of the source read, copied (see CopyPixels)
+        int64_t x0 = std::min<int64_t>(q.xSrc, int64_t(q.xSrc) + q.cxSrc);
+        int64_t x1 = std::max<int64_t>(q.xSrc, int64_t(q.xSrc) + q.cxSrc);
+        int64_t y0 = std::min<int64_t>(q.ySrc, int64_t(q.ySrc) + q.cySrc);
+        int64_t y1 = std::max<int64_t>(q.ySrc, int64_t(q.ySrc) + q.cySrc);
+        x0 = std::clamp<int64_t>(x0, 0, src->width);
+        x1 = std::clamp<int64_t>(x1, 0, src->width);
+        y0 = std::clamp<int64_t>(y0, 0, src->height);
+        y1 = std::clamp<int64_t>(y1, 0, src->height);
+        if (x1 > x0 && y1 > y0 && r > l && b > t) {
+            cairo_surface_t* img =
+                CopyPixels(src->data, src->stride, static_cast<int>(x0), static_cast<int>(y0),
+                           static_cast<int>(x1 - x0), static_cast<int>(y1 - y0));
+            cairo_rectangle(cr, l, t, r - l, b - t);
+            cairo_clip(cr);
+            cairo_translate(cr, q.x, q.y);
+            cairo_scale(cr, static_cast<double>(q.cx) / q.cxSrc,
+                        static_cast<double>(q.cy) / q.cySrc);
+            cairo_translate(cr, -static_cast<double>(q.xSrc), -static_cast<double>(q.ySrc));
+            cairo_set_source_surface(cr, img, static_cast<double>(x0), static_cast<double>(y0));
+            cairo_pattern_set_filter(cairo_get_source(cr), q.stretchMode == HALFTONE
+                                                               ? CAIRO_FILTER_BILINEAR
+                                                               : CAIRO_FILTER_NEAREST);
+            cairo_operator_t op = CAIRO_OPERATOR_OVER;
+            if (rop == SRCAND)
+                op = CAIRO_OPERATOR_MULTIPLY;
+            else if (rop == SRCPAINT)
+                op = CAIRO_OPERATOR_LIGHTEN;
+            else if (rop == SRCINVERT)
+                op = CAIRO_OPERATOR_DIFFERENCE;
+            cairo_set_operator(cr, op);
+            cairo_rectangle(cr, static_cast<double>(x0), static_cast<double>(y0),
+                            static_cast<double>(x1 - x0), static_cast<double>(y1 - y0));
+            cairo_fill(cr);
+            cairo_surface_destroy(img);
+        }
+    } else if (r > l && b > t) {
+        switch (rop) {
+        case BLACKNESS:
+            SetColor(cr, 0x000000);
+            fillDest(CAIRO_OPERATOR_OVER);
+            break;
+        case WHITENESS:
+            SetColor(cr, 0xFFFFFF);
+            fillDest(CAIRO_OPERATOR_OVER);
+            break;
+        case DSTINVERT:
+            SetColor(cr, 0xFFFFFF);
+            fillDest(CAIRO_OPERATOR_DIFFERENCE);
+            break;
+        case PATINVERT:
+            if (q.pattern)
+                SetBrushSource(*q.pattern);
+            fillDest(CAIRO_OPERATOR_DIFFERENCE);
+            break;
+        default:
+            if (q.pattern) {
+                SetBrushSource(*q.pattern);
+                fillDest(CAIRO_OPERATOR_OVER);
+            }
+            break;
+        }
+    }
+    End();
+    return true;
+}
+
+COLORREF VectorSurface::GetPixel(int, int) const
+{
+    return CLR_INVALID;
+}
+
+COLORREF VectorSurface::SetPixel(int x, int y, COLORREF color, const DrawInfo& info)
+{
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return CLR_INVALID;
+    if (info.clip && !info.clip->Contains(x, y))
+        return CLR_INVALID;
+    if (!Begin(info))
+        return CLR_INVALID;
+    cairo_rectangle(m_cr, x, y, 1, 1);
+    SetColor(m_cr, color);
+    cairo_fill(m_cr);
+    End();
+    return color & 0xFFFFFF;
+}
+
+int VectorSurface::StartDoc(const char*)
+{
+    return m_finished ? -1 : 1;
+}
+
+int VectorSurface::StartPage()
+{
+    return m_finished || m_status ? -1 : 1;
+}
+
+int VectorSurface::EndPage()
+{
+    if (m_finished || !m_cr)
+        return -1;
+    if (m_format == Format::Pdf) {
+        cairo_show_page(m_cr);
+        ++m_pagesWritten;
+    } else if (m_pagesWritten == 0) {
+        m_pagesWritten = 1; // the one page of an SVG file
+    }
+    m_pageDirty = false;
+    Check();
+    return m_status ? -1 : 1;
+}
+
+bool VectorSurface::Finish()
+{
+    if (m_finished)
+        return m_status == 0;
+    if (m_cr) {
+        if (m_format == Format::Pdf && (m_pageDirty || m_pagesWritten == 0)) {
+            cairo_show_page(m_cr);
+            ++m_pagesWritten;
+        } else if (m_format == Format::Svg && m_pagesWritten == 0) {
+            m_pagesWritten = 1;
+        }
+        Check();
+    }
+    if (m_surface) {
+        cairo_surface_finish(m_surface);
+        Check();
+    }
+    m_finished = true;
+    return m_status == 0;
+}
+
+int VectorSurface::EndDoc()
+{
+    return Finish() ? 1 : -1;
+}
+
+int VectorSurface::AbortDoc()
+{
+    m_pageDirty = false;
+    Finish();
+    return 1;
+}
+
+} // namespace vrk::gdi

@@ -1,0 +1,104 @@
+// VectorSurface: PDF and SVG output through cairo.
+//
+// The surface is width x height device pixels at dpi pixels per inch; a page
+// is width * 72 / dpi by height * 72 / dpi points (the default 72 dpi gives
+// one pixel per point). PDF is printing output (IsPrinting), with pages:
+//
+//     StartDoc("Report"); StartPage(); ...draw...; EndPage(); StartPage(); ...; EndDoc();
+//
+// The simpler form works too: drawing without StartPage goes to the first
+// page, and ending the document (EndDoc, or the surface's destruction when the
+// last device context lets it go) writes whatever page is still open. An SVG
+// file holds one page: drawing after its first EndPage is dropped.
+//
+// Raster operations have no vector form; they degrade to the nearest blend:
+// SRCAND draws the source multiplied onto what is there, SRCPAINT lightens,
+// SRCINVERT and DSTINVERT use the difference with the source or with white,
+// PATCOPY fills with the brush, BLACKNESS and WHITENESS fill; any other code
+// copies the source (or the pattern). Pen and brush ROP2 modes other than
+// R2_NOP draw as R2_COPYPEN. Output is always antialiased.
+//
+// Errors stick: the first cairo error (a file that cannot be written, memory)
+// is kept in Status() and reported by EndDoc as a failure (SP_ERROR, -1).
+#pragma once
+
+#include <vrk07/platform/gdi/Surface.h>
+
+#include <cairo.h>
+
+#include <memory>
+#include <string>
+
+namespace vrk::gdi {
+
+class VectorSurface : public Surface
+{
+public:
+    enum class Format
+    {
+        Pdf,
+        Svg,
+    };
+
+    // Null when the file cannot be created or the size is not 1 .. 1 << 20 pixels.
+    static std::shared_ptr<VectorSurface> CreatePdf(const std::string& path, int width, int height,
+                                                    int dpi = 72);
+    static std::shared_ptr<VectorSurface> CreateSvg(const std::string& path, int width, int height,
+                                                    int dpi = 96);
+    ~VectorSurface() override;
+    VectorSurface(const VectorSurface&) = delete;
+    VectorSurface& operator=(const VectorSurface&) = delete;
+
+    Format GetFormat() const { return m_format; }
+    // Pages written so far.
+    int PagesWritten() const { return m_pagesWritten; }
+    // Ends the document now (as EndDoc); later drawing is ignored.
+    bool Finish();
+
+    // ---- Surface
+    int Width() const override { return m_width; }
+    int Height() const override { return m_height; }
+    int DpiX() const override { return m_dpi; }
+    int DpiY() const override { return m_dpi; }
+    bool IsRaster() const override { return false; }
+    bool IsPrinting() const override { return m_format == Format::Pdf; }
+    int Technology() const override
+    {
+        return m_format == Format::Pdf ? DT_RASPRINTER : DT_RASDISPLAY;
+    }
+    bool DrawPath(const Path& path, const DevicePen* pen, const DeviceBrush* brush,
+                  const DrawInfo& info) override;
+    bool FillRect(const RECT& rect, const DeviceBrush& brush, const DrawInfo& info) override;
+    bool DrawText(const FontFace& face, const TextRun& run, const DrawInfo& info) override;
+    bool Blit(const BlitRequest& request, const DrawInfo& info) override;
+    COLORREF GetPixel(int x, int y) const override;
+    COLORREF SetPixel(int x, int y, COLORREF color, const DrawInfo& info) override;
+    bool GetAntialias() const override { return true; }
+
+    int StartDoc(const char* docName) override;
+    int StartPage() override;
+    int EndPage() override;
+    int EndDoc() override;
+    int AbortDoc() override;
+    int Status() const override { return m_status; }
+
+private:
+    VectorSurface(Format format, int width, int height, int dpi);
+    bool Begin(const DrawInfo& info); // false: draw nothing
+    void End();
+    void Check();
+    void SetBrushSource(const DeviceBrush& brush);
+
+    Format m_format;
+    int m_width;
+    int m_height;
+    int m_dpi;
+    cairo_surface_t* m_surface = nullptr;
+    cairo_t* m_cr = nullptr;
+    int m_status = 0;
+    bool m_finished = false;
+    bool m_pageDirty = false; // something drawn since the last page break
+    int m_pagesWritten = 0;
+};
+
+} // namespace vrk::gdi
