@@ -55,7 +55,7 @@ public:
     BOOL m_bPrinting;
 
     CDC();
-    ~CDC() override; // deletes a context it created (not one attached)
+    ~CDC() override; // deletes the context m_hDC still names (Detach first to keep it)
 
     operator HDC() const { return m_hDC; }
     HDC GetSafeHdc() const { return m_hDC; }

@@ -224,12 +224,15 @@ public:
 
 private:
     BOOL StrokePolyline(const POINT* pts, int n, bool continueDash, const char* op);
-    BOOL DrawShape(Path::Kind kind, const RECT& logicalRect, const char* op);
+    BOOL DrawShape(Path::Kind kind, int x1, int y1, int x2, int y2, const char* op);
+    BOOL FillDeviceRect(const RECT& deviceRect, const DeviceBrush& brush, int rop2, const char* op,
+                        const POINT* logical, int nLogical);
     void AdjustIsotropic();
     void ClipChanged();
 
     Kind m_kind;
     SurfacePtr m_surface;
+    GdiRecord* m_defaultBitmap = nullptr; // memory contexts: their first 1 x 1 bitmap
     int m_dpiX;
     int m_dpiY;
     POINT m_origin{0, 0};

@@ -30,10 +30,19 @@ public:
 
     // The record a handle names, or null for null, deleted or unknown handles.
     static GdiRecord* FromHandle(HGDIOBJ handle);
+    // The live record with this id and type (pattern brushes name bitmaps by id).
+    static GdiRecord* FromId(uint32_t objectId, DWORD objectType);
+    // The stock object of that index (GetStockObject), null for unknown indexes.
+    static GdiRecord* Stock(int index);
+    // The stock solid brush of a system colour, null for unknown indexes.
+    static GdiRecord* SysColorBrush(int index);
     HGDIOBJ Handle() { return static_cast<HGDIOBJ>(this); }
 
+    // One reference stands for the object's existence (dropped by
+    // DeleteObject), one for each selection into a device context.
     void AddRef() { ++m_refs; }
-    void Release(); // deletes the record at zero (stock records are never deleted)
+    void Release();       // deletes the record at zero (stock records are never deleted)
+    bool deleted = false; // DeleteObject ran; the record lives on while selected
 
     DWORD type;                  // OBJ_PEN, OBJ_BRUSH, OBJ_FONT, OBJ_BITMAP, OBJ_REGION
     uint32_t id;                 // small unique number (LOGBRUSH::lbHatch of pattern brushes)

@@ -330,7 +330,7 @@ inline constexpr BYTE CLIP_DEFAULT_PRECIS = 0;
 inline constexpr BYTE CLIP_CHARACTER_PRECIS = 1;
 inline constexpr BYTE CLIP_STROKE_PRECIS = 2;
 inline constexpr BYTE CLIP_MASK = 0x0F;
-inline constexpr BYTE CLIP_LH_ANGLES = 0x10; // angles counter-clockwise whatever the y direction
+inline constexpr BYTE CLIP_LH_ANGLES = 0x10; // classic left-handed angles flag (kept, not read)
 inline constexpr BYTE CLIP_TT_ALWAYS = 0x20;
 
 inline constexpr BYTE DEFAULT_QUALITY = 0;

@@ -42,7 +42,7 @@ class Region;   // a set of device rectangles (Region.h)
 class ImageSurface;
 
 // Largest magnitude of a device coordinate handed to a surface.
-inline constexpr LONG kDeviceLimit = 1 << 30;
+inline constexpr LONG kDeviceLimit = 1 << 29;
 
 // A pen in device terms. Cosmetic pens (width <= 1 after mapping) draw one
 // pixel wide with the classic dash patterns; wider pens draw solid with round
@@ -121,9 +121,10 @@ struct DrawInfo
     int rop2 = R2_COPYPEN; // applied by raster surfaces to pens and brushes
     int mapMode = MM_TEXT;
     const Region* clip = nullptr; // device clip; null: the whole surface
-    // Cosmetic dash phase in pixels, carried across consecutive LineTo calls
-    // and the segments of one Polyline; in: phase at the start, out: at the end.
-    int* dashPhase = nullptr;
+    // Cosmetic dash phase in pixels at the start of the stroke, carried across
+    // consecutive LineTo calls (the front end advances it with
+    // CosmeticDashAdvance of CairoPaint.h; surfaces only read it).
+    const int* dashPhase = nullptr;
 };
 
 // A blit request: destination and source rectangles in device pixels (either

@@ -26,10 +26,12 @@ struct WindowDCHooks
 {
     // A new context on the window (client area when bClient), and its HWND; null on failure.
     HDC (*getDC)(CWnd* pWnd, BOOL bClient, HWND* phWnd) = nullptr;
-    // Gives back a context from getDC.
+    // Gives back (deletes) a context from getDC.
     void (*releaseDC)(HWND hWnd, HDC hDC) = nullptr;
-    // Starts painting: fills ps (hdc, rcPaint, fErase), validates the update region.
+    // Starts painting: fills ps (hdc, rcPaint, fErase), validates the update region;
+    // the context is clipped to the update region (DeviceContext::SetMetaRegion).
     HDC (*beginPaint)(CWnd* pWnd, PAINTSTRUCT* ps, HWND* phWnd) = nullptr;
+    // Ends painting and deletes the context of beginPaint.
     void (*endPaint)(HWND hWnd, const PAINTSTRUCT* ps) = nullptr;
 };
 

@@ -1,0 +1,702 @@
+#include <vrk07/platform/gdi/CairoPaint.h>
+#include <vrk07/platform/gdi/FontEngine.h>
+#include <vrk07/platform/gdi/Geometry.h>
+#include <vrk07/platform/gdi/ImageSurface.h>
+#include <vrk07/platform/gdi/Region.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace vrk::gdi {
+
+namespace {
+
+constexpr uint32_t kMask = 0xFFFFFFu;
+constexpr int kMaxSide = 32767;
+
+// Binary raster operations: R2 code - 1 is the truth table of (pen, dest)
+// with bit 3 for (1, 1), bit 2 for (1, 0), bit 1 for (0, 1), bit 0 for (0, 0).
+inline uint32_t Rop2(int rop, uint32_t p, uint32_t d)
+{
+    switch (rop) {
+    case R2_COPYPEN:
+        return p;
+    case R2_XORPEN:
+        return (p ^ d) & kMask;
+    case R2_NOT:
+        return ~d & kMask;
+    case R2_NOP:
+        return d;
+    default:
+        break;
+    }
+    const unsigned t = static_cast<unsigned>(rop - 1) & 0xF;
+    uint32_t r = 0;
+    if (t & 8)
+        r |= p & d;
+    if (t & 4)
+        r |= p & ~d;
+    if (t & 2)
+        r |= ~p & d;
+    if (t & 1)
+        r |= ~p & ~d;
+    return r & kMask;
+}
+
+// Ternary raster operations: bits 16..23 of the code are the truth table of
+// (pattern, source, dest) with index 4P + 2S + D.
+inline uint32_t Rop3(unsigned table, uint32_t p, uint32_t s, uint32_t d)
+{
+    switch (table) {
+    case 0xCC:
+        return s;
+    case 0x88:
+        return s & d;
+    case 0xEE:
+        return s | d;
+    case 0x66:
+        return s ^ d;
+    case 0xF0:
+        return p;
+    case 0x55:
+        return ~d & kMask;
+    case 0x5A:
+        return p ^ d;
+    case 0x00:
+        return 0;
+    case 0xFF:
+        return kMask;
+    default:
+        break;
+    }
+    uint32_t r = 0;
+    for (unsigned i = 0; i < 8; ++i) {
+        if (!(table & (1u << i)))
+            continue;
+        uint32_t term = (i & 4) ? p : ~p;
+        term &= (i & 2) ? s : ~s;
+        term &= (i & 1) ? d : ~d;
+        r |= term;
+    }
+    return r & kMask;
+}
+
+inline bool UsesSource(unsigned t)
+{
+    return ((t >> 2) & 0x33) != (t & 0x33);
+}
+inline bool UsesPattern(unsigned t)
+{
+    return ((t >> 4) & 0x0F) != (t & 0x0F);
+}
+
+inline int Mod(int64_t a, int m)
+{
+    int64_t r = a % m;
+    return static_cast<int>(r < 0 ? r + m : r);
+}
+
+// Pixel of a brush at surface pixel (x, y); false where a transparent hatch
+// background leaves the destination alone.
+inline bool BrushPixel(const DeviceBrush& b, int x, int y, uint32_t& out)
+{
+    switch (b.style) {
+    case BS_HATCHED:
+        if (HatchBit(b.hatch, Mod(int64_t{x} - b.origin.x, 8), Mod(int64_t{y} - b.origin.y, 8))) {
+            out = ImageSurface::ToPixel(b.color);
+            return true;
+        }
+        if (b.bkMode == OPAQUE) {
+            out = ImageSurface::ToPixel(b.bkColor);
+            return true;
+        }
+        return false;
+    case BS_PATTERN:
+        if (b.pattern) {
+            const ImageSurface& t = *b.pattern;
+            out = t.Row(Mod(int64_t{y} - b.origin.y,
+                            t.Height()))[Mod(int64_t{x} - b.origin.x, t.Width())] &
+                  kMask;
+            return true;
+        }
+        return false;
+    default:
+        out = ImageSurface::ToPixel(b.color);
+        return true;
+    }
+}
+
+// Calls fn(rect) for every rectangle of the clip within the surface.
+template <typename Fn> void ForEachClip(const DrawInfo& info, int w, int h, Fn fn)
+{
+    const RECT bounds{0, 0, w, h};
+    if (info.clip == nullptr) {
+        fn(bounds);
+        return;
+    }
+    for (const RECT& r : info.clip->Rects()) {
+        RECT c{std::max(r.left, bounds.left), std::max(r.top, bounds.top),
+               std::min(r.right, bounds.right), std::min(r.bottom, bounds.bottom)};
+        if (c.left < c.right && c.top < c.bottom)
+            fn(c);
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+ImageSurface::ImageSurface(int width, int height, int dpiX, int dpiY)
+    : m_width(std::clamp(width, 1, kMaxSide)), m_height(std::clamp(height, 1, kMaxSide)),
+      m_dpiX(dpiX > 0 ? dpiX : 96), m_dpiY(dpiY > 0 ? dpiY : 96)
+{
+    m_surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, m_width, m_height);
+    if (cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS) {
+        // Out of memory: keep a 1 x 1 image so that no pointer is ever null.
+        cairo_surface_destroy(m_surface);
+        m_width = m_height = 1;
+        m_surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+    }
+    m_data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(m_surface));
+    m_stride = cairo_image_surface_get_stride(m_surface);
+    Fill(0xFFFFFF);
+}
+
+ImageSurface::~ImageSurface()
+{
+    cairo_surface_destroy(m_surface);
+}
+
+std::shared_ptr<ImageSurface> ImageSurface::Create(int width, int height, int dpiX, int dpiY)
+{
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
+        return nullptr;
+    auto s = std::make_shared<ImageSurface>(width, height, dpiX, dpiY);
+    if (s->m_width != width || s->m_height != height)
+        return nullptr;
+    return s;
+}
+
+std::shared_ptr<ImageSurface> ImageSurface::LoadPng(const std::string& path, int dpi)
+{
+    cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+    if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(png);
+        return nullptr;
+    }
+    const int w = cairo_image_surface_get_width(png);
+    const int h = cairo_image_surface_get_height(png);
+    auto s = Create(w, h, dpi, dpi);
+    if (s) {
+        // Transparent parts become white, as a bitmap has no alpha.
+        cairo_t* cr = cairo_create(s->m_surface);
+        cairo_set_source_surface(cr, png, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(s->m_surface);
+    }
+    cairo_surface_destroy(png);
+    return s;
+}
+
+bool ImageSurface::SavePng(const std::string& path) const
+{
+    Flush();
+    return cairo_surface_write_to_png(m_surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+std::shared_ptr<ImageSurface> ImageSurface::Clone() const
+{
+    auto s = Create(m_width, m_height, m_dpiX, m_dpiY);
+    if (!s)
+        return nullptr;
+    Flush();
+    for (int y = 0; y < m_height; ++y)
+        std::memcpy(s->Row(y), Row(y), static_cast<size_t>(m_width) * 4);
+    s->MarkDirty();
+    return s;
+}
+
+void ImageSurface::Fill(COLORREF color)
+{
+    Flush();
+    const uint32_t p = ToPixel(color);
+    for (int y = 0; y < m_height; ++y)
+        std::fill_n(Row(y), m_width, p);
+    MarkDirty();
+}
+
+void ImageSurface::Flush() const
+{
+    cairo_surface_flush(m_surface);
+}
+
+void ImageSurface::MarkDirty()
+{
+    cairo_surface_mark_dirty(m_surface);
+}
+
+void ImageSurface::SetDpi(int dpiX, int dpiY)
+{
+    if (dpiX > 0)
+        m_dpiX = dpiX;
+    if (dpiY > 0)
+        m_dpiY = dpiY;
+}
+
+bool ImageSurface::GetPixels(PixelView& view) const
+{
+    Flush();
+    view.data = m_data;
+    view.width = m_width;
+    view.height = m_height;
+    view.stride = m_stride;
+    return true;
+}
+
+COLORREF ImageSurface::GetPixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return CLR_INVALID;
+    Flush();
+    return ToColor(Row(y)[x] & kMask);
+}
+
+COLORREF ImageSurface::SetPixel(int x, int y, COLORREF color, const DrawInfo& info)
+{
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return CLR_INVALID;
+    if (info.clip != nullptr && !info.clip->Contains(x, y))
+        return CLR_INVALID;
+    Flush();
+    Row(y)[x] = ToPixel(color & kMask);
+    MarkDirty();
+    return color & kMask;
+}
+
+// ---- the cosmetic line walk ------------------------------------------------
+
+struct ImageSurface::Impl
+{
+    // Walks the segment a -> b without b: for the k-th pixel the major
+    // coordinate advances by k and the minor one by k * minor / major,
+    // rounded to the nearest with halves toward the start. Only the part of
+    // the segment inside each clip rectangle is visited.
+    static void Segment(ImageSurface& s, POINT a, POINT b, uint32_t color, uint32_t bk,
+                        bool paintGaps, const DashPattern& dash, int phase, int rop,
+                        const DrawInfo& info)
+    {
+        const int64_t dx = int64_t{b.x} - a.x;
+        const int64_t dy = int64_t{b.y} - a.y;
+        const int64_t adx = dx < 0 ? -dx : dx;
+        const int64_t ady = dy < 0 ? -dy : dy;
+        const bool xMajor = adx >= ady;
+        const int64_t n = xMajor ? adx : ady;
+        if (n == 0)
+            return;
+        const int64_t major = n;
+        const int64_t minor = xMajor ? ady : adx;
+        const int sMajor = (xMajor ? dx : dy) < 0 ? -1 : 1;
+        const int sMinor = (xMajor ? dy : dx) < 0 ? -1 : 1;
+        const int64_t m0 = xMajor ? a.x : a.y; // major start
+        const int64_t n0 = xMajor ? a.y : a.x; // minor start
+        auto minorAt = [&](int64_t k) {
+            return n0 + sMinor * ((2 * k * minor + major - 1) / (2 * major));
+        };
+        ForEachClip(info, s.m_width, s.m_height, [&](const RECT& c) {
+            const int64_t lo = xMajor ? c.left : c.top;
+            const int64_t hi = xMajor ? c.right : c.bottom; // exclusive
+            const int64_t mlo = xMajor ? c.top : c.left;
+            const int64_t mhi = xMajor ? c.bottom : c.right;
+            // k range where the major coordinate m0 + sMajor * k is in [lo, hi).
+            int64_t k0, k1;
+            if (sMajor > 0) {
+                k0 = lo - m0;
+                k1 = hi - 1 - m0;
+            } else {
+                k0 = m0 - (hi - 1);
+                k1 = m0 - lo;
+            }
+            k0 = std::max<int64_t>(k0, 0);
+            k1 = std::min<int64_t>(k1, n - 1);
+            for (int64_t k = k0; k <= k1; ++k) {
+                const int64_t mn = minorAt(k);
+                if (mn < mlo || mn >= mhi)
+                    continue;
+                const int64_t mj = m0 + sMajor * k;
+                const int x = static_cast<int>(xMajor ? mj : mn);
+                const int y = static_cast<int>(xMajor ? mn : mj);
+                uint32_t src = color;
+                if (dash.count != 0 && !DashOn(dash, static_cast<int>((phase + k) % dash.total))) {
+                    if (!paintGaps)
+                        continue;
+                    src = bk;
+                }
+                uint32_t& px = s.Row(y)[x];
+                px = rop == R2_COPYPEN ? src : Rop2(rop, src, px & kMask);
+            }
+        });
+    }
+
+    static void CosmeticPolyline(ImageSurface& s, const POINT* pts, int n, bool closed,
+                                 const DevicePen& pen, const DrawInfo& info)
+    {
+        const DashPattern dash = CosmeticDash(pen.style);
+        const uint32_t color = ToPixel(pen.color);
+        const uint32_t bk = ToPixel(pen.bkColor);
+        const bool gaps = pen.bkMode == OPAQUE;
+        int phase = info.dashPhase != nullptr ? *info.dashPhase : 0;
+        const int segments = closed ? n : n - 1;
+        for (int i = 0; i < segments; ++i) {
+            const POINT a = pts[i];
+            const POINT b = pts[(i + 1) % n];
+            Segment(s, a, b, color, bk, gaps, dash, phase, info.rop2, info);
+            if (dash.total != 0) {
+                const int64_t len =
+                    std::max(std::llabs(int64_t{b.x} - a.x), std::llabs(int64_t{b.y} - a.y));
+                phase = static_cast<int>((phase + len) % dash.total);
+            }
+        }
+    }
+
+    // Spans of a brush over [l, r) x [t, b) (surface pixels), inside the clip.
+    static void FillSpans(ImageSurface& s, RECT r, const DeviceBrush& brush, int rop,
+                          const DrawInfo& info)
+    {
+        ForEachClip(info, s.m_width, s.m_height, [&](const RECT& c) {
+            const int l = std::max(r.left, c.left), t = std::max(r.top, c.top);
+            const int rr = std::min(r.right, c.right), bb = std::min(r.bottom, c.bottom);
+            if (l >= rr || t >= bb)
+                return;
+            const bool solidCopy = brush.style == BS_SOLID && rop == R2_COPYPEN;
+            const uint32_t solid = ToPixel(brush.color);
+            for (int y = t; y < bb; ++y) {
+                uint32_t* row = s.Row(y);
+                if (solidCopy) {
+                    std::fill(row + l, row + rr, solid);
+                    continue;
+                }
+                for (int x = l; x < rr; ++x) {
+                    uint32_t p;
+                    if (BrushPixel(brush, x, y, p))
+                        row[x] = rop == R2_COPYPEN ? p : Rop2(rop, p, row[x] & kMask);
+                }
+            }
+        });
+    }
+
+    // Coverage of a path (aliased), computed by cairo into an A8 mask over
+    // the clipped bounding box, then combined into the pixels by rop.
+    template <typename PixelOf>
+    static void MaskOp(ImageSurface& s, const Path& path, bool stroke, const DevicePen* pen,
+                       int dashPhase, bool dashed, const DrawInfo& info, PixelOf pixelOf)
+    {
+        // Bounding box of the geometry, grown by the pen.
+        double l = 0, t = 0, r = 0, b = 0;
+        bool any = false;
+        auto grow = [&](double x, double y) {
+            if (!any) {
+                l = r = x;
+                t = b = y;
+                any = true;
+            }
+            l = std::min(l, x);
+            r = std::max(r, x);
+            t = std::min(t, y);
+            b = std::max(b, y);
+        };
+        if (path.kind == Path::Rect || path.kind == Path::Ellipse) {
+            grow(path.rect.left, path.rect.top);
+            grow(path.rect.right, path.rect.bottom);
+        } else {
+            int total = 0;
+            for (int i = 0; i < path.nSubPaths; ++i)
+                total += path.counts[i];
+            for (int i = 0; i < total; ++i)
+                grow(path.points[i].x, path.points[i].y);
+        }
+        if (!any)
+            return;
+        const double margin = stroke && pen != nullptr ? pen->width * 10.0 + 2.0 : 1.0;
+        RECT box{static_cast<LONG>(std::max(0.0, std::floor(l - margin))),
+                 static_cast<LONG>(std::max(0.0, std::floor(t - margin))),
+                 static_cast<LONG>(std::min<double>(s.m_width, std::ceil(r + margin))),
+                 static_cast<LONG>(std::min<double>(s.m_height, std::ceil(b + margin)))};
+        if (info.clip != nullptr) {
+            RECT cb = info.clip->Bounds();
+            box.left = std::max(box.left, cb.left);
+            box.top = std::max(box.top, cb.top);
+            box.right = std::min(box.right, cb.right);
+            box.bottom = std::min(box.bottom, cb.bottom);
+        }
+        if (box.left >= box.right || box.top >= box.bottom)
+            return;
+        const int mw = box.right - box.left;
+        const int mh = box.bottom - box.top;
+        cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, mw, mh);
+        if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(mask);
+            return;
+        }
+        cairo_t* cr = cairo_create(mask);
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        cairo_translate(cr, -box.left, -box.top);
+        AddPath(cr, path, stroke);
+        cairo_set_source_rgba(cr, 0, 0, 0, 1);
+        if (stroke) {
+            SetPenStroke(cr, *pen, pen->IsCosmetic());
+            if (dashed)
+                SetCosmeticDash(cr, *pen, dashPhase);
+            cairo_stroke(cr);
+        } else {
+            cairo_set_fill_rule(cr, path.fillMode == WINDING ? CAIRO_FILL_RULE_WINDING
+                                                             : CAIRO_FILL_RULE_EVEN_ODD);
+            cairo_fill(cr);
+        }
+        cairo_destroy(cr);
+        cairo_surface_flush(mask);
+        const auto* mdata = cairo_image_surface_get_data(mask);
+        const int mstride = cairo_image_surface_get_stride(mask);
+        const int rop = info.rop2;
+        ForEachClip(info, s.m_width, s.m_height, [&](const RECT& c) {
+            const int x0 = std::max(c.left, box.left), x1 = std::min(c.right, box.right);
+            const int y0 = std::max(c.top, box.top), y1 = std::min(c.bottom, box.bottom);
+            for (int y = y0; y < y1; ++y) {
+                const uint8_t* mrow = mdata + (y - box.top) * mstride;
+                uint32_t* row = s.Row(y);
+                for (int x = x0; x < x1; ++x) {
+                    if (mrow[x - box.left] < 128)
+                        continue;
+                    uint32_t p;
+                    if (pixelOf(x, y, p))
+                        row[x] = rop == R2_COPYPEN ? p : Rop2(rop, p, row[x] & kMask);
+                }
+            }
+        });
+        cairo_surface_destroy(mask);
+    }
+
+    static void AliasedPath(ImageSurface& s, const Path& path, const DevicePen* pen,
+                            const DeviceBrush* brush, const DrawInfo& info)
+    {
+        // Fill.
+        if (brush != nullptr && path.kind != Path::Polyline) {
+            if (path.kind == Path::Rect) {
+                // The classic interior: right and bottom edges excluded, and
+                // one more pixel with a pen, which draws the frame there.
+                RECT r = path.rect;
+                r.right -= 1;
+                r.bottom -= 1;
+                FillSpans(s, r, *brush, info.rop2, info);
+            } else {
+                MaskOp(s, path, false, nullptr, 0, false, info,
+                       [&](int x, int y, uint32_t& p) { return BrushPixel(*brush, x, y, p); });
+            }
+        }
+        if (pen == nullptr)
+            return;
+        // Outline.
+        if (pen->IsCosmetic() && path.kind != Path::Ellipse) {
+            if (path.kind == Path::Rect) {
+                const RECT& r = path.rect;
+                const POINT loop[4] = {{r.left, r.top},
+                                       {r.right - 1, r.top},
+                                       {r.right - 1, r.bottom - 1},
+                                       {r.left, r.bottom - 1}};
+                if (r.right - r.left == 1 || r.bottom - r.top == 1) {
+                    // A line of pixels: the loop would walk it twice.
+                    DevicePen solid = *pen;
+                    DrawInfo once = info;
+                    once.dashPhase = nullptr;
+                    for (int y = r.top; y < r.bottom; ++y)
+                        for (int x = r.left; x < r.right; ++x) {
+                            POINT a{x, y}, b{x + 1, y};
+                            Segment(s, a, b, ToPixel(solid.color), 0, false, DashPattern{}, 0,
+                                    info.rop2, once);
+                        }
+                } else {
+                    CosmeticPolyline(s, loop, 4, true, *pen, info);
+                }
+                return;
+            }
+            const POINT* p = path.points;
+            for (int i = 0; i < path.nSubPaths; ++i) {
+                const int n = path.counts[i];
+                if (n >= 2)
+                    CosmeticPolyline(s, p, n, path.kind == Path::Polygon, *pen, info);
+                p += n;
+            }
+            return;
+        }
+        const uint32_t color = ToPixel(pen->color);
+        const bool dashed = pen->IsCosmetic() && CosmeticDash(pen->style).count != 0;
+        if (dashed && pen->bkMode == OPAQUE) {
+            const uint32_t bk = ToPixel(pen->bkColor);
+            MaskOp(s, path, true, pen, 0, false, info, [&](int, int, uint32_t& p) {
+                p = bk;
+                return true;
+            });
+        }
+        MaskOp(s, path, true, pen, 0, dashed, info, [&](int, int, uint32_t& p) {
+            p = color;
+            return true;
+        });
+    }
+
+    static void SmoothPath(ImageSurface& s, const Path& path, const DevicePen* pen,
+                           const DeviceBrush* brush, const DrawInfo& info)
+    {
+        s.Flush();
+        cairo_t* cr = cairo_create(s.m_surface);
+        SetCairoClip(cr, info);
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+        if (brush != nullptr && path.kind != Path::Polyline) {
+            AddPath(cr, path, path.kind == Path::Rect || path.kind == Path::Ellipse);
+            cairo_set_fill_rule(cr, path.fillMode == WINDING ? CAIRO_FILL_RULE_WINDING
+                                                             : CAIRO_FILL_RULE_EVEN_ODD);
+            cairo_pattern_t* pat = BrushPattern(*brush);
+            cairo_set_source(cr, pat);
+            cairo_pattern_destroy(pat);
+            cairo_fill(cr);
+        }
+        if (pen != nullptr) {
+            AddPath(cr, path, true);
+            SetPenStroke(cr, *pen, pen->IsCosmetic());
+            const bool dashed = pen->IsCosmetic() && CosmeticDash(pen->style).count != 0;
+            if (dashed && pen->bkMode == OPAQUE) {
+                SetSourceColor(cr, pen->bkColor);
+                cairo_stroke_preserve(cr);
+            }
+            if (dashed)
+                SetCosmeticDash(cr, *pen, info.dashPhase != nullptr ? *info.dashPhase : 0);
+            SetSourceColor(cr, pen->color);
+            cairo_stroke(cr);
+        }
+        cairo_destroy(cr);
+        s.MarkDirty();
+    }
+};
+
+bool ImageSurface::DrawPath(const Path& path, const DevicePen* pen, const DeviceBrush* brush,
+                            const DrawInfo& info)
+{
+    if (pen == nullptr && brush == nullptr)
+        return true;
+    if ((path.kind == Path::Polyline || path.kind == Path::Polygon) &&
+        (path.points == nullptr || path.counts == nullptr))
+        return false;
+    if (m_antialias) {
+        Impl::SmoothPath(*this, path, pen, brush, info);
+        return true;
+    }
+    Flush();
+    Impl::AliasedPath(*this, path, pen, brush, info);
+    MarkDirty();
+    return true;
+}
+
+bool ImageSurface::FillRect(const RECT& rect, const DeviceBrush& brush, const DrawInfo& info)
+{
+    Flush();
+    Impl::FillSpans(*this, rect, brush, info.rop2, info);
+    MarkDirty();
+    return true;
+}
+
+bool ImageSurface::DrawText(const FontFace& face, const TextRun& run, const DrawInfo& info)
+{
+    Flush();
+    cairo_t* cr = cairo_create(m_surface);
+    SetCairoClip(cr, info);
+    TextRun r = run;
+    r.antialias = m_antialias;
+    face.Draw(cr, r);
+    cairo_destroy(cr);
+    MarkDirty();
+    return true;
+}
+
+bool ImageSurface::Blit(const BlitRequest& q, const DrawInfo& info)
+{
+    const unsigned table = (q.rop >> 16) & 0xFF;
+    const bool needSource = UsesSource(table);
+    const bool needPattern = UsesPattern(table);
+    if (needSource && (q.source == nullptr || q.source->data == nullptr))
+        return false;
+    if (needPattern && q.pattern == nullptr)
+        return true; // a hollow brush paints nothing
+    if (q.cx == 0 || q.cy == 0)
+        return true;
+    Flush();
+    // Normalised destination and the mirroring it implies.
+    const int64_t dl = q.cx >= 0 ? q.x : int64_t{q.x} + q.cx;
+    const int64_t dt = q.cy >= 0 ? q.y : int64_t{q.y} + q.cy;
+    const int64_t dw = q.cx >= 0 ? q.cx : -int64_t{q.cx};
+    const int64_t dh = q.cy >= 0 ? q.cy : -int64_t{q.cy};
+    int64_t sl = 0, st = 0, sw = 1, sh = 1;
+    bool mirrorX = false, mirrorY = false;
+    PixelView src{};
+    std::vector<uint32_t> copy;
+    if (needSource) {
+        if (q.cxSrc == 0 || q.cySrc == 0)
+            return true;
+        sl = q.cxSrc >= 0 ? q.xSrc : int64_t{q.xSrc} + q.cxSrc;
+        st = q.cySrc >= 0 ? q.ySrc : int64_t{q.ySrc} + q.cySrc;
+        sw = q.cxSrc >= 0 ? q.cxSrc : -int64_t{q.cxSrc};
+        sh = q.cySrc >= 0 ? q.cySrc : -int64_t{q.cySrc};
+        mirrorX = (q.cx < 0) != (q.cxSrc < 0);
+        mirrorY = (q.cy < 0) != (q.cySrc < 0);
+        src = *q.source;
+        if (src.data == m_data) {
+            // Overlapping copy within one image: read from a snapshot.
+            copy.assign(static_cast<size_t>(m_height) * static_cast<size_t>(m_stride / 4), 0);
+            std::memcpy(copy.data(), m_data, copy.size() * 4);
+            src.data = copy.data();
+        }
+    }
+    const RECT dst{static_cast<LONG>(std::max<int64_t>(dl, 0)),
+                   static_cast<LONG>(std::max<int64_t>(dt, 0)),
+                   static_cast<LONG>(std::min<int64_t>(dl + dw, m_width)),
+                   static_cast<LONG>(std::min<int64_t>(dt + dh, m_height))};
+    if (dst.left >= dst.right || dst.top >= dst.bottom)
+        return true;
+    const int srcStride = src.stride / 4;
+    ForEachClip(info, m_width, m_height, [&](const RECT& c) {
+        const int x0 = std::max(c.left, dst.left), x1 = std::min(c.right, dst.right);
+        const int y0 = std::max(c.top, dst.top), y1 = std::min(c.bottom, dst.bottom);
+        for (int y = y0; y < y1; ++y) {
+            uint32_t* row = Row(y);
+            int64_t sy = 0;
+            if (needSource) {
+                int64_t j = ((y - dt) * 2 + 1) * sh / (2 * dh);
+                if (mirrorY)
+                    j = sh - 1 - j;
+                sy = st + j;
+                if (sy < 0 || sy >= src.height)
+                    continue; // outside the source: the destination stays
+            }
+            const uint32_t* srow = needSource ? src.data + sy * srcStride : nullptr;
+            for (int x = x0; x < x1; ++x) {
+                uint32_t s = 0, p = 0;
+                if (needSource) {
+                    int64_t i = ((x - dl) * 2 + 1) * sw / (2 * dw);
+                    if (mirrorX)
+                        i = sw - 1 - i;
+                    const int64_t sx = sl + i;
+                    if (sx < 0 || sx >= src.width)
+                        continue;
+                    s = srow[sx] & kMask;
+                }
+                if (needPattern && !BrushPixel(*q.pattern, x, y, p))
+                    p = ToPixel(q.pattern->bkColor);
+                row[x] = Rop3(table, p, s, row[x] & kMask);
+            }
+        }
+    });
+    MarkDirty();
+    return true;
+}
+
+} // namespace vrk::gdi
