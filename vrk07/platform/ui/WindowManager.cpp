@@ -27,6 +27,8 @@ constexpr int kDefaultCy = 480;
 
 } // namespace
 
+void InstallPaintHooks(); // WndPaint.cpp
+
 void SetDefaultScreenFactory(ScreenFactory factory)
 {
     DefaultFactory() = std::move(factory);
@@ -45,6 +47,8 @@ WindowManager::WindowManager()
     m_classes["AfxFrameOrView"] = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
     m_classes["EDIT"] = CS_DBLCLKS;
     m_classes["#32770"] = 0;
+    m_classes["VrkMessageBox"] = 0;
+    InstallPaintHooks();
 }
 
 // ---------------------------------------------------------------------------------------------

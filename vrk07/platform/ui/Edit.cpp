@@ -1,0 +1,928 @@
+#include <vrk07/platform/ui/Edit.h>
+
+#include <vrk07/platform/gdi/DC.h>
+#include <vrk07/platform/gdi/Font.h>
+#include <vrk07/platform/gdi/GdiApi.h>
+#include <vrk07/platform/gdi/WindowHooks.h>
+#include <vrk07/platform/ui/WindowManager.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+using vrk::ui::WindowManager;
+using vrk::ui::WindowRecord;
+
+IMPLEMENT_DYNCREATE(CEdit, CWnd)
+
+namespace {
+
+constexpr int kMargin = 1; // pixels between the client edge and the text
+constexpr UINT kMaxLimit = 0x7FFFFFFE;
+
+WindowManager& WM()
+{
+    return WindowManager::Get();
+}
+
+// The clipboard of this process (cut, copy, paste between our edit controls).
+std::string& Clipboard()
+{
+    static std::string text;
+    return text;
+}
+
+bool IsContinuation(unsigned char c)
+{
+    return (c & 0xC0) == 0x80;
+}
+
+// The nearest character boundary at or before n.
+int SnapBack(const std::string& s, int n)
+{
+    n = std::clamp(n, 0, static_cast<int>(s.size()));
+    while (n > 0 && n < static_cast<int>(s.size()) &&
+           IsContinuation(static_cast<unsigned char>(s[n])))
+        --n;
+    return n;
+}
+
+int NextBoundary(const std::string& s, int n)
+{
+    int len = static_cast<int>(s.size());
+    if (n >= len)
+        return len;
+    ++n;
+    while (n < len && IsContinuation(static_cast<unsigned char>(s[n])))
+        ++n;
+    return n;
+}
+
+int PrevBoundary(const std::string& s, int n)
+{
+    if (n <= 0)
+        return 0;
+    --n;
+    while (n > 0 && IsContinuation(static_cast<unsigned char>(s[n])))
+        --n;
+    return n;
+}
+
+std::string Utf8(UINT cp)
+{
+    std::string out;
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        if (cp >= 0xD800 && cp <= 0xDFFF)
+            return std::string(); // a lone surrogate is no character
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x110000) {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return out;
+}
+
+bool IsWordChar(unsigned char c)
+{
+    return std::isalnum(c) || c == '_' || c >= 0x80;
+}
+
+// A context for measuring and drawing with the control's font selected.
+class FontScope
+{
+public:
+    FontScope(CDC& dc, HFONT font) : m_dc(dc)
+    {
+        if (font)
+            m_old = static_cast<HFONT>(m_dc.SelectObject(static_cast<HGDIOBJ>(font)));
+        else
+            m_stock = m_dc.SelectStockObject(DEFAULT_GUI_FONT);
+    }
+    ~FontScope()
+    {
+        if (m_old)
+            m_dc.SelectObject(static_cast<HGDIOBJ>(m_old));
+        else if (m_stock)
+            m_dc.SelectObject(m_stock);
+    }
+    FontScope(const FontScope&) = delete;
+    FontScope& operator=(const FontScope&) = delete;
+
+private:
+    CDC& m_dc;
+    HFONT m_old = nullptr;
+    CGdiObject* m_stock = nullptr;
+};
+
+} // namespace
+
+CEdit::CEdit() = default;
+
+CEdit::~CEdit() = default;
+
+BOOL CEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+{
+    return CWnd::Create("EDIT", nullptr, dwStyle, rect, pParentWnd, nID);
+}
+
+BOOL CEdit::PreCreateWindow(CREATESTRUCT& cs)
+{
+    if (!cs.lpszClass)
+        cs.lpszClass = "EDIT";
+    return TRUE;
+}
+
+BOOL CEdit::PreTranslateMessage(MSG* pMsg)
+{
+    // Keys go on to the control itself.
+    return CWnd::PreTranslateMessage(pMsg);
+}
+
+// ---------------------------------------------------------------------------------------------
+// members over the edit messages
+
+BOOL CEdit::CanUndo() const
+{
+    return static_cast<BOOL>(::SendMessage(m_hWnd, EM_CANUNDO, 0, 0));
+}
+int CEdit::GetLineCount() const
+{
+    return static_cast<int>(::SendMessage(m_hWnd, EM_GETLINECOUNT, 0, 0));
+}
+BOOL CEdit::GetModify() const
+{
+    return static_cast<BOOL>(::SendMessage(m_hWnd, EM_GETMODIFY, 0, 0));
+}
+void CEdit::SetModify(BOOL bModified)
+{
+    ::SendMessage(m_hWnd, EM_SETMODIFY, bModified, 0);
+}
+
+void CEdit::GetRect(LPRECT lpRect) const
+{
+    ::SendMessage(m_hWnd, EM_GETRECT, 0, reinterpret_cast<LPARAM>(lpRect));
+}
+
+DWORD CEdit::GetSel() const
+{
+    return static_cast<DWORD>(::SendMessage(m_hWnd, EM_GETSEL, 0, 0));
+}
+
+void CEdit::GetSel(int& nStartChar, int& nEndChar) const
+{
+    DWORD s = 0, e = 0;
+    ::SendMessage(m_hWnd, EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
+    nStartChar = static_cast<int>(s);
+    nEndChar = static_cast<int>(e);
+}
+
+int CEdit::GetLine(int nIndex, LPTSTR lpszBuffer, int nMaxLength) const
+{
+    if (!lpszBuffer || nMaxLength < 2)
+        return 0;
+    *reinterpret_cast<WORD*>(lpszBuffer) = static_cast<WORD>(std::min(nMaxLength, 0xFFFF));
+    return static_cast<int>(::SendMessage(m_hWnd, EM_GETLINE, static_cast<WPARAM>(nIndex),
+                                          reinterpret_cast<LPARAM>(lpszBuffer)));
+}
+
+void CEdit::LimitText(int nChars)
+{
+    ::SendMessage(m_hWnd, EM_LIMITTEXT, static_cast<WPARAM>(nChars), 0);
+}
+void CEdit::SetLimitText(UINT nMax)
+{
+    ::SendMessage(m_hWnd, EM_SETLIMITTEXT, nMax, 0);
+}
+UINT CEdit::GetLimitText() const
+{
+    return static_cast<UINT>(::SendMessage(m_hWnd, EM_GETLIMITTEXT, 0, 0));
+}
+int CEdit::LineIndex(int nLine) const
+{
+    return static_cast<int>(::SendMessage(m_hWnd, EM_LINEINDEX, static_cast<WPARAM>(nLine), 0));
+}
+int CEdit::LineLength(int nLine) const
+{
+    return static_cast<int>(::SendMessage(m_hWnd, EM_LINELENGTH, static_cast<WPARAM>(nLine), 0));
+}
+
+void CEdit::ReplaceSel(LPCTSTR lpszNewText, BOOL bCanUndo)
+{
+    ::SendMessage(m_hWnd, EM_REPLACESEL, bCanUndo, reinterpret_cast<LPARAM>(lpszNewText));
+}
+
+void CEdit::SetSel(DWORD dwSelection, BOOL bNoScroll)
+{
+    SetSel(static_cast<short>(LOWORD(dwSelection)), static_cast<short>(HIWORD(dwSelection)),
+           bNoScroll);
+}
+
+void CEdit::SetSel(int nStartChar, int nEndChar, BOOL bNoScroll)
+{
+    ::SendMessage(m_hWnd, EM_SETSEL, static_cast<WPARAM>(nStartChar),
+                  static_cast<LPARAM>(nEndChar));
+    if (!bNoScroll)
+        ::SendMessage(m_hWnd, EM_SCROLLCARET, 0, 0);
+}
+
+BOOL CEdit::SetReadOnly(BOOL bReadOnly)
+{
+    return static_cast<BOOL>(::SendMessage(m_hWnd, EM_SETREADONLY, bReadOnly, 0));
+}
+void CEdit::SetPasswordChar(TCHAR ch)
+{
+    ::SendMessage(m_hWnd, EM_SETPASSWORDCHAR, static_cast<unsigned char>(ch), 0);
+}
+TCHAR CEdit::GetPasswordChar() const
+{
+    return static_cast<TCHAR>(::SendMessage(m_hWnd, EM_GETPASSWORDCHAR, 0, 0));
+}
+BOOL CEdit::Undo()
+{
+    return static_cast<BOOL>(::SendMessage(m_hWnd, EM_UNDO, 0, 0));
+}
+void CEdit::EmptyUndoBuffer()
+{
+    ::SendMessage(m_hWnd, EM_EMPTYUNDOBUFFER, 0, 0);
+}
+void CEdit::Clear()
+{
+    ::SendMessage(m_hWnd, WM_CLEAR, 0, 0);
+}
+void CEdit::Copy()
+{
+    ::SendMessage(m_hWnd, WM_COPY, 0, 0);
+}
+void CEdit::Cut()
+{
+    ::SendMessage(m_hWnd, WM_CUT, 0, 0);
+}
+void CEdit::Paste()
+{
+    ::SendMessage(m_hWnd, WM_PASTE, 0, 0);
+}
+
+CPoint CEdit::PosFromChar(UINT nChar) const
+{
+    LRESULT r = ::SendMessage(m_hWnd, EM_POSFROMCHAR, nChar, 0);
+    return CPoint(static_cast<short>(LOWORD(r)), static_cast<short>(HIWORD(r)));
+}
+
+int CEdit::CharFromPos(CPoint pt) const
+{
+    LRESULT r = ::SendMessage(m_hWnd, EM_CHARFROMPOS, 0,
+                              MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)));
+    return static_cast<int>(LOWORD(r));
+}
+
+// ---------------------------------------------------------------------------------------------
+// internals
+
+const std::string& CEdit::Text() const
+{
+    static const std::string empty;
+    WindowRecord* r = WM().Find(m_hWnd);
+    return r ? r->text : empty;
+}
+
+void CEdit::SetTextRaw(const std::string& text)
+{
+    if (WindowRecord* r = WM().Find(m_hWnd))
+        r->text = text;
+    m_bMeasured = false;
+}
+
+bool CEdit::Alive(HWND hWnd) const
+{
+    return hWnd && CWnd::FromHandle(hWnd) == this;
+}
+
+void CEdit::Notify(UINT nCode)
+{
+    WindowRecord* r = WM().FindLive(m_hWnd);
+    if (!r || r->IsTopLevel())
+        return;
+    ::SendMessage(r->parent, WM_COMMAND, MAKEWPARAM(r->id, nCode),
+                  reinterpret_cast<LPARAM>(m_hWnd));
+}
+
+std::string CEdit::Shown() const
+{
+    const std::string& t = Text();
+    if (!m_chPassword)
+        return t;
+    // One password character per character of the text, at the same byte offsets would not
+    // line up; the shown string keeps the boundaries by repeating the mark per byte of each
+    // character's first byte only.
+    std::string s;
+    for (size_t i = 0; i < t.size(); ++i)
+        if (!IsContinuation(static_cast<unsigned char>(t[i])))
+            s += m_chPassword;
+    return s;
+}
+
+void CEdit::Measure() const
+{
+    if (m_bMeasured)
+        return;
+    m_boundaries.clear();
+    m_widths.clear();
+    const std::string& t = Text();
+    HDC hdc = vrk::gdi::CreateScreenDC();
+    CDC dc;
+    dc.Attach(hdc);
+    {
+        FontScope font(dc, WM().Find(m_hWnd) ? WM().Find(m_hWnd)->font : nullptr);
+        TEXTMETRIC tm{};
+        if (dc.GetTextMetrics(&tm))
+            m_nLineHeight = std::max<int>(1, tm.tmHeight);
+        // Characters measured one by one: widths then grow in linear time.
+        int x = 0;
+        m_boundaries.push_back(0);
+        m_widths.push_back(0);
+        for (int i = 0; i < static_cast<int>(t.size());) {
+            int next = NextBoundary(t, i);
+            if (m_chPassword) {
+                char c = m_chPassword;
+                x += dc.GetTextExtent(&c, 1).cx;
+            } else {
+                x += dc.GetTextExtent(t.data() + i, next - i).cx;
+            }
+            m_boundaries.push_back(next);
+            m_widths.push_back(x);
+            i = next;
+        }
+    }
+    dc.Detach();
+    vrk::gdi::DeleteScreenDC(hdc);
+    m_bMeasured = true;
+}
+
+int CEdit::Width(int nOffset) const
+{
+    Measure();
+    auto it = std::lower_bound(m_boundaries.begin(), m_boundaries.end(), nOffset);
+    if (it == m_boundaries.end())
+        return m_widths.back();
+    return m_widths[static_cast<size_t>(it - m_boundaries.begin())];
+}
+
+int CEdit::NearestBoundary(int x) const
+{
+    Measure();
+    // x is measured from the text start.
+    size_t best = 0;
+    for (size_t i = 1; i < m_widths.size(); ++i) {
+        if (std::abs(m_widths[i] - x) < std::abs(m_widths[best] - x))
+            best = i;
+        if (m_widths[i] > x)
+            break;
+    }
+    return m_boundaries[best];
+}
+
+int CEdit::VisibleWidth() const
+{
+    CRect rc;
+    ::GetClientRect(m_hWnd, &rc);
+    return std::max(0, rc.Width() - 2 * kMargin);
+}
+
+int CEdit::FormatLeft() const
+{
+    // Centred and right-aligned text moves only while it fits.
+    DWORD style = GetStyle();
+    int total = Width(static_cast<int>(Text().size()));
+    int vis = VisibleWidth();
+    if (total < vis) {
+        if (style & ES_CENTER)
+            return kMargin + (vis - total) / 2;
+        if (style & ES_RIGHT)
+            return kMargin + vis - total;
+    }
+    return kMargin - m_nScrollX;
+}
+
+void CEdit::SetSelRaw(int nAnchor, int nCaret)
+{
+    const std::string& t = Text();
+    nAnchor = SnapBack(t, nAnchor);
+    nCaret = SnapBack(t, nCaret);
+    if (nAnchor == m_nAnchor && nCaret == m_nCaret)
+        return;
+    m_nAnchor = nAnchor;
+    m_nCaret = nCaret;
+    Invalidate(FALSE);
+}
+
+void CEdit::ScrollCaret()
+{
+    if (!(GetStyle() & ES_AUTOHSCROLL)) {
+        m_nScrollX = 0;
+        return;
+    }
+    int vis = VisibleWidth();
+    int x = Width(m_nCaret);
+    int total = Width(static_cast<int>(Text().size()));
+    int old = m_nScrollX;
+    if (x < m_nScrollX)
+        m_nScrollX = std::max(0, x - vis / 3);
+    else if (x > m_nScrollX + vis)
+        m_nScrollX = x - vis + vis / 3;
+    // Do not leave blank room on the right while text is hidden on the left.
+    if (total - m_nScrollX < vis)
+        m_nScrollX = std::max(0, total - vis);
+    m_nScrollX = std::clamp(m_nScrollX, 0, std::max(0, total));
+    if (old != m_nScrollX)
+        Invalidate(FALSE);
+}
+
+void CEdit::MoveCaret(int nCaret, bool bExtend)
+{
+    SetSelRaw(bExtend ? m_nAnchor : nCaret, nCaret);
+    ScrollCaret();
+}
+
+// Replaces [nStart, nEnd) with insert. User edits respect the limit, read-only and (without
+// ES_AUTOHSCROLL) the width of the control; they tell the parent.
+bool CEdit::ReplaceRange(int nStart, int nEnd, const std::string& insertIn, bool bUser)
+{
+    HWND h = m_hWnd;
+    std::string t = Text();
+    nStart = SnapBack(t, std::min(nStart, nEnd));
+    nEnd = SnapBack(t, std::max(nStart, nEnd));
+    std::string insert = insertIn;
+    DWORD style = GetStyle();
+    if (bUser && (style & ES_READONLY)) {
+        ::MessageBeep(0);
+        return false;
+    }
+    if (style & (ES_UPPERCASE | ES_LOWERCASE)) {
+        for (char& c : insert)
+            if (static_cast<unsigned char>(c) < 0x80)
+                c = static_cast<char>((style & ES_UPPERCASE)
+                                          ? std::toupper(static_cast<unsigned char>(c))
+                                          : std::tolower(static_cast<unsigned char>(c)));
+    }
+    size_t room = m_nLimit > t.size() - static_cast<size_t>(nEnd - nStart)
+                      ? m_nLimit - (t.size() - static_cast<size_t>(nEnd - nStart))
+                      : 0;
+    if (insert.size() > room) {
+        // Keep what fits, on a character boundary.
+        insert = insert.substr(0, static_cast<size_t>(SnapBack(insert, static_cast<int>(room))));
+        Notify(EN_MAXTEXT);
+        if (!Alive(h))
+            return false;
+        if (insert.empty() && nStart == nEnd)
+            return false;
+    }
+    std::string next =
+        t.substr(0, static_cast<size_t>(nStart)) + insert + t.substr(static_cast<size_t>(nEnd));
+    if (next == t)
+        return false;
+    if (bUser && !(style & ES_AUTOHSCROLL)) {
+        // A control that does not scroll takes no more text than it can show.
+        std::string saved = t;
+        SetTextRaw(next);
+        bool fits = Width(static_cast<int>(next.size())) <= VisibleWidth();
+        SetTextRaw(saved);
+        if (!fits && next.size() > t.size()) {
+            ::MessageBeep(0);
+            return false;
+        }
+    }
+    m_undoText = t;
+    m_nUndoAnchor = m_nAnchor;
+    m_nUndoCaret = m_nCaret;
+    m_bCanUndo = true;
+    SetTextRaw(next);
+    m_nAnchor = m_nCaret = nStart + static_cast<int>(insert.size());
+    m_bModify = TRUE;
+    ScrollCaret();
+    Invalidate(FALSE);
+    Notify(EN_UPDATE);
+    if (!Alive(h))
+        return true;
+    Notify(EN_CHANGE);
+    return true;
+}
+
+void CEdit::DeleteSelection()
+{
+    if (m_nAnchor != m_nCaret)
+        ReplaceRange(std::min(m_nAnchor, m_nCaret), std::max(m_nAnchor, m_nCaret), std::string(),
+                     true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// painting
+
+void CEdit::Paint()
+{
+    PAINTSTRUCT ps;
+    CDC* pDC = BeginPaint(&ps);
+    if (!pDC)
+        return;
+    HWND h = m_hWnd;
+    {
+        CDC& dc = *pDC;
+        CRect rc;
+        GetClientRect(&rc);
+        DWORD style = GetStyle();
+        bool enabled = IsWindowEnabled() != FALSE;
+        COLORREF bk =
+            ::GetSysColor(enabled && !(style & ES_READONLY) ? COLOR_WINDOW : COLOR_BTNFACE);
+        dc.FillSolidRect(&rc, bk);
+        FontScope font(dc, WM().Find(h) ? WM().Find(h)->font : nullptr);
+        Measure();
+        std::string shown = Shown();
+        const std::string& t = Text();
+        int left = FormatLeft();
+        int top = kMargin;
+        int s0 = std::min(m_nAnchor, m_nCaret), s1 = std::max(m_nAnchor, m_nCaret);
+        bool showSel = s0 != s1 && (m_bFocused || (style & ES_NOHIDESEL));
+        // The shown string's byte offset of a text offset (differs only for passwords).
+        auto shownOffset = [&](int n) {
+            if (!m_chPassword)
+                return n;
+            int k = 0;
+            for (int i = 0; i < n && i < static_cast<int>(t.size()); ++i)
+                if (!IsContinuation(static_cast<unsigned char>(t[i])))
+                    ++k;
+            return k;
+        };
+        dc.SetBkMode(TRANSPARENT);
+        auto run = [&](int from, int to, bool selected) {
+            if (from >= to)
+                return;
+            int x = left + Width(from);
+            int a = shownOffset(from), b = shownOffset(to);
+            if (selected) {
+                CRect sel(x, top, left + Width(to), top + m_nLineHeight);
+                dc.FillSolidRect(&sel, ::GetSysColor(COLOR_HIGHLIGHT));
+                dc.SetTextColor(::GetSysColor(COLOR_HIGHLIGHTTEXT));
+            } else {
+                dc.SetTextColor(::GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+            }
+            dc.TextOut(x, top, shown.data() + a, b - a);
+        };
+        int len = static_cast<int>(t.size());
+        if (showSel) {
+            run(0, s0, false);
+            run(s0, s1, true);
+            run(s1, len, false);
+        } else {
+            run(0, len, false);
+        }
+        if (m_bFocused && enabled) {
+            int x = left + Width(m_nCaret);
+            CRect caret(x, top, x + 1, top + m_nLineHeight);
+            dc.FillSolidRect(&caret, ::GetSysColor(COLOR_WINDOWTEXT));
+        }
+    }
+    EndPaint(&ps);
+}
+
+// ---------------------------------------------------------------------------------------------
+// the control's window procedure
+
+LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    HWND h = m_hWnd;
+    const std::string& t = Text();
+    int len = static_cast<int>(t.size());
+    bool shift = ::GetKeyState(VK_SHIFT) < 0;
+    bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
+    switch (message) {
+    case WM_CREATE:
+        if (GetStyle() & ES_PASSWORD)
+            m_chPassword = '*';
+        m_bMeasured = false;
+        return 0;
+    case WM_SETTEXT: {
+        const char* s = reinterpret_cast<const char*>(lParam);
+        SetTextRaw(s ? s : "");
+        m_nAnchor = m_nCaret = 0;
+        m_nScrollX = 0;
+        m_bModify = FALSE;
+        m_bCanUndo = false;
+        Invalidate(FALSE);
+        Notify(EN_UPDATE);
+        if (Alive(h))
+            Notify(EN_CHANGE);
+        return TRUE;
+    }
+    case WM_SETFONT:
+        m_bMeasured = false;
+        CWnd::DefWindowProc(message, wParam, lParam);
+        if (Alive(h))
+            ScrollCaret();
+        return 0;
+    case WM_PAINT:
+        Paint();
+        return 0;
+    case WM_ERASEBKGND:
+        return TRUE; // WM_PAINT fills the whole client area
+    case WM_SETFOCUS:
+        m_bFocused = true;
+        Invalidate(FALSE);
+        Notify(EN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        m_bFocused = false;
+        m_bDragging = false;
+        Invalidate(FALSE);
+        Notify(EN_KILLFOCUS);
+        return 0;
+    case WM_ENABLE:
+        Invalidate(FALSE);
+        return 0;
+    case WM_GETDLGCODE:
+        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    case WM_LBUTTONDOWN: {
+        if (!m_bFocused) {
+            ::SetFocus(h);
+            if (!Alive(h))
+                return 0;
+        }
+        int x = GET_X_LPARAM(lParam) - FormatLeft();
+        int pos = NearestBoundary(x);
+        MoveCaret(pos, (wParam & MK_SHIFT) != 0);
+        m_bDragging = true;
+        ::SetCapture(h);
+        return 0;
+    }
+    case WM_MOUSEMOVE:
+        if (m_bDragging && (wParam & MK_LBUTTON)) {
+            int x = GET_X_LPARAM(lParam) - FormatLeft();
+            MoveCaret(NearestBoundary(x), true);
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        if (m_bDragging) {
+            m_bDragging = false;
+            if (::GetCapture() == h)
+                ::ReleaseCapture();
+        }
+        return 0;
+    case WM_CAPTURECHANGED:
+        m_bDragging = false;
+        return 0;
+    case WM_LBUTTONDBLCLK: {
+        // The word under the pointer.
+        int x = GET_X_LPARAM(lParam) - FormatLeft();
+        int pos = NearestBoundary(x);
+        int a = pos, b = pos;
+        while (a > 0 && IsWordChar(static_cast<unsigned char>(t[a - 1])))
+            --a;
+        while (b < len && IsWordChar(static_cast<unsigned char>(t[b])))
+            ++b;
+        SetSelRaw(a, b);
+        ScrollCaret();
+        return 0;
+    }
+    case WM_KEYDOWN: {
+        switch (wParam) {
+        case VK_LEFT: {
+            int target;
+            if (ctrl) {
+                target = m_nCaret;
+                while (target > 0 && !IsWordChar(static_cast<unsigned char>(t[target - 1])))
+                    --target;
+                while (target > 0 && IsWordChar(static_cast<unsigned char>(t[target - 1])))
+                    --target;
+            } else if (!shift && m_nAnchor != m_nCaret) {
+                target = std::min(m_nAnchor, m_nCaret);
+            } else {
+                target = PrevBoundary(t, m_nCaret);
+            }
+            MoveCaret(target, shift);
+            return 0;
+        }
+        case VK_RIGHT: {
+            int target;
+            if (ctrl) {
+                target = m_nCaret;
+                while (target < len && IsWordChar(static_cast<unsigned char>(t[target])))
+                    ++target;
+                while (target < len && !IsWordChar(static_cast<unsigned char>(t[target])))
+                    ++target;
+            } else if (!shift && m_nAnchor != m_nCaret) {
+                target = std::max(m_nAnchor, m_nCaret);
+            } else {
+                target = NextBoundary(t, m_nCaret);
+            }
+            MoveCaret(target, shift);
+            return 0;
+        }
+        case VK_HOME:
+            MoveCaret(0, shift);
+            return 0;
+        case VK_END:
+            MoveCaret(len, shift);
+            return 0;
+        case VK_DELETE:
+            if (shift) {
+                ::SendMessage(h, WM_CUT, 0, 0);
+            } else if (m_nAnchor != m_nCaret) {
+                DeleteSelection();
+            } else if (m_nCaret < len) {
+                ReplaceRange(m_nCaret, NextBoundary(t, m_nCaret), std::string(), true);
+            }
+            return 0;
+        case VK_INSERT:
+            if (shift)
+                ::SendMessage(h, WM_PASTE, 0, 0);
+            else if (ctrl)
+                ::SendMessage(h, WM_COPY, 0, 0);
+            return 0;
+        default:
+            return 0;
+        }
+    }
+    case WM_CHAR: {
+        UINT ch = static_cast<UINT>(wParam);
+        switch (ch) {
+        case 0x08: // backspace
+            if (m_nAnchor != m_nCaret)
+                DeleteSelection();
+            else if (m_nCaret > 0)
+                ReplaceRange(PrevBoundary(t, m_nCaret), m_nCaret, std::string(), true);
+            return 0;
+        case 0x03:
+            ::SendMessage(h, WM_COPY, 0, 0);
+            return 0;
+        case 0x16:
+            ::SendMessage(h, WM_PASTE, 0, 0);
+            return 0;
+        case 0x18:
+            ::SendMessage(h, WM_CUT, 0, 0);
+            return 0;
+        case 0x1A:
+            ::SendMessage(h, EM_UNDO, 0, 0);
+            return 0;
+        default:
+            break;
+        }
+        if (ch < 0x20 || ch == 0x7F)
+            return 0; // Enter, Tab, Escape and other controls do nothing in a single line
+        if ((GetStyle() & ES_NUMBER) && !(ch >= '0' && ch <= '9')) {
+            ::MessageBeep(0);
+            return 0;
+        }
+        std::string s = Utf8(ch);
+        if (!s.empty())
+            ReplaceRange(m_nAnchor, m_nCaret, s, true);
+        return 0;
+    }
+    case EM_GETSEL: {
+        int s0 = std::min(m_nAnchor, m_nCaret), s1 = std::max(m_nAnchor, m_nCaret);
+        if (wParam)
+            *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(s0);
+        if (lParam)
+            *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(s1);
+        if (s0 > 0xFFFF || s1 > 0xFFFF)
+            return -1;
+        return MAKELRESULT(s0, s1);
+    }
+    case EM_SETSEL: {
+        int s = static_cast<int>(static_cast<INT_PTR>(wParam));
+        int e = static_cast<int>(lParam);
+        if (s == -1) {
+            SetSelRaw(m_nCaret, m_nCaret); // -1 removes the selection
+            return 0;
+        }
+        if (e < 0 || e > len)
+            e = len;
+        if (s < 0 || s > len)
+            s = len;
+        SetSelRaw(s, e);
+        return 0;
+    }
+    case EM_SCROLLCARET:
+        ScrollCaret();
+        return TRUE;
+    case EM_LIMITTEXT:
+        m_nLimit = wParam == 0 || wParam > kMaxLimit ? kMaxLimit : static_cast<UINT>(wParam);
+        return 0;
+    case EM_GETLIMITTEXT:
+        return m_nLimit;
+    case EM_REPLACESEL: {
+        const char* s = reinterpret_cast<const char*>(lParam);
+        ReplaceRange(m_nAnchor, m_nCaret, s ? s : "", false);
+        return 0;
+    }
+    case EM_GETMODIFY:
+        return m_bModify;
+    case EM_SETMODIFY:
+        m_bModify = wParam ? TRUE : FALSE;
+        return 0;
+    case EM_SETREADONLY:
+        ModifyStyle(wParam ? 0 : ES_READONLY, wParam ? ES_READONLY : 0);
+        Invalidate(FALSE);
+        return TRUE;
+    case EM_SETPASSWORDCHAR:
+        m_chPassword = static_cast<TCHAR>(wParam & 0xFF);
+        m_bMeasured = false;
+        Invalidate(FALSE);
+        return 0;
+    case EM_GETPASSWORDCHAR:
+        return static_cast<unsigned char>(m_chPassword);
+    case EM_GETLINECOUNT:
+        return 1;
+    case EM_LINEINDEX:
+        return static_cast<int>(static_cast<INT_PTR>(wParam)) <= 0 ? 0 : -1;
+    case EM_LINELENGTH:
+        return len;
+    case EM_GETLINE: {
+        char* buf = reinterpret_cast<char*>(lParam);
+        if (!buf || static_cast<int>(static_cast<INT_PTR>(wParam)) > 0)
+            return 0;
+        int max = *reinterpret_cast<WORD*>(buf);
+        int n = std::min(max, len);
+        std::memcpy(buf, t.data(), static_cast<size_t>(n)); // no terminator, as classic
+        return n;
+    }
+    case EM_CANUNDO:
+        return m_bCanUndo;
+    case EM_UNDO:
+    case WM_UNDO: {
+        if (!m_bCanUndo)
+            return FALSE;
+        std::string cur = t;
+        int a = m_nAnchor, c = m_nCaret;
+        SetTextRaw(m_undoText);
+        m_nAnchor = m_nUndoAnchor;
+        m_nCaret = m_nUndoCaret;
+        m_undoText = cur;
+        m_nUndoAnchor = a;
+        m_nUndoCaret = c;
+        m_bModify = TRUE;
+        ScrollCaret();
+        Invalidate(FALSE);
+        Notify(EN_UPDATE);
+        if (Alive(h))
+            Notify(EN_CHANGE);
+        return TRUE;
+    }
+    case EM_EMPTYUNDOBUFFER:
+        m_bCanUndo = false;
+        m_undoText.clear();
+        return 0;
+    case EM_GETRECT: {
+        RECT* r = reinterpret_cast<RECT*>(lParam);
+        if (r) {
+            CRect rc;
+            ::GetClientRect(h, &rc);
+            rc.DeflateRect(kMargin, kMargin);
+            *r = rc;
+        }
+        return 0;
+    }
+    case EM_POSFROMCHAR: {
+        int n = std::clamp(static_cast<int>(wParam), 0, len);
+        int x = FormatLeft() + Width(n);
+        return MAKELRESULT(static_cast<WORD>(x), static_cast<WORD>(kMargin));
+    }
+    case EM_CHARFROMPOS: {
+        int x = GET_X_LPARAM(lParam) - FormatLeft();
+        return MAKELRESULT(static_cast<WORD>(NearestBoundary(x)), 0);
+    }
+    case WM_COPY:
+        if (m_nAnchor != m_nCaret && !m_chPassword) {
+            int s0 = std::min(m_nAnchor, m_nCaret), s1 = std::max(m_nAnchor, m_nCaret);
+            Clipboard() = t.substr(static_cast<size_t>(s0), static_cast<size_t>(s1 - s0));
+        }
+        return 0;
+    case WM_CUT:
+        if (m_nAnchor != m_nCaret && !m_chPassword) {
+            ::SendMessage(h, WM_COPY, 0, 0);
+            if (Alive(h))
+                DeleteSelection();
+        }
+        return 0;
+    case WM_CLEAR:
+        DeleteSelection();
+        return 0;
+    case WM_PASTE: {
+        // One line only: the pasted text ends at its first line break.
+        std::string s = Clipboard();
+        size_t nl = s.find_first_of("\r\n");
+        if (nl != std::string::npos)
+            s.resize(nl);
+        ReplaceRange(m_nAnchor, m_nCaret, s, true);
+        return 0;
+    }
+    default:
+        return CWnd::DefWindowProc(message, wParam, lParam);
+    }
+}

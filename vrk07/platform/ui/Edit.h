@@ -1,0 +1,100 @@
+// CEdit: the single-line edit control, drawn by us: caret, selection, horizontal
+// auto-scroll (ES_AUTOHSCROLL), Home/End/Left/Right/Backspace/Delete with Shift selection,
+// cut/copy/paste through an in-process clipboard, one level of undo.
+//
+// The behaviour sits in DefWindowProc, as a control's window procedure would: a derived class
+// that overrides OnChar or OnKeyDown and calls the base keeps it, one that does not filters
+// the input. The parent hears EN_SETFOCUS, EN_KILLFOCUS, EN_UPDATE, EN_CHANGE and EN_MAXTEXT
+// through WM_COMMAND with the control's identifier.
+//
+// Positions are byte offsets into the UTF-8 text (as CString lengths count), always on
+// character boundaries. The text limit counts bytes as well.
+#pragma once
+
+#include <vrk07/platform/ui/Wnd.h>
+
+#include <string>
+#include <vector>
+
+class CEdit : public CWnd
+{
+    DECLARE_DYNCREATE(CEdit)
+
+public:
+    CEdit();
+    ~CEdit() override;
+
+    virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+
+    BOOL CanUndo() const;
+    int GetLineCount() const;
+    BOOL GetModify() const;
+    void SetModify(BOOL bModified = TRUE);
+    void GetRect(LPRECT lpRect) const;
+    DWORD GetSel() const;
+    void GetSel(int& nStartChar, int& nEndChar) const;
+    int GetLine(int nIndex, LPTSTR lpszBuffer, int nMaxLength) const;
+    void LimitText(int nChars = 0);
+    void SetLimitText(UINT nMax);
+    UINT GetLimitText() const;
+    int LineIndex(int nLine = -1) const;
+    int LineLength(int nLine = -1) const;
+    void ReplaceSel(LPCTSTR lpszNewText, BOOL bCanUndo = FALSE);
+    void SetSel(DWORD dwSelection, BOOL bNoScroll = FALSE);
+    void SetSel(int nStartChar, int nEndChar, BOOL bNoScroll = FALSE);
+    BOOL SetReadOnly(BOOL bReadOnly = TRUE);
+    void SetPasswordChar(TCHAR ch);
+    TCHAR GetPasswordChar() const;
+    BOOL Undo();
+    void EmptyUndoBuffer();
+    void Clear();
+    void Copy();
+    void Cut();
+    void Paste();
+    CPoint PosFromChar(UINT nChar) const;
+    int CharFromPos(CPoint pt) const;
+
+    // The caret offset and the first visible pixel column of the text.
+    int GetCaretIndex() const { return m_nCaret; }
+    int GetScrollOffset() const { return m_nScrollX; }
+
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    const std::string& Text() const;
+    void SetTextRaw(const std::string& text);
+    void SetSelRaw(int nAnchor, int nCaret);
+    bool ReplaceRange(int nStart, int nEnd, const std::string& insert, bool bUser);
+    void DeleteSelection();
+    void MoveCaret(int nCaret, bool bExtend);
+    void ScrollCaret();
+    void Notify(UINT nCode);
+    bool Alive(HWND hWnd) const;
+    void Measure() const;
+    int Width(int nOffset) const;
+    int NearestBoundary(int x) const;
+    void Paint();
+    int FormatLeft() const;
+    int VisibleWidth() const;
+    std::string Shown() const;
+
+    int m_nAnchor = 0;
+    int m_nCaret = 0;
+    int m_nScrollX = 0;
+    UINT m_nLimit = 30000;
+    BOOL m_bModify = FALSE;
+    TCHAR m_chPassword = 0;
+    bool m_bFocused = false;
+    bool m_bDragging = false;
+    std::string m_undoText;
+    int m_nUndoAnchor = 0;
+    int m_nUndoCaret = 0;
+    bool m_bCanUndo = false;
+    // Pixel offsets of every character boundary of the shown text, made when needed.
+    mutable std::vector<int> m_boundaries; // byte offsets
+    mutable std::vector<int> m_widths;     // pixels from the text start
+    mutable bool m_bMeasured = false;
+    mutable int m_nLineHeight = 16;
+};
