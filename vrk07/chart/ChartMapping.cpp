@@ -12,20 +12,21 @@
 namespace {
 
 // Offsets are truncated toward zero. An infinite scale (a zero-width range) or far
-// data would make that conversion undefined, so the value is clamped to what an int
-// holds first, and NaN (zero offset times an infinite scale) counts as no offset.
+// data would make that conversion undefined, so the value is first kept within a
+// range that the 64-bit sum with the origin cannot overflow, and NaN (zero offset
+// times an infinite scale) counts as no offset. The sum is then clamped to the
+// coordinate range, so nothing wraps around.
 std::int64_t TruncateOffset(double v)
 {
     if (std::isnan(v)) {
         return 0;
     }
-    constexpr double kMax = 2147483647.0;
-    constexpr double kMin = -2147483648.0;
-    if (v > kMax) {
-        return static_cast<std::int64_t>(kMax);
+    constexpr double kLimit = 4611686018427387904.0; // 2^62
+    if (v > kLimit) {
+        return static_cast<std::int64_t>(kLimit);
     }
-    if (v < kMin) {
-        return static_cast<std::int64_t>(kMin);
+    if (v < -kLimit) {
+        return -static_cast<std::int64_t>(kLimit);
     }
     return static_cast<std::int64_t>(v);
 }

@@ -1,0 +1,254 @@
+// Data-to-logical mapping of the base chart: scale factors, truncation toward zero,
+// either direction of the Y axis, the inverse mapping and the axis crossing values.
+#include <vrk07/chart/Chart.h>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+CChart& MakeChart(CChart& chart, CRect plot, double x0, double x1, double y0, double y1)
+{
+    chart.SetPlotRect(plot);
+    chart.SetXScale(x0, x1);
+    chart.SetYScale(y0, y1);
+    chart.Scale();
+    return chart;
+}
+
+struct MapCase
+{
+    const char* name;
+    CRect plot;
+    double x0, x1, y0, y1;
+    double x, y;
+    CPoint expected;
+};
+
+TEST(ChartMappingTest, MapsDataPointsForEitherYDirection)
+{
+    const MapCase cases[] = {
+        {"y up, middle", CRect(100, 1100, 1100, 100), 0, 10, 0, 100, 5, 50, CPoint(600, 600)},
+        {"y up, minimum at bottom left", CRect(100, 1100, 1100, 100), 0, 10, 0, 100, 0, 0,
+         CPoint(100, 100)},
+        {"y up, maximum at top right", CRect(100, 1100, 1100, 100), 0, 10, 0, 100, 10, 100,
+         CPoint(1100, 1100)},
+        // 0.0099 * 100 = 0.99 truncates to no offset at all.
+        {"y up, 0.99 truncates to 0", CRect(100, 1100, 1100, 100), 0, 10, 0, 100, 0.0099, 0,
+         CPoint(100, 100)},
+        {"y down, top edge", CRect(10, 10, 210, 110), 0, 1, 0, 1, 0, 1, CPoint(10, 10)},
+        {"y down, middle", CRect(10, 10, 210, 110), 0, 1, 0, 1, 0, 0.5, CPoint(10, 60)},
+        {"y down, bottom edge", CRect(10, 10, 210, 110), 0, 1, 0, 1, 1, 0, CPoint(210, 110)},
+        // Offsets of -0.5 and -1.5 units: toward zero, not toward minus infinity.
+        {"negative half unit", CRect(0, 100, 100, 0), 0, 100, 0, 100, -0.5, -0.5, CPoint(0, 0)},
+        {"negative unit and a half", CRect(0, 100, 100, 0), 0, 100, 0, 100, -1.5, -1.5,
+         CPoint(-1, -1)},
+        {"positive unit and a half", CRect(0, 100, 100, 0), 0, 100, 0, 100, 1.5, 1.5, CPoint(1, 1)},
+        {"reversed range", CRect(0, 100, 100, 0), 100, 0, 0, 100, 25, 0, CPoint(75, 0)},
+    };
+    for (const MapCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CChart chart;
+        MakeChart(chart, c.plot, c.x0, c.x1, c.y0, c.y1);
+        const CPoint p = chart.TransPhyToLog(c.x, c.y);
+        EXPECT_EQ(p.x, c.expected.x);
+        EXPECT_EQ(p.y, c.expected.y);
+        const CPoint q = chart.TransPhyToLog(CDoublePoint(c.x, c.y));
+        EXPECT_EQ(q.x, c.expected.x);
+        EXPECT_EQ(q.y, c.expected.y);
+    }
+}
+
+TEST(ChartMappingTest, ScaleFactorsFollowThePlotAndTheRange)
+{
+    CChart up;
+    MakeChart(up, CRect(100, 1100, 1100, 100), 0, 10, 0, 100);
+    EXPECT_DOUBLE_EQ(up.GetXaxisType().m_dScale, 100.0);
+    EXPECT_DOUBLE_EQ(up.GetYaxisType().m_dScale, 10.0);
+
+    CChart down;
+    MakeChart(down, CRect(10, 10, 210, 110), 0, 1, 0, 1);
+    EXPECT_DOUBLE_EQ(down.GetXaxisType().m_dScale, 200.0);
+    EXPECT_DOUBLE_EQ(down.GetYaxisType().m_dScale, -100.0);
+
+    // The default chart: plot (0, 1200, 1200, 0) over 0..1000 on both axes.
+    CChart fresh;
+    fresh.Scale();
+    EXPECT_DOUBLE_EQ(fresh.GetXaxisType().m_dScale, 1.2);
+    EXPECT_DOUBLE_EQ(fresh.GetYaxisType().m_dScale, 1.2);
+}
+
+TEST(ChartMappingTest, NewRangeTakesEffectOnlyAfterScale)
+{
+    CChart chart;
+    MakeChart(chart, CRect(0, 100, 100, 0), 0, 100, 0, 100);
+    chart.SetXScale(0, 50);
+    chart.SetYScale(0, 10);
+    EXPECT_EQ(chart.GetXMax(), 50.0);
+    EXPECT_EQ(chart.GetYMax(), 10.0);
+    EXPECT_EQ(chart.TransPhyToLog(25, 5).x, 25);
+    EXPECT_EQ(chart.TransPhyToLog(25, 5).y, 5);
+    chart.Scale();
+    EXPECT_EQ(chart.TransPhyToLog(25, 5).x, 50);
+    EXPECT_EQ(chart.TransPhyToLog(25, 5).y, 50);
+}
+
+TEST(ChartMappingTest, SetScaleTakesXMinYMinXMaxYMax)
+{
+    CChart chart;
+    chart.SetScale(1.0, 2.0, 3.0, 4.0);
+    EXPECT_EQ(chart.GetXMin(), 1.0);
+    EXPECT_EQ(chart.GetYMin(), 2.0);
+    EXPECT_EQ(chart.GetXMax(), 3.0);
+    EXPECT_EQ(chart.GetYMax(), 4.0);
+}
+
+TEST(ChartMappingTest, InverseMappingReturnsTheDataPointWithinOneUnit)
+{
+    const CRect plots[] = {CRect(100, 1100, 1100, 100), CRect(10, 10, 210, 110)};
+    for (const CRect& plot : plots) {
+        CChart chart;
+        MakeChart(chart, plot, -3.0, 7.0, 20.0, -5.0);
+        const double xTol = 1.0 / std::fabs(chart.GetXaxisType().m_dScale);
+        const double yTol = 1.0 / std::fabs(chart.GetYaxisType().m_dScale);
+        for (const CDoublePoint& d : {CDoublePoint(-3, 20), CDoublePoint(0.123, 4.56),
+                                      CDoublePoint(6.99, -4.99), CDoublePoint(2.5, 7.5)}) {
+            const CDoublePoint back = chart.TransLogToPhy(chart.TransPhyToLog(d));
+            EXPECT_NEAR(back.x, d.x, xTol);
+            EXPECT_NEAR(back.y, d.y, yTol);
+            const CPoint p = chart.TransPhyToLog(d);
+            const CDoublePoint same = chart.TransLogToPhy(p.x, p.y);
+            EXPECT_EQ(same.x, back.x);
+            EXPECT_EQ(same.y, back.y);
+        }
+    }
+}
+
+TEST(ChartMappingTest, RectangleOfTheRangeIsThePlotForEitherYDirection)
+{
+    const CRect plots[] = {CRect(100, 1100, 1100, 100), CRect(10, 10, 210, 110)};
+    for (const CRect& plot : plots) {
+        CChart chart;
+        MakeChart(chart, plot, 0, 10, 0, 100);
+        EXPECT_EQ(chart.TransPhyToLog(0.0, 0.0, 10.0, 100.0), plot);
+    }
+    CChart chart;
+    MakeChart(chart, CRect(100, 1100, 1100, 100), 0, 10, 0, 100);
+    // left X(x1), top Y(y2), right X(x2), bottom Y(y1).
+    EXPECT_EQ(chart.TransPhyToLog(2.0, 30.0, 4.0, 60.0), CRect(300, 700, 500, 400));
+}
+
+TEST(ChartMappingTest, SixteenBitPlatformsClampMappedCoordinates)
+{
+    CChart chart;
+    MakeChart(chart, CRect(0, 100, 100, 0), 0, 100, 0, 100);
+    EXPECT_EQ(chart.m_bLargeCoords, 1);
+    EXPECT_EQ(chart.TransPhyToLog(40000, -40000).x, 40000);
+    EXPECT_EQ(chart.TransPhyToLog(40000, -40000).y, -40000);
+    chart.m_bLargeCoords = 0;
+    EXPECT_EQ(chart.TransPhyToLog(40000, -40000).x, 32767);
+    EXPECT_EQ(chart.TransPhyToLog(40000, -40000).y, -32768);
+    EXPECT_EQ(chart.TransPhyToLog(500, 500).x, 500);
+}
+
+TEST(ChartMappingTest, ZeroWidthRangeAndFarValuesStayDefined)
+{
+    // A zero-width range makes the scale infinite: the range end itself maps to the
+    // origin (0 x infinity), everything else to the clamped extremes, never wrapped.
+    CChart chart;
+    MakeChart(chart, CRect(100, 1100, 1100, 100), 5.0, 5.0, 2.0, 2.0);
+    EXPECT_TRUE(std::isinf(chart.GetXaxisType().m_dScale));
+    const CPoint origin = chart.TransPhyToLog(5.0, 2.0);
+    EXPECT_EQ(origin.x, 100);
+    EXPECT_EQ(origin.y, 100);
+    const CPoint above = chart.TransPhyToLog(6.0, 3.0);
+    EXPECT_EQ(above.x, INT_MAX);
+    EXPECT_EQ(above.y, INT_MAX);
+    const CPoint below = chart.TransPhyToLog(4.0, 1.0);
+    EXPECT_EQ(below.x, INT_MIN);
+    EXPECT_EQ(below.y, INT_MIN);
+
+    CChart far;
+    MakeChart(far, CRect(0, 100, 100, 0), 0, 100, 0, 100);
+    EXPECT_EQ(far.TransPhyToLog(1e300, -1e300).x, INT_MAX);
+    EXPECT_EQ(far.TransPhyToLog(1e300, -1e300).y, INT_MIN);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(far.TransPhyToLog(nan, nan).x, 0);
+    MakeChart(chart, CRect(100, 1100, 1100, 100), 5.0, 5.0, 2.0, 2.0);
+    chart.m_bLargeCoords = 0;
+    EXPECT_EQ(chart.TransPhyToLog(6.0, 1.0).x, 32767);
+    EXPECT_EQ(chart.TransPhyToLog(6.0, 1.0).y, -32768);
+}
+
+struct LocationCase
+{
+    const char* name;
+    short mode;
+    double stored; // argument of SetXloc / SetYloc
+    int border;
+    double expected;
+};
+
+TEST(ChartMappingTest, AxisLocationByModeFrameAndRange)
+{
+    // X axis over a Y range 0..3, Y axis over an X range 10..20.
+    const LocationCase xCases[] = {
+        {"mode 3 clamped to the maximum", 3, 5.0, 1, 3.0},
+        {"mode 3 clamped to the minimum", 3, -1.0, 1, 0.0},
+        {"mode 3 inside", 3, 1.25, 0, 1.25},
+        {"mode 2 stores 0", 2, 7.0, 1, 0.0},
+        {"mode 0 with frame keeps the stored 0", 0, 9.0, 1, 0.0},
+        {"mode 0 without frame", 0, 9.0, 0, 0.0},
+        {"mode 1 without frame", 1, 9.0, 0, 3.0},
+        {"mode 1 with frame", 1, 9.0, 1, 0.0},
+    };
+    for (const LocationCase& c : xCases) {
+        SCOPED_TRACE(c.name);
+        CChart chart;
+        chart.SetScale(10.0, 0.0, 20.0, 3.0);
+        chart.SetPlotBorder(c.border != 0);
+        chart.SetXloc(c.mode, c.stored);
+        EXPECT_EQ(chart.m_nXAxisLoc, c.mode);
+        EXPECT_EQ(chart.GetXaxisType().m_dLocation, c.mode == 3 ? c.stored : 0.0);
+        EXPECT_DOUBLE_EQ(chart.GetXAxisLocation(), c.expected);
+    }
+    const LocationCase yCases[] = {
+        {"mode 3 inside", 3, 12.5, 1, 12.5},
+        {"mode 3 clamped to the maximum", 3, 50.0, 1, 20.0},
+        {"mode 2 outside the range is raised to the minimum", 2, 4.0, 1, 10.0},
+        {"mode 0 without frame", 0, 0.0, 0, 10.0},
+        {"mode 1 without frame", 1, 0.0, 0, 20.0},
+    };
+    for (const LocationCase& c : yCases) {
+        SCOPED_TRACE(c.name);
+        CChart chart;
+        chart.SetScale(10.0, 0.0, 20.0, 3.0);
+        chart.SetPlotBorder(c.border != 0);
+        chart.SetYloc(c.mode, c.stored);
+        EXPECT_EQ(chart.m_nYAxisLoc, c.mode);
+        EXPECT_DOUBLE_EQ(chart.GetYAxisLocation(), c.expected);
+    }
+}
+
+TEST(ChartMappingTest, AreaAccessorsNameTheRecordsThemselves)
+{
+    CChart chart;
+    chart.SetChartRect(CRect(0, 500, 600, 0));
+    chart.SetPlotRect(CRect(50, 450, 550, 50));
+    EXPECT_EQ(&chart.GetChartRect(), &chart.GetChartWndType().m_Rect);
+    EXPECT_EQ(&chart.GetPlotRect(), &chart.GetPlotWndType().m_Rect);
+    EXPECT_EQ(chart.GetChartRect(), CRect(0, 500, 600, 0));
+    EXPECT_EQ(chart.GetPlotRect(), CRect(50, 450, 550, 50));
+    EXPECT_EQ(chart.GetViewOrigin(), CPoint(50, 50));
+    EXPECT_EQ(chart.GetAreaBrush(0), &chart.m_PlotWnd.m_Brush);
+    EXPECT_EQ(chart.GetAreaBrush(1), &chart.m_ChartWnd.m_Brush);
+    EXPECT_EQ(chart.GetAreaBrush(2), nullptr);
+    EXPECT_EQ(chart.GetAreaPen(0), &chart.m_PlotWnd.m_Pen);
+    EXPECT_EQ(chart.GetAreaPen(1), &chart.m_ChartWnd.m_Pen);
+    EXPECT_EQ(chart.GetAreaPen(7), nullptr);
+}
+
+} // namespace
