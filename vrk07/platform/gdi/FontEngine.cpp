@@ -344,12 +344,11 @@ protected:
     void DrawGlyphs(cairo_t* cr, std::string_view utf8) const override
     {
         const FontMetrics& m = m_metrics;
-        double top = m.internalLeading;
-        double h = m.ascent - m.internalLeading;
-        double w = m_advance - 2;
+        const double top = m.internalLeading;
+        const double h = m.ascent - m.internalLeading;
+        const double w = m_advance - 2;
         if (h <= 0 || w <= 0)
             return;
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         size_t pos = 0;
         double x = 0;
         bool any = false;
@@ -363,9 +362,12 @@ protected:
             }
             x += m_advance;
         }
-        if (any)
+        if (any) {
+            // a box is the outer rectangle less the inner one
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
             cairo_fill(cr);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        }
     }
 
     void LinePositions(int& underlineY, int& underlineSize, int& strikeY,
@@ -435,10 +437,14 @@ public:
         m_familyName = f.family;
         bool wantBold = m.weight >= 600;
         m_cairo = m_file->CairoFace(wantBold && !f.bold, req.italic && !f.italic);
+        for (size_t c = 0; c < m_latin.size(); ++c)
+            m_latin[c] = RoundPositive(static_cast<double>(f.latin[c].advance) * m_xscale);
     }
 
     int Advance(char32_t ch) const override
     {
+        if (ch < m_latin.size())
+            return m_latin[ch];
         return RoundPositive(static_cast<double>(m_file->Get(ch).advance) * m_xscale);
     }
     bool HasGlyph(char32_t ch) const override { return m_file->Get(ch).index != 0; }
@@ -457,7 +463,7 @@ protected:
             Glyph g = m_file->Get(c);
             if (!IsBlank(c))
                 glyphs.push_back({g.index, x, static_cast<double>(m_metrics.ascent)});
-            x += RoundPositive(static_cast<double>(g.advance) * m_xscale);
+            x += Advance(c);
         }
         if (glyphs.empty())
             return;
@@ -492,6 +498,7 @@ protected:
 
 private:
     std::shared_ptr<FontFile> m_file;
+    std::array<int, 256> m_latin{};       // advances of U+0000 .. U+00FF in pixels
     double m_scale = 1;                   // pixels per font unit, vertical
     double m_xscale = 1;                  // pixels per font unit, horizontal
     double m_em = 1;                      // em size in pixels
