@@ -46,6 +46,10 @@ TEST(RuntimeClassTest, RecordsCarryTheClassicFields)
     EXPECT_NE(pClass->m_pfnCreateObject, nullptr);
     EXPECT_EQ(pClass->m_pBaseClass, RUNTIME_CLASS(CTestCircle));
     EXPECT_EQ(CTestRing::_GetBaseClass(), RUNTIME_CLASS(CTestCircle));
+    ASSERT_NE(pClass->m_pfnGetBaseClass, nullptr);
+    EXPECT_EQ(pClass->m_pfnGetBaseClass(), RUNTIME_CLASS(CTestCircle));
+    ASSERT_NE(pClass->m_pfnGetBaseClass, nullptr);
+    EXPECT_EQ(pClass->m_pfnGetBaseClass(), RUNTIME_CLASS(CTestCircle));
     EXPECT_EQ(RUNTIME_CLASS(CTestCircle)->m_wSchema, 0xFFFFu);
     EXPECT_EQ(RUNTIME_CLASS(CTestShape)->m_pfnCreateObject, nullptr);
     EXPECT_EQ(RUNTIME_CLASS(CObject)->m_pBaseClass, nullptr);
@@ -103,8 +107,8 @@ CObject* CreateNothing()
 
 TEST(RegistryTest, RegistrationLastsAsLongAsItsOwner)
 {
-    CRuntimeClass record = {"CTransientClass",      8,      0xFFFF, &CreateNothing,
-                            RUNTIME_CLASS(CObject), nullptr};
+    CRuntimeClass record = {"CTransientClass",      8,       0xFFFF, &CreateNothing,
+                            RUNTIME_CLASS(CObject), nullptr, nullptr};
     {
         vrk::core::ClassRegistration registration(&record);
         EXPECT_EQ(CRuntimeClass::FromName("CTransientClass"), &record);

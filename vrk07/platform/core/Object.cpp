@@ -82,8 +82,8 @@ CObject* CRuntimeClass::CreateObject(LPCSTR lpszClassName)
     return pClass ? pClass->CreateObject() : nullptr;
 }
 
-CRuntimeClass CObject::classCObject = {"CObject", sizeof(CObject), 0xFFFF,
-                                       nullptr,   nullptr,         nullptr};
+CRuntimeClass CObject::classCObject = {"CObject", sizeof(CObject),        0xFFFF, nullptr, nullptr,
+                                       nullptr,   &CObject::_GetBaseClass};
 static const vrk::core::ClassRegistration g_registerCObject(RUNTIME_CLASS(CObject));
 
 CRuntimeClass* CObject::GetRuntimeClass() const

@@ -21,6 +21,9 @@ struct CRuntimeClass
 
     // Registry link, owned by the registry.
     CRuntimeClass* m_pNextClass;
+    // The base class through a function, as records of classes in a shared library give it
+    // (the same record as m_pBaseClass; null in records built by hand).
+    CRuntimeClass* (*m_pfnGetBaseClass)();
 
     // A new object of this class, or null when the class has no creation function or the
     // creation failed for lack of memory.
@@ -105,12 +108,9 @@ public:                                                                         
     friend CArchive& operator>>(CArchive& ar, class_name*& pOb);
 
 #define VRK07_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)                 \
-    CRuntimeClass class_name::class##class_name = {#class_name,                                    \
-                                                   sizeof(class_name),                             \
-                                                   wSchema,                                        \
-                                                   pfnNew,                                         \
-                                                   RUNTIME_CLASS(base_class_name),                 \
-                                                   nullptr};                                       \
+    CRuntimeClass class_name::class##class_name = {                                                \
+        #class_name, sizeof(class_name),        wSchema, pfnNew, RUNTIME_CLASS(base_class_name),   \
+        nullptr,     &class_name::_GetBaseClass};                                                  \
     CRuntimeClass* class_name::_GetBaseClass()                                                     \
     {                                                                                              \
         return RUNTIME_CLASS(base_class_name);                                                     \

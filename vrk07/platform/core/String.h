@@ -26,6 +26,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -206,6 +207,14 @@ private:
     std::string m_str;
 };
 
+template <> struct std::hash<CString>
+{
+    std::size_t operator()(const CString& s) const noexcept
+    {
+        return std::hash<std::string_view>()(s.view());
+    }
+};
+
 bool operator==(const CString& s1, const CString& s2);
 bool operator==(const CString& s1, LPCTSTR s2);
 bool operator<(const CString& s1, const CString& s2);
@@ -249,7 +258,7 @@ template <class T> FormatArg MakeFormatArg(const T& value)
         a.kind = FormatArg::Kind::String;
         a.s = value;
         a.p = value;
-    } else if constexpr (std::is_same_v<D, CString>) {
+    } else if constexpr (std::is_base_of_v<CString, D>) {
         a.kind = FormatArg::Kind::String;
         a.s = value.GetString();
         a.len = static_cast<std::size_t>(value.GetLength());
