@@ -108,6 +108,8 @@ HDC HookGetDC(CWnd* pWnd, BOOL bClient, HWND* phWnd)
     HWND h = pWnd ? pWnd->m_hWnd : nullptr;
     if (phWnd)
         *phWnd = h;
+    if (!h)
+        return nullptr; // no window: the drawing layer makes its own screen-like context
     return MakeWindowDC(h, bClient != FALSE);
 }
 
@@ -152,6 +154,8 @@ HDC HookBeginPaint(CWnd* pWnd, PAINTSTRUCT* ps, HWND* phWnd)
     HWND h = pWnd ? pWnd->m_hWnd : nullptr;
     if (phWnd)
         *phWnd = h;
+    if (!h)
+        return nullptr;
     return BeginPaintOn(h, ps);
 }
 
@@ -231,7 +235,10 @@ void DrawBar(CDC& dc, const WindowRecord& r, int nBar, const CRect& barRect)
     const ScrollBarState& s = r.bars[nBar];
     bool vertical = nBar == SB_VERT;
     ScrollBarLayout l = ScrollBarModel::Layout(s, barRect, vertical);
-    dc.FillSolidRect(&barRect, Sys(COLOR_SCROLLBAR));
+    // Where the scroll bar colour is the face colour, a lighter shaft sets the thumb apart.
+    COLORREF shaft =
+        Sys(COLOR_SCROLLBAR) == Sys(COLOR_BTNFACE) ? Sys(COLOR_3DLIGHT) : Sys(COLOR_SCROLLBAR);
+    dc.FillSolidRect(&barRect, shaft);
     bool scrollable = ScrollBarModel::IsScrollable(s) && !(r.style & WS_DISABLED);
     const WindowManager::ScrollTrack* t = WM().Tracking();
     bool pressedUp = t && t->hwnd == r.hwnd && t->nBar == nBar && t->part == ScrollPart::LineUp;

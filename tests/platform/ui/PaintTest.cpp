@@ -1,0 +1,262 @@
+// Painting into the backing surface: update regions, erasing, children clipped to their
+// rectangles, client and paint contexts, scrolling of window contents.
+#include "UiTesting.h"
+
+#include <vrk07/platform/gdi/ClientDC.h>
+#include <vrk07/platform/gdi/GdiApi.h>
+#include <vrk07/platform/gdi/PaintDC.h>
+#include <vrk07/platform/ui/FrameWnd.h>
+
+using namespace uitest;
+
+namespace {
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+
+// Fills its client area with one colour and remembers what it was asked to paint.
+class Solid : public CWnd
+{
+public:
+    explicit Solid(COLORREF c) : color(c) {}
+    COLORREF color;
+    int paints = 0;
+    CRect lastPaint;
+    BOOL lastErase = TRUE;
+    void OnPaint() override
+    {
+        CPaintDC dc(this);
+        ++paints;
+        lastPaint = dc.m_ps.rcPaint;
+        lastErase = dc.m_ps.fErase;
+        CRect rc;
+        GetClientRect(&rc);
+        dc.FillSolidRect(&rc, color);
+    }
+};
+
+class PaintTest : public UiTest
+{
+};
+
+TEST_F(PaintTest, ChildrenPaintOverTheirParentAndStayInsideTheirRectangles)
+{
+    Solid top(kRed);
+    ASSERT_TRUE(
+        top.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr));
+    Solid child(kBlue);
+    ASSERT_TRUE(child.Create(nullptr, nullptr, WS_VISIBLE, CRect(10, 10, 40, 30), &top, 1));
+    // A grandchild sticking out of its parent is cut at the parent's edge.
+    Solid grand(RGB(0, 255, 0));
+    ASSERT_TRUE(grand.Create(nullptr, nullptr, WS_VISIBLE, CRect(20, 10, 80, 60), &child, 2));
+    input.Pump();
+    EXPECT_EQ(ClientPixel(&top, 5, 5), kRed);
+    EXPECT_EQ(ClientPixel(&top, 12, 12), kBlue);
+    EXPECT_EQ(ClientPixel(&top, 35, 25), RGB(0, 255, 0));
+    EXPECT_EQ(ClientPixel(&top, 45, 25), kRed); // outside the child: the grandchild was clipped
+    EXPECT_EQ(ClientPixel(&top, 35, 35), kRed);
+    // Repainting the parent repaints the child over it (the parent does not clip children).
+    top.Invalidate();
+    input.Pump();
+    EXPECT_EQ(ClientPixel(&top, 12, 12), kBlue);
+    top.DestroyWindow();
+}
+
+TEST_F(PaintTest, ClipChildrenKeepsAParentOffItsChildren)
+{
+    Solid top(kRed);
+    ASSERT_TRUE(top.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 60, 60,
+                             nullptr, nullptr));
+    Solid child(kBlue);
+    ASSERT_TRUE(child.Create(nullptr, nullptr, WS_VISIBLE, CRect(10, 10, 30, 30), &top, 1));
+    input.Pump();
+    int childPaints = child.paints;
+    top.color = RGB(0, 0, 0);
+    top.Invalidate();
+    input.Pump();
+    EXPECT_EQ(child.paints, childPaints); // not asked again
+    EXPECT_EQ(ClientPixel(&top, 15, 15), kBlue);
+    EXPECT_EQ(ClientPixel(&top, 5, 5), RGB(0, 0, 0));
+    top.DestroyWindow();
+}
+
+TEST_F(PaintTest, InvalidRectanglesMergeIntoOneUpdateRectanglePaintedOnce)
+{
+    Solid w(kRed);
+    ASSERT_TRUE(
+        w.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr));
+    input.Pump();
+    int paints = w.paints;
+    CRect a(10, 10, 20, 20), b(50, 30, 60, 40);
+    w.InvalidateRect(&a, FALSE);
+    w.InvalidateRect(&b, FALSE);
+    CRect update;
+    EXPECT_TRUE(w.GetUpdateRect(&update));
+    EXPECT_EQ(update, CRect(10, 10, 60, 40));
+    input.Pump();
+    EXPECT_EQ(w.paints, paints + 1);
+    EXPECT_EQ(w.lastPaint, CRect(10, 10, 60, 40));
+    EXPECT_FALSE(w.GetUpdateRect(&update));
+    // Outside the client area nothing is invalid; ValidateRect takes a part back.
+    CRect outside(300, 300, 400, 400);
+    w.InvalidateRect(&outside);
+    EXPECT_FALSE(w.GetUpdateRect(&update));
+    w.Invalidate();
+    CRect left(0, 0, 100, 100);
+    w.ValidateRect(&left);
+    EXPECT_TRUE(w.GetUpdateRect(&update));
+    EXPECT_EQ(update, CRect(100, 0, 200, 100));
+    input.Pump();
+    w.DestroyWindow();
+}
+
+TEST_F(PaintTest, PaintDrawsOnlyInsideTheUpdateRegion)
+{
+    Solid w(kRed);
+    ASSERT_TRUE(
+        w.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr));
+    input.Pump();
+    w.color = kBlue;
+    CRect part(0, 0, 50, 100);
+    w.InvalidateRect(&part, FALSE);
+    input.Pump();
+    EXPECT_EQ(ClientPixel(&w, 10, 10), kBlue);
+    EXPECT_EQ(ClientPixel(&w, 60, 10), kRed);
+    w.DestroyWindow();
+}
+
+TEST_F(PaintTest, ErasingUsesTheWindowColourUnlessTheHandlerDoesItAndReportsIt)
+{
+    struct NoErase : Solid
+    {
+        NoErase() : Solid(kRed) {}
+        BOOL OnEraseBkgnd(CDC*) override { return FALSE; }
+    } w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr, nullptr));
+    input.Pump();
+    EXPECT_TRUE(w.lastErase); // not erased: the painter is told
+    Solid v(kRed);
+    ASSERT_TRUE(v.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr, nullptr));
+    input.Pump();
+    EXPECT_FALSE(v.lastErase);
+    // The default erase paints the window colour.
+    struct Blank : CWnd
+    {
+    } blank;
+    ASSERT_TRUE(
+        blank.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr, nullptr));
+    input.Pump();
+    EXPECT_EQ(ClientPixel(&blank, 20, 20), ::GetSysColor(COLOR_WINDOW));
+    w.DestroyWindow();
+    v.DestroyWindow();
+    blank.DestroyWindow();
+}
+
+TEST_F(PaintTest, ClientContextDrawsAtOnceAndUpdateWindowPaintsWithoutTheQueue)
+{
+    Solid w(kRed);
+    ASSERT_TRUE(w.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr));
+    w.UpdateWindow();
+    EXPECT_EQ(w.paints, 1);
+    EXPECT_EQ(ClientPixel(&w, 1, 1), kRed);
+    {
+        CClientDC dc(&w);
+        dc.SetPixel(3, 4, kBlue);
+    }
+    EXPECT_EQ(ClientPixel(&w, 3, 4), kBlue);
+    CDC* pDC = w.GetDC();
+    ASSERT_NE(pDC, nullptr);
+    pDC->SetPixel(5, 5, kBlue);
+    EXPECT_EQ(w.ReleaseDC(pDC), 1);
+    EXPECT_EQ(ClientPixel(&w, 5, 5), kBlue);
+    w.DestroyWindow();
+}
+
+TEST_F(PaintTest, ContextsOfHiddenOrDestroyedWindowsMeasureButDrawNothing)
+{
+    Solid top(kRed);
+    ASSERT_TRUE(
+        top.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr));
+    input.Pump();
+    Solid hidden(kBlue);
+    ASSERT_TRUE(hidden.Create(nullptr, nullptr, 0, CRect(0, 0, 20, 20), &top, 1));
+    {
+        CClientDC dc(&hidden);
+        dc.FillSolidRect(0, 0, 20, 20, kBlue);
+        EXPECT_GT(dc.GetTextExtent("abc", 3).cx, 0);
+    }
+    EXPECT_EQ(ClientPixel(&top, 5, 5), kRed);
+    hidden.DestroyWindow();
+    {
+        CClientDC dc(&hidden); // no window any more
+        dc.FillSolidRect(0, 0, 20, 20, kBlue);
+    }
+    EXPECT_EQ(ClientPixel(&top, 5, 5), kRed);
+    top.DestroyWindow();
+}
+
+// Paints rows of colours offset by a scroll position, like a document view.
+class Stripes : public CWnd
+{
+public:
+    int offset = 0;
+    int paints = 0;
+    CRect lastPaint;
+    static COLORREF Row(int y) { return (y / 10) % 2 ? kRed : kBlue; }
+    void OnPaint() override
+    {
+        CPaintDC dc(this);
+        ++paints;
+        lastPaint = dc.m_ps.rcPaint;
+        CRect rc;
+        GetClientRect(&rc);
+        for (int y = 0; y < rc.Height(); ++y)
+            dc.FillSolidRect(0, y, rc.Width(), 1, Row(y + offset));
+    }
+};
+
+TEST_F(PaintTest, ScrollWindowMovesPixelsAndRepaintsOnlyTheUncoveredStrip)
+{
+    Stripes w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 40, 100, nullptr, nullptr));
+    input.Pump();
+    w.offset = 25;
+    w.ScrollWindow(0, -25);
+    CRect update;
+    ASSERT_TRUE(w.GetUpdateRect(&update));
+    EXPECT_EQ(update, CRect(0, 75, 40, 100));
+    input.Pump();
+    EXPECT_EQ(w.lastPaint, CRect(0, 75, 40, 100));
+    for (int y = 0; y < 100; y += 7)
+        EXPECT_EQ(ClientPixel(&w, 20, y), Stripes::Row(y + 25)) << y;
+    // Scrolling back within a clip rectangle leaves the rest alone.
+    w.offset = 15;
+    CRect clip(0, 20, 40, 100);
+    w.ScrollWindow(0, 10, &clip, &clip);
+    ASSERT_TRUE(w.GetUpdateRect(&update));
+    EXPECT_EQ(update, CRect(0, 20, 40, 30));
+    w.ValidateRect(nullptr);
+    EXPECT_EQ(ClientPixel(&w, 20, 5), Stripes::Row(5 + 25)); // outside the clip: unchanged
+    EXPECT_EQ(ClientPixel(&w, 20, 45), Stripes::Row(45 + 15));
+    w.DestroyWindow();
+}
+
+TEST_F(PaintTest, MovingAChildRepaintsWhereItWasAndWhereItGoes)
+{
+    Solid top(kRed);
+    ASSERT_TRUE(
+        top.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr));
+    Solid child(kBlue);
+    ASSERT_TRUE(child.Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 20, 20), &top, 1));
+    input.Pump();
+    child.MoveWindow(50, 50, 20, 20);
+    input.Pump();
+    EXPECT_EQ(ClientPixel(&top, 5, 5), kRed);
+    EXPECT_EQ(ClientPixel(&top, 55, 55), kBlue);
+    child.ShowWindow(SW_HIDE);
+    input.Pump();
+    EXPECT_EQ(ClientPixel(&top, 55, 55), kRed);
+    top.DestroyWindow();
+}
+
+} // namespace
