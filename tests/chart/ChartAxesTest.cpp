@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -414,6 +415,44 @@ TEST_F(ChartAxesDrawing, DataPrimitivesDrawAtMappedPoints)
     EXPECT_EQ(texts[1].at, CPoint(110, 120));
     // Device rectangle of a data rectangle: one pixel per unit, y flipped.
     EXPECT_EQ(chart.TransPhyToDP(0.0, 0.0, 1000.0, 1000.0), CRect(100, 100, 1100, 1100));
+}
+
+TEST(ChartAxesTest, ZeroWidthRangesDrawOnlyDefinedCoordinates)
+{
+    SyntheticFonts synthetic;
+    RecordingDC rec;
+    CChart chart;
+    chart.m_nFontScale = 1;
+    chart.SetScale(5.0, -2.0, 5.0, -2.0); // both ranges of zero width
+    chart.SetXloc(2, 0.0);
+    chart.SetYloc(2, 0.0);
+    chart.m_PlotWnd.m_bBorder = 0;
+    ASSERT_EQ(
+        chart.Create(&rec.dc, CRect(0, 1200, 1200, 0), CRect(100, 1100, 1100, 100), "T", "X", "Y"),
+        1);
+    chart.AddAxis();
+    double x[] = {4.0, 5.0, 6.0};
+    double y[] = {-3.0, -2.0, -1.0};
+    chart.LineChart(x, y, 3, 1);
+
+    // The range ends map to the view origin; everything else to the far ends of the
+    // coordinate range, never to a wrapped-around value.
+    const auto polylines = rec.Shapes("Polyline");
+    ASSERT_EQ(polylines.size(), 1u);
+    ASSERT_EQ(polylines[0].logical.size(), 3u);
+    EXPECT_EQ(CPoint(polylines[0].logical[0]), CPoint(INT_MIN, INT_MIN));
+    EXPECT_EQ(CPoint(polylines[0].logical[1]), CPoint(100, 100));
+    EXPECT_EQ(CPoint(polylines[0].logical[2]), CPoint(INT_MAX, INT_MAX));
+    // Grid lines collapse onto the origin; the axes at zero map to the extremes
+    // (and fall outside the surface). No other coordinate appears.
+    const auto lines = rec.Lines();
+    ASSERT_FALSE(lines.empty());
+    for (const Line& l : lines) {
+        for (const CPoint& p : {l.from, l.to}) {
+            EXPECT_TRUE(p.x == 100 || p.x == INT_MAX || p.x == INT_MIN) << p.x;
+            EXPECT_TRUE(p.y == 100 || p.y == INT_MAX || p.y == INT_MIN) << p.y;
+        }
+    }
 }
 
 TEST(ChartAxesTest, CreateDrawsTheWholeFrameOfAFreshChart)

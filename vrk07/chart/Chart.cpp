@@ -3,6 +3,7 @@
 
 #include <vrk07/platform/core/MulDiv.h>
 #include <vrk07/platform/gdi/DC.h>
+#include <vrk07/platform/gdi/GdiApi.h>
 
 #include <cstring>
 
@@ -136,9 +137,8 @@ void CChart::CreateFonts(int size)
     const int ppi = m_pDC->GetDeviceCaps(LOGPIXELSY);
     const int h = MulDiv(n, ppi, ext.cy);
 
-    CFont* current = m_pDC->GetCurrentFont();
-    if (current == nullptr || current->GetSafeHandle() == nullptr ||
-        current->GetLogFont(&m_LogFont) == 0) {
+    const HGDIOBJ current = ::GetCurrentObject(m_pDC->m_hAttribDC, OBJ_FONT);
+    if (current == nullptr || ::GetObject(current, sizeof(LOGFONT), &m_LogFont) == 0) {
         m_LogFont = LOGFONT{};
     }
     m_LogFont.lfHeight = -h;

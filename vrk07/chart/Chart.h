@@ -103,7 +103,7 @@ public:
     int DrawHeaders(CDC* pDC, CString* const lines, int count);
 
     // Legend area.
-    void SetLegend(int show, unsigned int position, CRect& rect, int border);
+    void SetLegend(int show, unsigned int position, const CRect& rect, int border);
     void SetLegendRect(CRect rect);
     void SetLegendRect(unsigned int position);
 

@@ -2,6 +2,7 @@
 #include <vrk07/chart/Chart.h>
 
 #include <vrk07/platform/gdi/DC.h>
+#include <vrk07/platform/gdi/GdiApi.h>
 
 void CChart::SetTitle(CString text)
 {
@@ -90,9 +91,9 @@ void CChart::DrawTitles()
     CFont rotated;
     if (m_YLabel.m_bShow) {
         LOGFONT lf{};
-        CFont* current = m_pDC->GetCurrentFont();
-        if (current != nullptr && current->GetSafeHandle() != nullptr) {
-            current->GetLogFont(&lf);
+        const HGDIOBJ current = ::GetCurrentObject(m_pDC->m_hAttribDC, OBJ_FONT);
+        if (current != nullptr) {
+            ::GetObject(current, sizeof(LOGFONT), &lf);
         }
         lf.lfEscapement = -900;
         lf.lfOrientation = -900;
@@ -222,7 +223,7 @@ int CChart::Header(CDC* pDC, CRect chartRect, CRect plotRect, CString* const lin
     return DrawHeaders(pDC, lines, count);
 }
 
-void CChart::SetLegend(int show, unsigned int position, CRect& rect, int border)
+void CChart::SetLegend(int show, unsigned int position, const CRect& rect, int border)
 {
     m_Legend.m_bShow = show;
     m_Legend.m_nPosition = static_cast<WORD>(position);
