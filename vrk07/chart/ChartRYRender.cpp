@@ -32,56 +32,6 @@ bool IsFinitePair(double x, double y)
     return (x - x) == 0.0 && (y - y) == 0.0;
 }
 
-// The value of the solved spline at x, as CSpline::Expect computes it, for X values that
-// never decrease and sample positions that never decrease: the interval is found by
-// walking forward from the previous one instead of searching from the start each time.
-class SplineSweep
-{
-public:
-    explicit SplineSweep(CSpline& spline) : m_s(spline) {}
-
-    double Value(double dX)
-    {
-        CDoubleArray& x = m_s.m_X;
-        CDoubleArray& y = m_s.m_Y;
-        const int n = m_s.m_nCount;
-        if (!(dX >= x[0])) {
-            return y[0];
-        }
-        if (dX > x[n - 1]) {
-            return y[n - 1];
-        }
-        // The first interval i with x[i-1] <= dX <= x[i]: for X values that never decrease
-        // that is the first i with dX <= x[i].
-        while (!(dX <= x[m_k])) {
-            ++m_k;
-        }
-        const int k = m_k;
-        const double dSixth = 1.0 / 6.0;
-        const double h = x[k] - x[k - 1];
-        const double a = x[k] - dX;
-        const double b = dX - x[k - 1];
-        const double S0 = m_s.m_E[k - 1];
-        const double S1 = m_s.m_E[k];
-        return a * a * a * S0 / (6.0 * h) + b * b * b * S1 / (6.0 * h) +
-               a * (y[k - 1] / h - S0 * h * dSixth) + b * (y[k] / h - h * S1 * dSixth);
-    }
-
-private:
-    CSpline& m_s;
-    int m_k = 1;
-};
-
-bool NeverDecreasing(const double* x, int n)
-{
-    for (int i = 1; i < n; ++i) {
-        if (!(x[i - 1] <= x[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Device pixels per logical inch of the attribute side, at least one.
 int PixelsPerInch(CDC* pDC, int index)
 {
@@ -302,11 +252,9 @@ bool CChartRY::SmoothPath(CArray<CPoint, CPoint>& path, int count, const SerialR
     }
     const double xmin = run.xMin;
     const double xmax = run.xMax;
-    const bool sweep = NeverDecreasing(run.x, count);
-    SplineSweep sweeper(spline);
     for (int j = 0; j < m; ++j) {
         const double xv = xmin + j * (xmax - xmin) / (m - 1);
-        const double yv = sweep ? sweeper.Value(xv) : spline.Expect(xv);
+        const double yv = spline.Expect(xv);
         path[j] = TransPhyToLog(xv, yv);
     }
     return true;

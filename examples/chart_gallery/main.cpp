@@ -1,0 +1,345 @@
+// A gallery of multi-series charts, each written as PNG, SVG and PDF:
+//
+//   gallery_series   several series with automatic pens, one smoothed, axes crossing at
+//                    zero, minor grids, the default-pen legend
+//   gallery_markers  the seven marker shapes filled and transparent, wide dashed lines,
+//                    the pattern legend
+//   gallery_ticks    short tick marks (tick percent 0.05) with minor ticks, the X axis
+//                    crossing at a stored value, grid-aligned automatic scaling
+//   gallery_topdown  a depth profile with Y growing downward
+//   gallery_second_x a second X scale drawn by an overlay chart
+//   gallery_dense    one series of a million points, drawn through the pixel-column
+//                    reduction on the image
+//
+//     chart_gallery [output-folder]      (default: the current folder)
+#include <vrk07/chart/ChartRY.h>
+#include <vrk07/numeric/DoubleArray.h>
+#include <vrk07/platform/gdi/DC.h>
+#include <vrk07/platform/gdi/ImageSurface.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr int kWidth = 1000;
+constexpr int kHeight = 750;
+constexpr double kPi = 3.14159265358979323846;
+
+// A y-up space of 1600 x 1200 logical units over the whole output.
+void SetChartSpace(CDC& dc)
+{
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(1600, 1200);
+    dc.SetViewportExt(kWidth, -kHeight);
+    dc.SetViewportOrg(0, kHeight);
+}
+
+// Fonts from the chart's formula sized for this space.
+void UseGalleryFonts(CChartRY& chart)
+{
+    chart.m_nFontScale = 1;
+    chart.m_nFontSize = 11;
+}
+
+void Fill(CDoubleArray& x, CDoubleArray& y, int n, double x0, double x1,
+          const std::function<double(double)>& f)
+{
+    x.SetSize(n);
+    y.SetSize(n);
+    for (int i = 0; i < n; ++i) {
+        const double t = x0 + (x1 - x0) * i / (n - 1);
+        x[i] = t;
+        y[i] = f(t);
+    }
+}
+
+void AddCurve(CChartRY& chart, int n, double x0, double x1, int pen, const char* name,
+              unsigned int smooth, const std::function<double(double)>& f)
+{
+    CDoubleArray x;
+    CDoubleArray y;
+    Fill(x, y, n, x0, x1, f);
+    chart.AddData(x, y, pen, CString(name), smooth);
+}
+
+const CRect kChartRect(0, 1200, 1600, 0);
+const CRect kPlotRect(190, 1080, 1240, 150);
+
+void DrawSeries(CDC& dc)
+{
+    CChartRY chart;
+    UseGalleryFonts(chart);
+    chart.CreateChart(kChartRect, kPlotRect, "Damped oscillations", "Time [s]", "Amplitude");
+    // Automatic pens (pen number 0): solid black, dash blue, dot red, dash-dot green.
+    AddCurve(chart, 200, 0, 10, 0, "undamped", 0, [](double t) { return std::sin(t); });
+    AddCurve(chart, 200, 0, 10, 0, "light", 0,
+             [](double t) { return std::exp(-0.15 * t) * std::cos(t); });
+    AddCurve(chart, 200, 0, 10, 0, "heavy", 0,
+             [](double t) { return 0.8 * std::exp(-0.5 * t) * std::sin(2 * t); });
+    // Nine samples, drawn through the spline.
+    AddCurve(chart, 9, 0, 10, 0, "smoothed", 1,
+             [](double t) { return 0.6 * std::cos(0.8 * t + 1); });
+    chart.SetLineThickness(3, 100);
+    chart.SetLineColor(3, RGB(0, 150, 0));
+    chart.SetMarkerStyle(3, 1, 3, nullptr, CSize(5, 5), 0, RGB(0, 150, 0));
+    chart.ScaleChart(2);
+    chart.SetXloc(2, 0.0);
+    chart.SetYloc(2, 0.0);
+    chart.SetTicDecimal(1, 1);
+    chart.SetGridNum(11, 0);
+    chart.SetGridNum(9, 1);
+    chart.SetGridPen(0, PS_DOT, 0);
+    chart.SetGridPen(0, PS_DOT, 1);
+    chart.SetAxisSubPen(5, PS_DOT, 0);
+    chart.SetAxisSubPen(5, PS_DOT, 1);
+    chart.SetAxisSubGridNum(3, 0);
+    chart.SetAxisSubGridNum(3, 1);
+    chart.SetAreaColor(0, 1, RGB(250, 250, 240));
+    CRect legend(0, 0, 0, 0);
+    chart.SetLegend(1, 0, legend, 1);
+    chart.GetLegendType().m_Window.m_Rect = CRect(1260, 1080, 1590, 860);
+    chart.ShowChart(&dc);
+    chart.DrawDataSerials();
+    chart.DrawLegend();
+}
+
+void DrawMarkers(CDC& dc)
+{
+    CChartRY chart;
+    UseGalleryFonts(chart);
+    chart.CreateChart(kChartRect, kPlotRect, "Markers and wide dashed lines", "Station", "Reading");
+    const COLORREF fills[7] = {RGB(220, 0, 0),   RGB(0, 120, 220), RGB(0, 160, 0), RGB(200, 0, 200),
+                               RGB(230, 140, 0), RGB(0, 150, 150), RGB(90, 90, 90)};
+    static const char* const names[7] = {"square", "diamond", "triangle", "circle",
+                                         "cross",  "star",    "plus"};
+    LOGPEN outline{PS_SOLID, {1, 0}, RGB(0, 0, 0)};
+    for (int style = 0; style < 7; ++style) {
+        const double base = 13.0 - style;
+        AddCurve(chart, 10, 0, 9, 26, names[style], 0,
+                 [base](double t) { return base + 0.3 * std::sin(t); });
+        const int index = chart.GetDataSerials() - 1;
+        chart.GetDataSerialAt(index)->m_Pattern.m_bLine = 0;
+        chart.SetMarkerStyle(index, 1, static_cast<unsigned>(style), &outline, CSize(7, 7), 0,
+                             fills[style]);
+        AddCurve(chart, 10, 10, 19, 26, "", 0,
+                 [base](double t) { return base + 0.3 * std::cos(t); });
+        chart.GetDataSerialAt(index + 1)->m_Pattern.m_bLine = 0;
+        LOGPEN colored{PS_SOLID, {1, 0}, fills[style]};
+        chart.SetMarkerStyle(index + 1, 1, static_cast<unsigned>(style), &colored, CSize(7, 7), 1,
+                             0);
+    }
+    // Wide lines dashed by the chart: dash, dot, dash-dot, dash-dot-dot.
+    static const char* const dashNames[4] = {"dash 2 pt", "dot 3 pt", "dash-dot 2 pt",
+                                             "dash-dot-dot 1.5 pt"};
+    const LONG widths[4] = {200, 300, 200, 150};
+    for (int k = 0; k < 4; ++k) {
+        const double base = 5.0 - k * 1.2;
+        AddCurve(chart, 60, 0, 19, 26, dashNames[k], 0,
+                 [base, k](double t) { return base + 0.4 * std::sin(t * 0.5 + k); });
+        const int index = chart.GetDataSerials() - 1;
+        LOGPEN pen{static_cast<UINT>(PS_DASH + k), {widths[k], 0}, fills[k]};
+        chart.SetLineStyle(index, 1, 0, &pen);
+    }
+    chart.ScaleChart(0);
+    chart.SetXScale(-1, 20);
+    chart.SetYScale(0, 14);
+    chart.SetGridNum(8, 1);
+    chart.SetTicDecimal(0, 0);
+    chart.SetGridNum(8, 0);
+    chart.Scale();
+    chart.SetShowSubGrid(false, 0);
+    chart.SetShowSubGrid(false, 1);
+    chart.SetGridPen(0, PS_DOT, 0);
+    chart.SetGridPen(0, PS_DOT, 1);
+    CRect legend(1260, 1080, 1590, 150);
+    chart.SetLegend(1, 0, legend, 1);
+    chart.ShowChart(&dc);
+    chart.DrawDataSerials();
+    chart.DrawLegendEx();
+}
+
+void DrawTicks(CDC& dc)
+{
+    CChartRY chart;
+    UseGalleryFonts(chart);
+    chart.CreateChart(kChartRect, kPlotRect, "Stress-strain record", "Strain [%]", "Stress [MPa]");
+    AddCurve(chart, 120, 0, 12, 1, "specimen A", 0,
+             [](double e) { return 420 * (1 - std::exp(-e / 1.6)) - 60; });
+    AddCurve(chart, 120, 0, 12, 3, "specimen B", 0,
+             [](double e) { return 380 * (1 - std::exp(-e / 2.2)) - 40 + 6 * std::sin(e * 3); });
+    chart.ScaleChart(3);
+    chart.SetTickPercent(0.05);
+    chart.SetXloc(3, 100.0); // the X axis crosses Y at a stored value
+    chart.SetYloc(2, 0.0);   // the Y axis crosses X at zero
+    chart.SetPlotBorder(false);
+    chart.SetGridPen(0, PS_SOLID, 0);
+    chart.SetGridPen(0, PS_SOLID, 1);
+    chart.SetAxisSubPen(0, PS_SOLID, 0);
+    chart.SetAxisSubPen(0, PS_SOLID, 1);
+    chart.SetAxisSubGridNum(6, 1);
+    CRect legend(0, 0, 0, 0);
+    chart.SetLegend(1, 2, legend, 1);
+    chart.ShowChart(&dc);
+    chart.DrawDataSerials();
+    chart.DrawLegend();
+}
+
+void DrawTopDown(CDC& dc)
+{
+    CChartRY chart;
+    UseGalleryFonts(chart);
+    chart.m_bTopDown = 1;
+    chart.CreateChart(kChartRect, kPlotRect, "Borehole temperature", "Temperature [C]",
+                      "Depth [m]");
+    CDoubleArray x;
+    CDoubleArray y;
+    for (int i = 0; i <= 40; ++i) {
+        const double depth = i * 5.0;
+        y.Add(depth);
+        x.Add(8.5 + 0.031 * depth + 1.2 * std::exp(-depth / 15.0) * std::cos(depth / 6.0));
+    }
+    chart.AddData(x, y, 3, CString("BH-1"), 0);
+    chart.SetMarkerStyle(0, 1, 2, nullptr, CSize(5, 5), 0, RGB(220, 0, 0));
+    chart.SetXScale(8, 15.4); // the top-down scale raises a fractional maximum
+    chart.SetYScale(0, 200);
+    chart.SetTicDecimal(0, 0);
+    chart.SetGridNum(9, 0);
+    chart.SetGridNum(11, 1);
+    chart.Scale();
+    chart.SetXloc(1, 0.0); // X labels along the top
+    chart.SetGridPen(0, PS_DOT, 0);
+    chart.SetGridPen(0, PS_DOT, 1);
+    chart.SetShowSubGrid(false, 0);
+    chart.SetShowSubGrid(false, 1);
+    chart.ShowChart(&dc);
+    chart.DrawDataSerials();
+}
+
+void DrawSecondX(CDC& dc)
+{
+    CChartRY chart;
+    UseGalleryFonts(chart);
+    chart.CreateChart(kChartRect, kPlotRect, "Pump curve", "Flow [l/s]", "Head [m]");
+    AddCurve(chart, 60, 0, 50, 3, "head", 1, [](double q) { return 42 - 0.012 * q * q; });
+    chart.ScaleChart(6);
+    chart.SetShowSubGrid(false, 0);
+    chart.SetShowSubGrid(false, 1);
+    chart.SetGridPen(0, PS_DOT, 0);
+    chart.SetGridPen(0, PS_DOT, 1);
+    chart.ShowChart(&dc);
+    chart.DrawDataSerials();
+
+    // The overlay: the same rectangles, the flow in m3/h (x 3.6) as a second scale of
+    // ticks under the X axis; nothing of the first chart is painted over.
+    CChartRY second;
+    UseGalleryFonts(second);
+    second.Create2ndX(kChartRect, kPlotRect, "", "", "");
+    second.SetXScale(chart.GetXMin(), chart.GetXMax());
+    second.SetYScale(chart.GetYMin(), chart.GetYMax());
+    second.Scale();
+    second.SetShowAxis(0, 0);
+    second.SetShowAxis(0, 1);
+    second.SetShowGrid(false, 0);
+    second.SetShowGrid(false, 1);
+    second.SetTitleView(false, 0);
+    second.SetTitleView(false, 1);
+    second.GetTitle().m_bShow = 0;
+    second.GetYlabel().m_bShow = 0;
+    second.GetXlabel().m_bShow = 0;
+    second.SetTickPercent(0.03);
+    second.Set2ndAxisPen(1, PS_SOLID, 0);
+    second.Set2ndAxisGridNum(9, 0);
+    second.ShowChart(&dc);
+    second.Add2ndXtics(0, 50);
+    second.AddLabels2ndAxis(0, 50);
+}
+
+void DrawDense(CDC& dc)
+{
+    CChartRY chart;
+    UseGalleryFonts(chart);
+    chart.CreateChart(kChartRect, kPlotRect, "Vibration record, 1,000,000 samples", "Time [s]",
+                      "Acceleration [g]");
+    CDoubleArray x;
+    CDoubleArray y;
+    const int n = 1000000;
+    x.SetSize(n);
+    y.SetSize(n);
+    unsigned state = 12345u;
+    for (int i = 0; i < n; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const double noise = ((state >> 8) & 0xFFFF) / 65535.0 - 0.5;
+        const double t = i * 1e-5;
+        x[i] = t;
+        y[i] =
+            std::sin(2 * kPi * 0.7 * t) * (0.6 + 0.4 * std::sin(2 * kPi * 3.1 * t)) + 0.35 * noise;
+    }
+    chart.AddData(x, y, 2, CString("accelerometer"), 0);
+    chart.SetLineType(0, PS_SOLID);
+    chart.ScaleChart(3);
+    chart.SetShowSubGrid(false, 0);
+    chart.SetShowSubGrid(false, 1);
+    chart.SetGridPen(0, PS_DOT, 0);
+    chart.SetGridPen(0, PS_DOT, 1);
+    chart.SetTicDecimal(1, 0);
+    chart.SetTicDecimal(1, 1);
+    chart.ShowChart(&dc);
+    chart.DrawDataSerials();
+}
+
+bool Render(const std::string& folder, const char* name, const std::function<void(CDC&)>& draw)
+{
+    bool ok = true;
+    const std::string base = folder + "/" + name;
+    {
+        CDC dc;
+        if (!dc.CreateImageDC(kWidth, kHeight)) {
+            return false;
+        }
+        SetChartSpace(dc);
+        draw(dc);
+        vrk::gdi::ImageSurface* image = dc.GetImageSurface();
+        ok = ok && image != nullptr && image->SavePng(base + ".png");
+    }
+    {
+        CDC dc;
+        ok = ok && dc.CreateSvgDC((base + ".svg").c_str(), kWidth, kHeight);
+        if (ok) {
+            SetChartSpace(dc);
+            draw(dc);
+            ok = dc.DeleteDC() != 0;
+        }
+    }
+    {
+        CDC dc;
+        ok = ok && dc.CreatePdfDC((base + ".pdf").c_str(), kWidth, kHeight);
+        if (ok) {
+            dc.StartDoc(name);
+            dc.StartPage();
+            SetChartSpace(dc);
+            draw(dc);
+            dc.EndPage();
+            ok = dc.EndDoc() > 0;
+        }
+    }
+    std::printf("%s %s.{png,svg,pdf}\n", ok ? "wrote" : "FAILED", base.c_str());
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string folder = argc > 1 ? argv[1] : ".";
+    bool ok = true;
+    ok = Render(folder, "gallery_series", DrawSeries) && ok;
+    ok = Render(folder, "gallery_markers", DrawMarkers) && ok;
+    ok = Render(folder, "gallery_ticks", DrawTicks) && ok;
+    ok = Render(folder, "gallery_topdown", DrawTopDown) && ok;
+    ok = Render(folder, "gallery_second_x", DrawSecondX) && ok;
+    ok = Render(folder, "gallery_dense", DrawDense) && ok;
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,610 @@
+// Drawing the series of the multi-series chart: dash walk, spline sampling, markers,
+// clipping, broken lines, failures, and the pixel-column reduction of long lines.
+#include "ChartRYTestSupport.h"
+
+#include <vrk07/numeric/Spline.h>
+#include <vrk07/platform/core/Memory.h>
+#include <vrk07/platform/core/testing/MessageBoxRecorder.h>
+#include <vrk07/platform/gdi/Brush.h>
+#include <vrk07/platform/gdi/GdiApi.h>
+#include <vrk07/platform/gdi/ImageSurface.h>
+#include <vrk07/platform/gdi/Pen.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+using namespace chartry_test;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr COLORREF kWhite = 0xFFFFFF;
+
+void Points(CArray<CPoint, CPoint>& a, std::initializer_list<CPoint> pts)
+{
+    a.RemoveAll();
+    for (const CPoint& p : pts) {
+        a.Add(p);
+    }
+}
+
+// A chart on a white image in text mode whose data coordinates are the pixels: plot
+// (0, h, w, 0) over 0..w and 0..h, origin at the bottom-left corner of the plot, which
+// in text mode is the top-left pixel: data (x, y) lands on pixel (x, y).
+struct ImageChart
+{
+    CDC dc;
+    CChartRY chart;
+
+    ImageChart(int w, int h, int dpi = 96)
+    {
+        dc.CreateImageDC(w, h, dpi);
+        chart.SetChartRect(CRect(0, h, w, 0));
+        chart.SetPlotRect(CRect(0, h, w, 0));
+        chart.SetXScale(0, w);
+        chart.SetYScale(0, h);
+        chart.Scale();
+        chart.SetCDC(&dc);
+    }
+    COLORREF Pixel(int x, int y) { return dc.GetPixel(x, y); }
+};
+
+// Markers only (no line), of the given style, at the given data points.
+void AddMarkers(CChartRY& chart, std::initializer_list<double> x, std::initializer_list<double> y,
+                unsigned int style, int transparent, COLORREF fill, COLORREF outline = 0)
+{
+    AddSeries(chart, x, y, 26);
+    const int i = chart.GetDataSerials() - 1;
+    chart.GetDataSerialAt(i)->m_Pattern.m_bLine = 0;
+    LOGPEN pen{PS_SOLID, {0, 0}, outline};
+    chart.SetMarkerStyle(i, 1, style, &pen, CSize(5, 5), transparent, fill);
+}
+
+// An image surface that counts the points of the lines it is asked to draw.
+class CountingImage : public vrk::gdi::ImageSurface
+{
+public:
+    using ImageSurface::ImageSurface;
+    bool DrawPath(const vrk::gdi::Path& path, const vrk::gdi::DevicePen* pen,
+                  const vrk::gdi::DeviceBrush* brush, const vrk::gdi::DrawInfo& info) override
+    {
+        if (path.kind == vrk::gdi::Path::Polyline) {
+            for (int i = 0; i < path.nSubPaths; ++i) {
+                linePoints += path.counts[i];
+            }
+        }
+        return ImageSurface::DrawPath(path, pen, brush, info);
+    }
+    long long linePoints = 0;
+};
+
+} // namespace
+
+TEST(ChartRYRenderTest, WidePensAreDashedByTheChart)
+{
+    // Width 100 (one point) at 72 dots per inch: a 1-unit solid pen, dash unit L = 8,
+    // dot D = 3, gap G = 5.
+    struct Case
+    {
+        UINT style;
+        std::vector<std::pair<int, int>> dashes; // x ranges drawn along y = 0
+    };
+    const Case cases[] = {
+        {PS_DASH, {{0, 8}, {13, 21}, {26, 34}, {39, 40}}},
+        {PS_DOT, {{0, 3}, {8, 11}, {16, 19}, {24, 27}, {32, 35}}},
+        {PS_DASHDOT, {{0, 8}, {13, 16}, {21, 29}, {34, 37}}},
+        {PS_DASHDOTDOT, {{0, 8}, {13, 16}, {21, 24}, {29, 37}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        RecordedChart r(72);
+        r.chart.SetPlotRect(CRect(0, 1000, 1000, 0));
+        r.Range(0, 1000, 0, 1000);
+        AddSeries(r.chart, {0, 40}, {0, 0}, 26);
+        LOGPEN pen{c.style, {100, 0}, 0x0000FF};
+        r.chart.SetLineStyle(0, 1, 0, &pen);
+        r.chart.DrawDataSerials();
+        const std::vector<Segment> drawn = Segments(r.Recording());
+        std::vector<std::pair<int, int>> got;
+        for (const Segment& s : drawn) {
+            EXPECT_EQ(s.from.y, 0);
+            EXPECT_EQ(s.to.y, 0);
+            if (s.to.x != s.from.x) {
+                got.emplace_back(s.from.x, s.to.x);
+            }
+        }
+        EXPECT_EQ(got, c.dashes);
+        for (const vrk::gdi::RecordedItem* it : r.Recording().ItemsOf("LineTo")) {
+            EXPECT_EQ(it->logPen.lopnStyle, PS_SOLID);
+            EXPECT_EQ(it->logPen.lopnWidth.x, 1);
+            EXPECT_EQ(it->logPen.lopnColor, 0x0000FFu);
+        }
+        // The pen is selected only while the series is drawn.
+        EXPECT_TRUE(r.Recording().ItemsOf("Polyline").empty());
+    }
+}
+
+TEST(ChartRYRenderTest, DashPatternRunsOnAcrossVertices)
+{
+    RecordedChart r;
+    CPen pen;
+    pen.CreatePen(static_cast<int>(PS_SOLID), 3, COLORREF{0});
+    r.dc.SelectObject(&pen);
+    CArray<CPoint, CPoint> path;
+    Points(path, {CPoint(0, 0), CPoint(5, 0), CPoint(5, 30)});
+    EXPECT_EQ(r.chart.DrawDashDotLP(path, 8, 3, 5, 0), 1);
+    const std::vector<Segment> s = Segments(r.Recording());
+    // The first dash turns the corner and ends 3 units into the second segment; the gap
+    // and the next dash follow on it.
+    ASSERT_GE(s.size(), 3u);
+    EXPECT_EQ(s[0].from, CPoint(0, 0));
+    EXPECT_EQ(s[0].to, CPoint(5, 0));
+    EXPECT_EQ(s[1].from, CPoint(5, 0));
+    EXPECT_EQ(s[1].to, CPoint(5, 3));
+    EXPECT_EQ(s[2].from, CPoint(5, 8));
+    EXPECT_EQ(s[2].to, CPoint(5, 16));
+
+    // Fewer than two points: nothing, result 0.
+    r.Clear();
+    CArray<CPoint, CPoint> one;
+    Points(one, {CPoint(1, 1)});
+    EXPECT_EQ(r.chart.DrawDashDotLP(one, 8, 3, 5, 0), 0);
+    EXPECT_TRUE(r.Recording().Items().empty());
+
+    // A pattern without length cannot move along the path: drawn plainly, and it ends.
+    const int lengths[][3] = {{0, 0, 0}, {-8, -3, -5}};
+    for (const auto& l : lengths) {
+        r.Clear();
+        EXPECT_EQ(r.chart.DrawDashDotLP(path, l[0], l[1], l[2], 3), 1);
+        ASSERT_EQ(r.Recording().ItemsOf("Polyline").size(), 1u);
+        EXPECT_EQ(r.Recording().ItemsOf("Polyline")[0]->logical.size(), 3u);
+    }
+}
+
+TEST(ChartRYRenderTest, ThinPensAreDrawnByThePlatform)
+{
+    RecordedChart r;
+    r.Range(0, 10, 0, 10);
+    AddSeries(r.chart, {0, 5, 10}, {0, 10, 0}, 26);
+    r.chart.SetLineType(0, PS_DASHDOT);
+    r.chart.SetLineColor(0, 0x00FF00);
+    r.chart.DrawDataSerials();
+    const auto lines = r.Recording().ItemsOf("Polyline");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->logPen.lopnStyle, PS_DASHDOT);
+    EXPECT_EQ(lines[0]->logPen.lopnWidth.x, 0);
+    EXPECT_EQ(lines[0]->logPen.lopnColor, 0x00FF00u);
+    ASSERT_EQ(lines[0]->logical.size(), 3u);
+    EXPECT_EQ(lines[0]->logical[1].x, 600);
+    EXPECT_EQ(lines[0]->logical[1].y, 1100);
+    EXPECT_TRUE(Segments(r.Recording()).empty());
+}
+
+TEST(ChartRYRenderTest, SmoothedSeriesAreDrawnThroughSplineSamples)
+{
+    struct Case
+    {
+        int points;
+        size_t samples;
+    };
+    const Case cases[] = {{3, 3}, {4, 100}, {100, 100}, {250, 250}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.points);
+        RecordedChart r;
+        CDoubleArray x;
+        CDoubleArray y;
+        for (int i = 0; i < c.points; ++i) {
+            x.Add(i * 10.0 / (c.points - 1));
+            y.Add(std::sin(i * 1.3));
+        }
+        r.chart.AddData(x, y, 1, CString("s"), 1);
+        r.Range(0, 10, -2, 2);
+        r.chart.DrawDataSerials();
+        const auto lines = r.Recording().ItemsOf("Polyline");
+        ASSERT_EQ(lines.size(), 1u);
+        ASSERT_EQ(lines[0]->logical.size(), c.samples);
+        if (c.points < 4) {
+            continue;
+        }
+        CSpline spline(c.points, x.GetData(), y.GetData());
+        spline.Solve();
+        const int m = static_cast<int>(c.samples);
+        for (int j = 0; j < m; ++j) {
+            const double xv = 0.0 + j * (10.0 - 0.0) / (m - 1);
+            const CPoint expected = r.chart.TransPhyToLog(xv, spline.Expect(xv));
+            EXPECT_EQ(lines[0]->logical[static_cast<size_t>(j)].x, expected.x) << j;
+            EXPECT_EQ(lines[0]->logical[static_cast<size_t>(j)].y, expected.y) << j;
+        }
+    }
+}
+
+TEST(ChartRYRenderTest, MarkerCellIsCentredOnThePoint)
+{
+    // 5 points at 96 dots per inch: a 7 x 7 pixel cell, offset by -3.
+    ImageChart img(40, 40);
+    AddMarkers(img.chart, {20}, {20}, 0, 0, 0);
+    img.chart.DrawDataSerials();
+    for (int y = 14; y <= 26; ++y) {
+        for (int x = 14; x <= 26; ++x) {
+            const bool inside = x >= 17 && x <= 23 && y >= 17 && y <= 23;
+            EXPECT_EQ(img.Pixel(x, y), inside ? 0u : kWhite) << x << "," << y;
+        }
+    }
+}
+
+TEST(ChartRYRenderTest, MarkerShapesFilledAndTransparent)
+{
+    // Pixels of the 7 x 7 cell (relative to its top-left corner) that must be the outline
+    // colour (black), the fill (red) or the background (white).
+    struct Case
+    {
+        unsigned int style;
+        int transparent;
+        std::vector<std::pair<int, int>> outline, fill, background;
+    };
+    const Case cases[] = {
+        {0, 0, {{0, 0}, {6, 6}, {3, 0}}, {{3, 3}, {1, 1}}, {}},
+        {0, 1, {{0, 0}, {6, 6}, {3, 0}}, {}, {{3, 3}, {1, 1}}},
+        {1, 0, {{0, 3}, {3, 0}}, {{3, 3}}, {{0, 0}, {6, 0}, {0, 6}}},
+        {2, 0, {{3, 0}}, {{3, 4}}, {{0, 0}, {6, 0}}},
+        {3, 0, {{3, 0}, {0, 3}}, {{3, 3}}, {{0, 0}, {6, 6}}},
+        {3, 1, {{3, 0}, {0, 3}}, {}, {{3, 3}, {0, 0}}},
+        {4, 0, {{0, 0}, {3, 3}, {5, 5}, {5, 2}, {6, 1}}, {}, {{3, 0}, {0, 3}}},
+        {4, 1, {{0, 0}, {3, 3}, {5, 5}, {5, 2}, {6, 1}}, {}, {{3, 0}, {0, 3}}},
+        {5, 0, {{0, 0}, {3, 3}, {3, 0}, {0, 3}, {5, 2}}, {}, {{1, 0}, {0, 2}}},
+        {6, 0, {{3, 0}, {0, 3}, {3, 5}, {5, 3}}, {}, {{0, 0}, {1, 1}, {5, 5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "style " << c.style << " transparent " << c.transparent);
+        ImageChart img(40, 40);
+        AddMarkers(img.chart, {20}, {20}, c.style, c.transparent, 0x0000FF);
+        img.chart.DrawDataSerials();
+        for (const auto& p : c.outline) {
+            EXPECT_EQ(img.Pixel(17 + p.first, 17 + p.second), 0u) << p.first << "," << p.second;
+        }
+        for (const auto& p : c.fill) {
+            EXPECT_EQ(img.Pixel(17 + p.first, 17 + p.second), 0x0000FFu)
+                << p.first << "," << p.second;
+        }
+        for (const auto& p : c.background) {
+            EXPECT_EQ(img.Pixel(17 + p.first, 17 + p.second), kWhite) << p.first << "," << p.second;
+        }
+    }
+}
+
+TEST(ChartRYRenderTest, CrossLooksTheSameFilledOrNot)
+{
+    ImageChart filled(30, 30);
+    AddMarkers(filled.chart, {15}, {15}, 4, 0, 0x00FF00);
+    filled.chart.DrawDataSerials();
+    ImageChart hollow(30, 30);
+    AddMarkers(hollow.chart, {15}, {15}, 4, 1, 0x00FF00);
+    hollow.chart.DrawDataSerials();
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 30; ++x) {
+            ASSERT_EQ(filled.Pixel(x, y), hollow.Pixel(x, y)) << x << "," << y;
+        }
+    }
+}
+
+TEST(ChartRYRenderTest, MarkersCombineWithTheChartByAnd)
+{
+    // A blue horizontal line through the cell of a hollow circle: where the marker image
+    // shows its white background the line stays, under the black outline it turns black.
+    ImageChart img(40, 40);
+    AddSeries(img.chart, {0, 40}, {20, 20}, 26);
+    img.chart.SetLineColor(0, 0xFF0000);
+    AddMarkers(img.chart, {20}, {20}, 3, 1, 0);
+    img.chart.DrawDataSerials();
+    EXPECT_EQ(img.Pixel(20, 20), 0xFF0000u); // inside the circle
+    EXPECT_EQ(img.Pixel(10, 20), 0xFF0000u); // outside the cell
+    EXPECT_EQ(img.Pixel(17, 20), 0u);        // the outline on the line
+}
+
+TEST(ChartRYRenderTest, UnknownMarkerStyleBeepsAndDrawsNothing)
+{
+    int beeps = 0;
+    auto previous = vrk::gdi::SetBeepHandler([&beeps](UINT type) {
+        EXPECT_EQ(type, 0xFFFFFFFFu);
+        ++beeps;
+    });
+    ImageChart img(30, 30);
+    img.chart.SetAreaColor(0, 1, 0x00FFFF); // a coloured background would show in a stamp
+    img.dc.FillSolidRect(0, 0, 30, 30, 0xFF00FF);
+    AddMarkers(img.chart, {15}, {15}, 0, 0, 0);
+    img.chart.GetDataSerialAt(0)->m_Pattern.m_nMarkerStyle = 9;
+    img.chart.DrawDataSerials();
+    vrk::gdi::SetBeepHandler(previous);
+    EXPECT_GE(beeps, 1);
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 30; ++x) {
+            ASSERT_EQ(img.Pixel(x, y), 0xFF00FFu) << x << "," << y;
+        }
+    }
+}
+
+TEST(ChartRYRenderTest, EveryPointGetsAMarkerAndTheLegendOnlyTheMiddleOne)
+{
+    struct Case
+    {
+        int points;
+        int markAll;
+        size_t stamps;
+    };
+    const Case cases[] = {{2, 0, 2}, {1, 0, 1}, {3, 0, 1}, {5, 0, 3}, {5, 1, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.points << " points, markAll " << c.markAll);
+        RecordedChart r;
+        AddMarkers(r.chart, {0}, {0}, 1, 0, 0);
+        CArray<CPoint, CPoint> pts;
+        for (int i = 0; i < c.points; ++i) {
+            pts.Add(CPoint(200 + 100 * i, 600));
+        }
+        r.chart.MarkLogEx(pts, nullptr, 1, CSize(5, 5), 0, 0, c.markAll);
+        size_t blits = 0;
+        for (const vrk::gdi::RecordedItem& it : r.Recording().Items()) {
+            if (it.kind == vrk::gdi::RecordedItem::Kind::Blit && it.blit.rop == SRCAND) {
+                ++blits;
+            }
+        }
+        EXPECT_EQ(blits, c.stamps);
+    }
+}
+
+TEST(ChartRYRenderTest, LinesStayInThePlotAndMarkersMayStandOut)
+{
+    // Plot 20..80 of a 100 x 100 image; a line from far left to far right through the
+    // middle and a marker on the plot's left edge.
+    CDC dc;
+    dc.CreateImageDC(100, 100);
+    CChartRY chart;
+    chart.SetChartRect(CRect(0, 100, 100, 0));
+    chart.SetPlotRect(CRect(20, 80, 80, 20));
+    chart.SetXScale(20, 80);
+    chart.SetYScale(20, 80);
+    chart.Scale();
+    chart.SetCDC(&dc);
+    AddSeries(chart, {-50, 150}, {50, 50}, 26);
+    AddMarkers(chart, {20}, {70}, 0, 0, 0);
+    chart.DrawDataSerials();
+    // Data y maps to pixel y: origin (20, 20) at the top-left in text mode.
+    EXPECT_EQ(dc.GetPixel(19, 50), kWhite);
+    EXPECT_EQ(dc.GetPixel(20, 50), 0u);
+    EXPECT_EQ(dc.GetPixel(79, 50), 0u);
+    EXPECT_EQ(dc.GetPixel(80, 50), kWhite);
+    EXPECT_EQ(dc.GetPixel(17, 70), 0u); // half a cell left of the plot
+    EXPECT_EQ(dc.GetPixel(16, 70), kWhite);
+}
+
+TEST(ChartRYRenderTest, NonFiniteValuesBreakTheLine)
+{
+    RecordedChart r;
+    r.Range(0, 10, 0, 10);
+    AddSeries(r.chart, {0, 1, kNaN, 3, 4, 5, 6}, {0, 1, 2, 3, kInf, 5, 6}, 26);
+    r.chart.SetMarkerStyle(0, 1, 0, nullptr, CSize(3, 3), 0, 0);
+    r.chart.DrawDataSerials();
+    // Stretches [0, 1], [3] and [5, 6]; a single point makes no line.
+    const auto lines = r.Recording().ItemsOf("Polyline");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]->logical.size(), 2u);
+    EXPECT_EQ(lines[1]->logical.size(), 2u);
+    EXPECT_EQ(lines[1]->logical[0].x, r.chart.TransPhyToLog(5, 5).x);
+    size_t stamps = 0;
+    for (const vrk::gdi::RecordedItem& it : r.Recording().Items()) {
+        stamps += it.kind == vrk::gdi::RecordedItem::Kind::Blit && it.blit.rop == SRCAND;
+    }
+    EXPECT_EQ(stamps, 5u);
+
+    // A smoothed stretch is sampled over its own X range.
+    RecordedChart s;
+    s.Range(0, 20, -2, 2);
+    AddSeries(s.chart, {0, 1, 2, 3, kNaN, 10, 11, 12, 13, 14}, {0, 1, 0, 1, 0, 1, 0, 1, 0, 1}, 1,
+              "s", 1);
+    s.chart.DrawDataSerials();
+    const auto curves = s.Recording().ItemsOf("Polyline");
+    ASSERT_EQ(curves.size(), 2u);
+    EXPECT_EQ(curves[0]->logical.size(), 100u);
+    EXPECT_EQ(curves[0]->logical.back().x, s.chart.TransPhyToLog(3, 0).x);
+    EXPECT_EQ(curves[1]->logical.front().x, s.chart.TransPhyToLog(10, 0).x);
+}
+
+TEST(ChartRYRenderTest, LineChartExReadsNoMorePointsThanTheSeriesHolds)
+{
+    RecordedChart r;
+    r.Range(0, 10, 0, 10);
+    AddSeries(r.chart, {1, 2, 3}, {1, 2, 3}, 26);
+    r.chart.LineChartEx(r.chart.GetDataSerialAt(0), 1000000);
+    r.chart.LineChartEx(nullptr, 3);
+    const auto lines = r.Recording().ItemsOf("Polyline");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->logical.size(), 3u);
+
+    r.Clear();
+    r.chart.LineChartEx(r.chart.GetDataSerialAt(0), 2);
+    ASSERT_EQ(r.Recording().ItemsOf("Polyline").size(), 1u);
+    EXPECT_EQ(r.Recording().ItemsOf("Polyline")[0]->logical.size(), 2u);
+}
+
+TEST(ChartRYRenderTest, OutOfMemoryForOneSeriesStillDrawsTheNext)
+{
+    vrk::core::testing::MessageBoxRecorder boxes;
+    RecordedChart r;
+    r.Range(0, 10, 0, 10);
+    AddSeries(r.chart, {1, 2, 3}, {1, 2, 3}, 26);
+    AddSeries(r.chart, {1, 2, 3, 4}, {3, 2, 1, 0}, 26);
+    vrk::core::FailNextAllocations(1);
+    r.chart.DrawDataSerials();
+    vrk::core::ResetAllocationFailures();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes[0].text, "Out of memory");
+    EXPECT_EQ(boxes[0].type, 0x10u);
+    const auto lines = r.Recording().ItemsOf("Polyline");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->logical.size(), 4u);
+}
+
+TEST(ChartRYRenderTest, ShowChartWithoutAreaUpdateKeepsThePicture)
+{
+    for (int update = 0; update <= 1; ++update) {
+        SCOPED_TRACE(update);
+        ImageChart img(200, 200);
+        UseSyntheticFonts(img.chart, 8);
+        img.chart.SetShowSubGrid(false, 0);
+        img.chart.SetShowSubGrid(false, 1);
+        img.chart.SetPlotRect(CRect(20, 180, 180, 20));
+        img.chart.Scale();
+        img.dc.FillSolidRect(0, 0, 200, 200, 0x808080);
+        img.chart.SetAreaUpdate(update);
+        img.chart.ShowChart(&img.dc);
+        // A pixel of the plot off every grid line.
+        EXPECT_EQ(img.Pixel(25, 25), update ? kWhite : 0x808080u);
+    }
+}
+
+TEST(ChartRYRenderTest, ColumnReductionPaintsTheSamePixels)
+{
+    struct Case
+    {
+        const char* name;
+        bool yUp;
+        int breaks; // NaN points every so often
+        double spikes;
+    };
+    const Case cases[] = {{"text mode", false, 0, 0},
+                          {"y-up anisotropic", true, 0, 0},
+                          {"broken by NaN", true, 4999, 0},
+                          {"spikes far out of the plot", false, 0, 1e6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDoubleArray x;
+        CDoubleArray y;
+        const int n = 60000;
+        unsigned state = 7;
+        double walk = 0;
+        for (int i = 0; i < n; ++i) {
+            state = state * 1664525u + 1013904223u;
+            walk += ((state >> 9) % 2001) / 1000.0 - 1.0;
+            x.Add(i * 0.01);
+            double v = walk;
+            if (c.spikes != 0 && i % 1503 == 0) {
+                v = (i % 2 ? 1 : -1) * c.spikes;
+            }
+            if (c.breaks != 0 && i % c.breaks == 17) {
+                v = kNaN;
+            }
+            y.Add(v);
+        }
+
+        auto render = [&](bool reduced, long long* linePoints) {
+            auto surface = std::make_shared<CountingImage>(400, 300);
+            CDC dc;
+            dc.CreateSurfaceDC(surface);
+            if (c.yUp) {
+                dc.SetMapMode(MM_ANISOTROPIC);
+                dc.SetWindowExt(1200, 900);
+                dc.SetViewportExt(400, -300);
+                dc.SetViewportOrg(0, 300);
+            }
+            CChartRY chart;
+            UseSyntheticFonts(chart, 10);
+            if (c.yUp) {
+                chart.CreateChart(CRect(0, 900, 1200, 0), CRect(100, 850, 1150, 60), "", "", "");
+            } else {
+                chart.CreateChart(CRect(0, 0, 400, 300), CRect(30, 20, 390, 280), "", "", "");
+            }
+            chart.AddData(x, y, 1, CString("walk"), 0);
+            chart.ScaleChart(0);
+            if (c.spikes != 0) {
+                chart.SetYScale(-300, 300);
+                chart.Scale();
+            }
+            chart.ShowChart(&dc);
+            surface->linePoints = 0;
+            if (reduced) {
+                chart.DrawDataSerials();
+            } else {
+                // Every point, stretch by stretch, as a vector surface gets them.
+                CDataSerial* s = chart.GetDataSerialAt(0);
+                chart.ClipToPlotArea();
+                CArray<CPoint, CPoint> pts;
+                for (int i = 0; i <= n; ++i) {
+                    if (i == n || std::isnan(s->m_YArray[i])) {
+                        chart.DrawDataSerial(pts, s, 1, 0);
+                        pts.RemoveAll();
+                        continue;
+                    }
+                    pts.Add(chart.TransPhyToLog(s->m_XArray[i], s->m_YArray[i]));
+                }
+            }
+            *linePoints = surface->linePoints;
+            return surface;
+        };
+        long long reducedPoints = 0;
+        long long fullPoints = 0;
+        auto a = render(true, &reducedPoints);
+        auto b = render(false, &fullPoints);
+        a->Flush();
+        b->Flush();
+        int differing = 0;
+        for (int row = 0; row < 300; ++row) {
+            for (int col = 0; col < 400; ++col) {
+                differing += a->Row(row)[col] != b->Row(row)[col];
+            }
+        }
+        EXPECT_EQ(differing, 0);
+        // The reduction really took place: at most four points per column and stretch,
+        // plus the whole last column of each stretch.
+        EXPECT_GE(fullPoints, n - 100);
+        EXPECT_LT(reducedPoints, fullPoints / 5);
+    }
+}
+
+TEST(ChartRYRenderTest, ColumnReductionKeepsEveryPointWhereItWouldDiffer)
+{
+    // X running back and forth, a dashed line, and a recording surface all get the full
+    // line.
+    struct Case
+    {
+        const char* name;
+        bool backAndForth;
+        UINT style;
+    };
+    const Case cases[] = {{"X turns back", true, PS_SOLID}, {"dashed", false, PS_DASH}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto surface = std::make_shared<CountingImage>(200, 100);
+        CDC dc;
+        dc.CreateSurfaceDC(surface);
+        CChartRY chart;
+        chart.CreateChart(CRect(0, 0, 200, 100), CRect(0, 0, 200, 100), "", "", "");
+        CDoubleArray x;
+        CDoubleArray y;
+        const int n = 20000;
+        for (int i = 0; i < n; ++i) {
+            x.Add(c.backAndForth ? (i % 2 ? 100.0 - i * 0.001 : i * 0.001) : i * 0.01);
+            y.Add(std::sin(i * 0.01));
+        }
+        chart.AddData(x, y, 1, CString("s"), 0);
+        chart.SetLineType(0, static_cast<LONG>(c.style));
+        chart.ScaleChart(0);
+        chart.SetCDC(&dc);
+        chart.DrawDataSerials();
+        EXPECT_EQ(surface->linePoints, n);
+    }
+    RecordedChart r;
+    CDoubleArray x;
+    CDoubleArray y;
+    for (int i = 0; i < 20000; ++i) {
+        x.Add(i);
+        y.Add(i % 7);
+    }
+    r.chart.AddData(x, y, 1, CString("s"), 0);
+    r.chart.ScaleChart(0);
+    r.chart.DrawDataSerials();
+    ASSERT_EQ(r.Recording().ItemsOf("Polyline").size(), 1u);
+    EXPECT_EQ(r.Recording().ItemsOf("Polyline")[0]->logical.size(), 20000u);
+}
