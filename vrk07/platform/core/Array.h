@@ -2,9 +2,9 @@
 //
 // Storage rules (the element buffer may be handed out, so elements stay contiguous):
 // - growing the size appends value-initialised elements (0 for numbers, (0,0) for points);
-// - when the new size exceeds the capacity, a new block of max(n, capacity + step) elements is
-//   allocated, the elements move into it and the old block is freed; step is the grow-by count
-//   when one was set (> 0), otherwise size / 8 (the size before growing) clamped to 4..1024;
+// - when the new size exceeds the capacity, a block of max(n, capacity + step) elements takes the
+//   elements (plain values are moved by realloc, which may keep the address); step is the grow-by
+//   count when one was set (> 0), otherwise size / 8 (the size before growing) clamped to 4..1024;
 // - shrinking keeps the capacity; setting the size to 0 frees the block (capacity 0);
 // - an allocation failure throws CMemoryException* and leaves the array as it was.
 //
@@ -170,6 +170,22 @@ template <class TYPE, class ARG_TYPE> TYPE* CArray<TYPE, ARG_TYPE>::AllocateElem
 template <class TYPE, class ARG_TYPE>
 void CArray<TYPE, ARG_TYPE>::Reallocate(int nNewSize, int nNewMax)
 {
+    if constexpr (std::is_trivially_copyable_v<TYPE> &&
+                  std::is_nothrow_default_constructible_v<TYPE>) {
+        // Plain values move with realloc, which for large blocks remaps pages instead of
+        // copying them; a failure leaves the old block untouched.
+        const std::size_t n = static_cast<std::size_t>(nNewMax);
+        if (n > static_cast<std::size_t>(-1) / sizeof(TYPE))
+            AfxThrowMemoryException();
+        m_pData = static_cast<TYPE*>(m_pData != nullptr
+                                         ? vrk::core::ReallocateBlock(m_pData, n * sizeof(TYPE))
+                                         : vrk::core::AllocateBlock(n * sizeof(TYPE)));
+        m_nMaxSize = nNewMax;
+        if (nNewSize > m_nSize)
+            ConstructRange(m_pData + m_nSize, nNewSize - m_nSize);
+        m_nSize = nNewSize;
+        return;
+    }
     TYPE* pNew = AllocateElements(nNewMax);
     const int nKeep = nNewSize < m_nSize ? nNewSize : m_nSize;
     int nMoved = 0;

@@ -55,9 +55,15 @@ struct Spec
 
 template <class T> void AppendPrintf(std::string& out, const std::string& spec, T value)
 {
-    const int n = std::snprintf(nullptr, 0, spec.c_str(), value);
+    // Most numbers fit the small buffer; longer ones are measured and written in place.
+    char small[128];
+    const int n = std::snprintf(small, sizeof small, spec.c_str(), value);
     if (n <= 0)
         return;
+    if (static_cast<std::size_t>(n) < sizeof small) {
+        out.append(small, static_cast<std::size_t>(n));
+        return;
+    }
     const std::size_t old = out.size();
     out.resize(old + static_cast<std::size_t>(n) + 1);
     std::snprintf(&out[old], static_cast<std::size_t>(n) + 1, spec.c_str(), value);
