@@ -202,6 +202,11 @@ BOOL WindowManager::Destroy(HWND hWnd)
         return FALSE;
     if (r->destroying)
         return TRUE;
+    // The focus leaves first, while the window still works: it hears WM_KILLFOCUS (an edit
+    // control tells its parent EN_KILLFOCUS) before WM_DESTROY.
+    MoveFocusAway(hWnd);
+    if ((r = Find(hWnd)) == nullptr || r->destroying)
+        return TRUE;
     r->destroying = true;
 
     // Owned top-level windows (message boxes, dialogs) go first, as classic.

@@ -1,0 +1,343 @@
+// The single-line edit control: keys, selection, limits, scrolling, mouse, notifications.
+// Text widths come from the synthetic font engine, so every character is the same width.
+#include "UiTesting.h"
+
+#include <vrk07/platform/gdi/ClientDC.h>
+#include <vrk07/platform/gdi/FontEngine.h>
+#include <vrk07/platform/gdi/GdiApi.h>
+#include <vrk07/platform/ui/Edit.h>
+#include <vrk07/platform/ui/FrameWnd.h>
+
+using namespace uitest;
+
+namespace {
+
+constexpr UINT kEditId = 2009;
+
+// Records the notifications of its edit control: (code, id, control).
+class Parent : public CFrameWnd
+{
+public:
+    struct Note
+    {
+        UINT code;
+        UINT id;
+        HWND from;
+    };
+    std::vector<Note> notes;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        notes.push_back(Note{HIWORD(wParam), LOWORD(wParam), reinterpret_cast<HWND>(lParam)});
+        return TRUE;
+    }
+    int Count(UINT code) const
+    {
+        int n = 0;
+        for (const Note& x : notes)
+            n += x.code == code;
+        return n;
+    }
+};
+
+class EditTest : public UiTest
+{
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        vrk::gdi::UseSyntheticFonts(true);
+        ASSERT_TRUE(
+            parent.Create(nullptr, "edit host", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 100)));
+        Make(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 122);
+    }
+    void TearDown() override
+    {
+        if (edit.m_hWnd)
+            edit.DestroyWindow();
+        parent.DestroyWindow();
+        vrk::gdi::UseSyntheticFonts(false);
+        UiTest::TearDown();
+    }
+    void Make(DWORD style, int width)
+    {
+        if (edit.m_hWnd)
+            edit.DestroyWindow();
+        ASSERT_TRUE(edit.Create(style, CRect(10, 10, 10 + width, 34), &parent, kEditId));
+        edit.SetFocus();
+        input.Pump();
+        // One character's width with the control's font.
+        CClientDC dc(&edit);
+        CGdiObject* old = dc.SelectStockObject(DEFAULT_GUI_FONT);
+        charWidth = dc.GetTextExtent("x", 1).cx;
+        dc.SelectObject(old);
+        parent.notes.clear();
+    }
+    std::string Text() const
+    {
+        CString s;
+        edit.GetWindowText(s);
+        return std::string(static_cast<LPCTSTR>(s));
+    }
+    std::pair<int, int> Sel() const
+    {
+        int a = -1, b = -1;
+        edit.GetSel(a, b);
+        return {a, b};
+    }
+    void Start(const char* text, int selStart, int selEnd)
+    {
+        edit.SetWindowText(text);
+        edit.SetSel(selStart, selEnd);
+        parent.notes.clear();
+    }
+    Parent parent;
+    CEdit edit;
+    int charWidth = 0;
+};
+
+TEST_F(EditTest, KeysMoveTheCaretSelectAndDelete)
+{
+    struct Step
+    {
+        UINT vk;
+        bool shift;
+    };
+    struct Case
+    {
+        const char* name;
+        int selStart, selEnd; // before
+        std::vector<Step> keys;
+        const char* text; // after
+        int a, b;         // selection after
+    };
+    const Case cases[] = {
+        {"home", 5, 5, {{VK_HOME, false}}, "hello world", 0, 0},
+        {"end", 0, 0, {{VK_END, false}}, "hello world", 11, 11},
+        {"left", 11, 11, {{VK_LEFT, false}}, "hello world", 10, 10},
+        {"left at start stays", 0, 0, {{VK_LEFT, false}}, "hello world", 0, 0},
+        {"right at end stays", 11, 11, {{VK_RIGHT, false}}, "hello world", 11, 11},
+        {"shift left selects",
+         11,
+         11,
+         {{VK_LEFT, true}, {VK_LEFT, true}, {VK_LEFT, true}},
+         "hello world",
+         8,
+         11},
+        {"shift home selects to start", 5, 5, {{VK_HOME, true}}, "hello world", 0, 5},
+        {"shift end then back", 3, 3, {{VK_END, true}, {VK_LEFT, true}}, "hello world", 3, 10},
+        {"left collapses a selection", 2, 6, {{VK_LEFT, false}}, "hello world", 2, 2},
+        {"right collapses a selection", 2, 6, {{VK_RIGHT, false}}, "hello world", 6, 6},
+        {"backspace", 5, 5, {{VK_BACK, false}}, "hell world", 4, 4},
+        {"backspace at start", 0, 0, {{VK_BACK, false}}, "hello world", 0, 0},
+        {"backspace a selection", 0, 6, {{VK_BACK, false}}, "world", 0, 0},
+        {"delete", 0, 0, {{VK_DELETE, false}}, "ello world", 0, 0},
+        {"delete at end", 11, 11, {{VK_DELETE, false}}, "hello world", 11, 11},
+        {"delete a selection", 5, 11, {{VK_DELETE, false}}, "hello", 5, 5},
+        {"ctrl is not shift", 4, 4, {{VK_END, false}, {VK_HOME, false}}, "hello world", 0, 0},
+    };
+    for (const Case& c : cases) {
+        Start("hello world", c.selStart, c.selEnd);
+        for (const Step& k : c.keys)
+            input.Key(k.vk, k.shift);
+        EXPECT_EQ(Text(), c.text) << c.name;
+        EXPECT_EQ(Sel(), std::make_pair(c.a, c.b)) << c.name;
+    }
+}
+
+TEST_F(EditTest, TypingReplacesTheSelectionAndTellsTheParent)
+{
+    Start("hello world", 0, 5);
+    input.Type("Hi");
+    EXPECT_EQ(Text(), "Hi world");
+    EXPECT_EQ(Sel(), std::make_pair(2, 2));
+    EXPECT_EQ(parent.Count(EN_CHANGE), 2);
+    ASSERT_FALSE(parent.notes.empty());
+    EXPECT_EQ(parent.notes.back().id, kEditId);
+    EXPECT_EQ(parent.notes.back().from, edit.m_hWnd);
+    // Control characters type nothing; moving the caret changes nothing.
+    parent.notes.clear();
+    input.Type("\r\t\x1b");
+    input.Key(VK_LEFT);
+    EXPECT_EQ(Text(), "Hi world");
+    EXPECT_EQ(parent.Count(EN_CHANGE), 0);
+    // Setting the text tells the parent too, as classic.
+    edit.SetWindowText("new");
+    EXPECT_EQ(parent.Count(EN_CHANGE), 1);
+    EXPECT_EQ(Sel(), std::make_pair(0, 0));
+}
+
+TEST_F(EditTest, FocusNotificationsCarryTheControlIdentifier)
+{
+    edit.SetFocus();
+    parent.SetFocus();
+    edit.SetFocus();
+    ASSERT_EQ(parent.notes.size(), 2u);
+    EXPECT_EQ(parent.notes[0].code, static_cast<UINT>(EN_KILLFOCUS));
+    EXPECT_EQ(parent.notes[1].code, static_cast<UINT>(EN_SETFOCUS));
+    EXPECT_EQ(parent.notes[1].id, kEditId);
+    // Destroying the focused control tells the parent it lost the focus.
+    parent.notes.clear();
+    edit.DestroyWindow();
+    EXPECT_EQ(parent.Count(EN_KILLFOCUS), 1);
+}
+
+TEST_F(EditTest, SetSelAndGetSelFollowTheClassicRules)
+{
+    struct Case
+    {
+        int start, end;
+        int a, b;
+    };
+    const Case cases[] = {
+        {0, -1, 0, 5},               // all
+        {2, 4, 2, 4},  {4, 2, 2, 4}, // backwards: reported in order
+        {3, 99, 3, 5},               // past the end: the end
+        {-1, 2, 5, 5}, // -1: no selection, the caret stays (at the end from the case before)
+    };
+    Start("abcde", 0, 0);
+    for (const Case& c : cases) {
+        edit.SendMessage(EM_SETSEL, static_cast<WPARAM>(c.start), c.end);
+        EXPECT_EQ(Sel(), std::make_pair(c.a, c.b)) << c.start << "," << c.end;
+    }
+    DWORD packed = edit.GetSel();
+    EXPECT_EQ(LOWORD(packed), 5);
+    EXPECT_EQ(HIWORD(packed), 5);
+    EXPECT_EQ(parent.Count(EN_CHANGE), 0);
+}
+
+TEST_F(EditTest, TheLimitStopsTypingAndSaysSo)
+{
+    Start("", 0, 0);
+    edit.LimitText(5);
+    EXPECT_EQ(edit.GetLimitText(), 5u);
+    input.Type("1234567");
+    EXPECT_EQ(Text(), "12345");
+    EXPECT_GE(parent.Count(EN_MAXTEXT), 1);
+    // Replacing a selection within the limit still works.
+    edit.SetSel(0, 2);
+    input.Type("9");
+    EXPECT_EQ(Text(), "9345");
+    // Text set by the program is not limited, as classic.
+    edit.SetWindowText("1234567890");
+    EXPECT_EQ(Text(), "1234567890");
+    edit.LimitText(0);
+    EXPECT_GT(edit.GetLimitText(), 1000000u);
+}
+
+TEST_F(EditTest, AutoScrollKeepsTheCaretInViewAndWithoutItTextStopsAtTheEdge)
+{
+    // 120 pixels of client area inside the border.
+    int visible = 120 - 2;
+    int fit = visible / charWidth;
+    std::string longText(static_cast<size_t>(fit * 2), 'w');
+    Start("", 0, 0);
+    input.Type(longText.c_str());
+    EXPECT_EQ(Text(), longText);
+    EXPECT_GT(edit.GetScrollOffset(), 0);
+    CPoint caret = edit.PosFromChar(static_cast<UINT>(longText.size()));
+    CRect client;
+    edit.GetClientRect(&client);
+    EXPECT_GE(caret.x, 0);
+    EXPECT_LE(caret.x, client.right);
+    input.Key(VK_HOME);
+    EXPECT_EQ(edit.GetScrollOffset(), 0);
+    // EM_SCROLLCARET brings the caret back after a selection set without scrolling.
+    edit.SetSel(static_cast<int>(longText.size()), static_cast<int>(longText.size()), TRUE);
+    EXPECT_EQ(edit.GetScrollOffset(), 0);
+    edit.SendMessage(EM_SCROLLCARET);
+    EXPECT_GT(edit.GetScrollOffset(), 0);
+
+    Make(WS_CHILD | WS_VISIBLE | WS_BORDER, 120);
+    input.Type(longText.c_str());
+    EXPECT_LE(static_cast<int>(Text().size()) * charWidth, visible);
+    EXPECT_GE(static_cast<int>(Text().size()), fit - 1);
+    EXPECT_EQ(edit.GetScrollOffset(), 0);
+}
+
+TEST_F(EditTest, MouseSetsTheCaretShiftClickExtendsDragSelectsDoubleClickTakesAWord)
+{
+    Start("alpha beta gamma", 0, 0);
+    int left = 1; // the margin inside the client area
+    input.Click(&edit, POINT{left + 3 * charWidth + 1, 8});
+    EXPECT_EQ(Sel(), std::make_pair(3, 3));
+    WM().SetKeyDown(VK_SHIFT, true);
+    input.Click(&edit, POINT{left + 8 * charWidth + 1, 8});
+    WM().SetKeyDown(VK_SHIFT, false);
+    EXPECT_EQ(Sel(), std::make_pair(3, 8));
+    POINT from = Driver::ToScreen(&edit, POINT{left + 1 * charWidth, 8});
+    POINT to = Driver::ToScreen(&edit, POINT{left + 4 * charWidth, 8});
+    input.Down(from);
+    input.Move(to);
+    input.Up(to);
+    EXPECT_EQ(Sel(), std::make_pair(1, 4));
+    input.DoubleClick(&edit, POINT{left + 7 * charWidth, 8});
+    EXPECT_EQ(Sel(), std::make_pair(6, 10)); // "beta"
+}
+
+TEST_F(EditTest, CharactersBeyondAsciiAreKeptWhole)
+{
+    Start("", 0, 0);
+    WM().InjectChar(0xB5, input.Now()); // micro sign, two bytes in UTF-8
+    WM().InjectChar('m', input.Now());
+    input.Pump();
+    EXPECT_EQ(Text(), "\xC2\xB5m");
+    input.Key(VK_LEFT);
+    input.Key(VK_LEFT);
+    EXPECT_EQ(Sel(), std::make_pair(0, 0)); // over the whole character
+    input.Key(VK_DELETE);
+    EXPECT_EQ(Text(), "m");
+    // A selection set in the middle of a character snaps to its start.
+    edit.SetWindowText("\xC2\xB5\xC2\xB5");
+    edit.SetSel(1, 3);
+    EXPECT_EQ(Sel(), std::make_pair(0, 2));
+}
+
+TEST_F(EditTest, ClipboardUndoReadOnlyAndPreTranslation)
+{
+    Start("copy me", 0, 4);
+    edit.Copy();
+    edit.SetSel(7, 7);
+    edit.Paste();
+    EXPECT_EQ(Text(), "copy mecopy");
+    EXPECT_TRUE(edit.CanUndo());
+    edit.Undo();
+    EXPECT_EQ(Text(), "copy me");
+    edit.SetSel(0, 5);
+    edit.Cut();
+    EXPECT_EQ(Text(), "me");
+    edit.SetReadOnly(TRUE);
+    input.Type("zz");
+    input.Key(VK_BACK);
+    EXPECT_EQ(Text(), "me");
+    edit.SetReadOnly(FALSE);
+    edit.ReplaceSel("you and ");
+    EXPECT_EQ(Text(), "you and me");
+    EXPECT_TRUE(edit.GetModify());
+    MSG msg{edit.m_hWnd, WM_KEYDOWN, VK_LEFT, 0, 0, {0, 0}};
+    EXPECT_FALSE(edit.PreTranslateMessage(&msg)); // keys go on to the control
+}
+
+TEST_F(EditTest, PaintsTextSelectionAndCaret)
+{
+    Start("abcdef", 1, 3);
+    input.Pump();
+    int left = 1;
+    // Inside the selection: the highlight colour somewhere in the character cells.
+    COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);
+    bool seen = false;
+    for (int y = 1; y < 14 && !seen; ++y)
+        seen = ClientPixel(&edit, left + 2 * charWidth, y) == highlight;
+    EXPECT_TRUE(seen);
+    // Outside the selection no highlight.
+    for (int y = 1; y < 14; ++y)
+        EXPECT_NE(ClientPixel(&edit, left + 5 * charWidth + 1, y), highlight);
+    // A collapsed selection shows the caret, a one-pixel line in the text colour.
+    edit.SetSel(4, 4);
+    input.Pump();
+    EXPECT_EQ(ClientPixel(&edit, left + 4 * charWidth, 3), ::GetSysColor(COLOR_WINDOWTEXT));
+    parent.SetFocus();
+    input.Pump();
+    EXPECT_EQ(ClientPixel(&edit, left + 4 * charWidth, 3), ::GetSysColor(COLOR_WINDOW));
+}
+
+} // namespace
