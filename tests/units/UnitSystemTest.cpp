@@ -28,10 +28,23 @@ void ExpectLabelsOfSystem(const Unit& unit, int nSystem)
             << EntryName(i) << " of " << kSystemNames[nSystem];
 }
 
-void ExpectAllFactorsOne(const Unit& unit)
+// Every convertible and derived factor 1.0; the three open entries keep the
+// factors of the system the table was copied from.
+void ExpectAllFactorsOne(const Unit& unit, int nOpenFrom)
 {
-    for (int i = 0; i < 22; i++)
-        EXPECT_DOUBLE_EQ(Factor(unit, i), 1.0) << EntryName(i);
+    for (int i = 0; i < 22; i++) {
+        const double expected = IsOpen(i) ? kExpectedSystems[i][nOpenFrom].factor : 1.0;
+        EXPECT_DOUBLE_EQ(Factor(unit, i), expected) << EntryName(i);
+    }
+}
+
+// What a conversion table holds for entry i: target over source, except for
+// the open entries, which keep the target system's own factor.
+double ConversionFactor(int i, int from, int to)
+{
+    if (IsOpen(i))
+        return kExpectedSystems[i][to].factor;
+    return kExpectedSystems[i][to].factor / kExpectedSystems[i][from].factor;
 }
 
 // Exposes the label-set operation to the tests.
@@ -119,7 +132,7 @@ TEST(UnitSystemState, NewObjectSelectsSIWithUnitConversion)
     Unit& conv = system.GetUnitFromTo();
     EXPECT_EQ(&conv, &system.m_ConvUnit);
     ExpectLabelsOfSystem(conv, 0);
-    ExpectAllFactorsOne(conv);
+    ExpectAllFactorsOne(conv, 0);
 }
 
 // --- selection -------------------------------------------------------------
@@ -210,11 +223,8 @@ TEST(UnitSystemConversion, FactorsAreTargetOverSourceWithTargetLabels)
             SCOPED_TRACE(std::string(kSystemNames[from]) + " to " + kSystemNames[to]);
             const Unit& conv = system.GetUnitFromTo(from, to);
             ExpectLabelsOfSystem(conv, to);
-            for (int i = 0; i < 22; i++) {
-                const double expected =
-                    kExpectedSystems[i][to].factor / kExpectedSystems[i][from].factor;
-                EXPECT_DOUBLE_EQ(Factor(conv, i), expected) << EntryName(i);
-            }
+            for (int i = 0; i < 22; i++)
+                EXPECT_DOUBLE_EQ(Factor(conv, i), ConversionFactor(i, from, to)) << EntryName(i);
         }
     }
 }
@@ -238,10 +248,10 @@ TEST(UnitSystemConversion, PublishedExamples)
         {0, 3, 15, 1.0, "m/s^2"},
         {0, 2, 5, 1000000.0, "cm^3"},
         {2, 0, 21, 1.0 / 0.101971621, "kN/m/s"},
-        // The small force, pressure and energy convert like every other entry.
-        {0, 1, 8, 0.224809, "lb"},
-        {1, 3, 11, 1000.0 / 0.02088543247976729, "Pa"},
-        {3, 2, 19, 0.000101971621, "tonne-m"},
+        // The small force, pressure and energy carry the target system's own factor.
+        {0, 1, 8, 224.809, "lb"},
+        {1, 3, 11, 1000.0, "Pa"},
+        {3, 2, 19, 0.101971621, "tonne-m"},
     };
     CUnitSystem system;
     for (const Case& c : cases) {
@@ -263,6 +273,8 @@ TEST(UnitSystemConversion, RoundTripsReturnTheValue)
             const Unit forward = system.GetUnitFromTo(from, to);
             const Unit back = system.GetUnitFromTo(to, from);
             for (int i = 0; i < 22; i++) {
+                if (IsOpen(i))
+                    continue;
                 for (double v : values) {
                     const double there = v * Factor(forward, i);
                     EXPECT_NEAR(there * Factor(back, i), v, std::abs(v) * 1e-12) << EntryName(i);
@@ -287,10 +299,13 @@ TEST(UnitSystemConversion, ChainedConversionsAgreeWithTheDirectOne)
                 Unit chained = system.GetUnitFromTo(a, b);
                 chained *= system.GetUnitFromTo(b, c);
                 const Unit direct = system.GetUnitFromTo(a, c);
-                for (int i = 0; i < 22; i++)
+                for (int i = 0; i < 22; i++) {
+                    if (IsOpen(i))
+                        continue;
                     EXPECT_NEAR(Factor(chained, i), Factor(direct, i),
                                 std::abs(Factor(direct, i)) * 1e-12)
                         << EntryName(i);
+                }
             }
 }
 
@@ -318,7 +333,7 @@ TEST(UnitSystemConversion, SameSystemGivesOnesWithThatSystemsLabels)
         system.GetUnitFromTo(0, 3); // leave something else in the table first
         const Unit& conv = system.GetUnitFromTo(s, s);
         ExpectLabelsOfSystem(conv, s);
-        ExpectAllFactorsOne(conv);
+        ExpectAllFactorsOne(conv, s);
     }
 }
 
@@ -355,8 +370,10 @@ TEST(UnitSystemConversion, BadIndexesSkipTheirStep)
         const Unit& fromMetric = system.GetUnitFromTo(2, b);
         ExpectLabelsOfSystem(fromMetric, 1);
         for (int i = 0; i < 22; i++) {
-            const double expected = kExpectedSystems[i][1].factor / kExpectedSystems[i][0].factor /
-                                    kExpectedSystems[i][2].factor;
+            const double expected = IsOpen(i) ? kExpectedSystems[i][1].factor
+                                              : kExpectedSystems[i][1].factor /
+                                                    kExpectedSystems[i][0].factor /
+                                                    kExpectedSystems[i][2].factor;
             EXPECT_NEAR(Factor(fromMetric, i), expected, std::abs(expected) * 1e-12)
                 << EntryName(i);
         }
@@ -365,7 +382,7 @@ TEST(UnitSystemConversion, BadIndexesSkipTheirStep)
         system.GetUnitFromTo(0, 3);
         const Unit& same = system.GetUnitFromTo(b, b);
         ExpectLabelsOfSystem(same, 3);
-        ExpectAllFactorsOne(same);
+        ExpectAllFactorsOne(same, 3);
     }
 }
 
@@ -379,9 +396,7 @@ TEST(UnitSystemConversion, StoredBadIndexReachesConversionWithoutHarm)
     const Unit& conv = system.GetUnitFromTo();
     ExpectLabelsOfSystem(conv, 0);
     for (int i = 0; i < 22; i++)
-        EXPECT_DOUBLE_EQ(Factor(conv, i),
-                         kExpectedSystems[i][0].factor / kExpectedSystems[i][2].factor)
-            << EntryName(i);
+        EXPECT_DOUBLE_EQ(Factor(conv, i), ConversionFactor(i, 2, 0)) << EntryName(i);
 }
 
 // --- label sets ------------------------------------------------------------

@@ -75,8 +75,11 @@ TEST(Unit, AssigningOneToDefaultUnitSetsFactorsAndDerivesLabelsFromEmpty)
     Unit unit;
     Unit& result = (unit = 1.0f);
     EXPECT_EQ(&result, &unit);
-    for (int i = 0; i < 22; i++)
-        EXPECT_EQ(Factor(unit, i), 1.0) << EntryName(i);
+    for (int i = 0; i < 22; i++) {
+        if (!IsOpen(i)) {
+            EXPECT_EQ(Factor(unit, i), 1.0) << EntryName(i);
+        }
+    }
     EXPECT_EQ(Label(unit, kAcceleration), "/s^2");
     EXPECT_EQ(Label(unit, kForcePerVelocity), "/");
 }
@@ -100,7 +103,8 @@ TEST(Unit, DeriveUnitsRebuildsAccelerationAndForcePerVelocity)
 
 // Each arithmetic operator against the per-entry operation it must perform.
 // Derived entries must follow the new length, force and velocity factors, and
-// only their labels may change.
+// only their labels may change; the small force, pressure and energy keep
+// their factors.
 TEST(Unit, ArithmeticOperatorsWorkPerEntryAndRederive)
 {
     struct Case
@@ -133,8 +137,9 @@ TEST(Unit, ArithmeticOperatorsWorkPerEntryAndRederive)
         for (int i = 0; i < 22; i++) {
             if (IsDerived(i))
                 continue;
-            EXPECT_DOUBLE_EQ(Factor(unit, i), c.expected(Factor(own, i), Factor(other, i)))
-                << EntryName(i);
+            const double expected =
+                IsOpen(i) ? Factor(own, i) : c.expected(Factor(own, i), Factor(other, i));
+            EXPECT_DOUBLE_EQ(Factor(unit, i), expected) << EntryName(i);
             EXPECT_EQ(Label(unit, i), Label(own, i)) << EntryName(i);
         }
         EXPECT_DOUBLE_EQ(Factor(unit, kAcceleration), Factor(unit, 0));
@@ -168,10 +173,11 @@ TEST(Unit, AddingToLengthMovesAccelerationWithIt)
 
 TEST(Unit, DividingByItselfGivesOnes)
 {
-    Unit unit = MakeUnit(0.25, 3.5, "u");
+    const Unit before = MakeUnit(0.25, 3.5, "u");
+    Unit unit = before;
     unit /= unit;
     for (int i = 0; i < 22; i++)
-        EXPECT_EQ(Factor(unit, i), 1.0) << EntryName(i);
+        EXPECT_EQ(Factor(unit, i), IsOpen(i) ? Factor(before, i) : 1.0) << EntryName(i);
 }
 
 TEST(Unit, ZeroDivisorsGiveInfinityOrNaNAndComplete)

@@ -29,6 +29,13 @@ inline bool IsDerived(int nEntry)
     return nEntry == kAcceleration || nEntry == kForcePerVelocity;
 }
 
+// The small force, the pressure and the energy: the arithmetic leaves their
+// factors alone.
+inline bool IsOpen(int nEntry)
+{
+    return nEntry == 8 || nEntry == 11 || nEntry == 19;
+}
+
 inline const char* EntryName(int nEntry)
 {
     static const char* const names[22] = {

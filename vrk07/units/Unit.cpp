@@ -2,17 +2,17 @@
 
 namespace {
 
-// The entries the arithmetic visits, in index order: every entry except the
-// two derived ones. m_ForceSmall, m_Pressure and m_Energy are included so that
-// a conversion table holds a source-to-target ratio for them as for every
-// other quantity; leaving them out would hand the host the target system's
-// own factor where it expects a conversion factor.
+// The entries the arithmetic visits, in index order: the seventeen convertible
+// ones. The derived entries are rebuilt by DeriveUnits instead, and the small
+// force, the pressure and the energy keep their factors as they are, so a
+// conversion table holds the target system's own factor for those three.
 constexpr UnitF Unit::*kArithmeticEntries[] = {
-    &Unit::m_Length,         &Unit::m_LengthMedium,   &Unit::m_LengthSmall,   &Unit::m_Area,
-    &Unit::m_AreaSmall,      &Unit::m_Volume,         &Unit::m_Mass,          &Unit::m_Force,
-    &Unit::m_ForceSmall,     &Unit::m_ForcePerLength, &Unit::m_Stress,        &Unit::m_Pressure,
-    &Unit::m_ForcePerVolume, &Unit::m_Time,           &Unit::m_TimePerLength, &Unit::m_Velocity,
-    &Unit::m_VelocitySmall,  &Unit::m_CountPerLength, &Unit::m_Energy,        &Unit::m_Gravity,
+    &Unit::m_Length,         &Unit::m_LengthMedium,   &Unit::m_LengthSmall,
+    &Unit::m_Area,           &Unit::m_AreaSmall,      &Unit::m_Volume,
+    &Unit::m_Mass,           &Unit::m_Force,          &Unit::m_ForcePerLength,
+    &Unit::m_Stress,         &Unit::m_ForcePerVolume, &Unit::m_Time,
+    &Unit::m_TimePerLength,  &Unit::m_Velocity,       &Unit::m_VelocitySmall,
+    &Unit::m_CountPerLength, &Unit::m_Gravity,
 };
 
 } // namespace

@@ -3,10 +3,13 @@
 #include <vrk07/units/UnitF.h>
 
 // The 22 labelled factors of one unit system, or of one conversion between two
-// systems (target factor / source factor per entry). Entries 15 and 21 are
-// derived from the others by DeriveUnits; every arithmetic operator leaves
-// them rebuilt. The operators change factors only, never a label other than
-// those of the derived entries.
+// systems (target factor / source factor per entry). The arithmetic works on
+// the seventeen convertible entries; entries 15 and 21 are derived from the
+// others by DeriveUnits, which every arithmetic operator runs last; the small
+// force (8), the pressure (11) and the energy (19) keep their factors, so a
+// conversion table holds the target system's own factor for them. The
+// operators change factors only, never a label other than those of the
+// derived entries.
 class Unit
 {
 public:
@@ -38,7 +41,7 @@ public:
     Unit& operator=(Unit const& other);
     ~Unit();
 
-    // Element-wise arithmetic over every non-derived entry, in index order,
+    // Element-wise arithmetic over the convertible entries, in index order,
     // finished by DeriveUnits. The scalar is widened to double first.
     Unit& operator=(float const& fValue);
     Unit& operator+=(float const& fValue);
