@@ -212,6 +212,53 @@ TEST(Spline, GetLocationFollowsTheIntervalRuleForAnyOrder)
     }
 }
 
+// Increasing data take the halving search; it must land on the interval the
+// scan finds, at the knots, right next to them and outside the range.
+TEST(Spline, GetLocationOnIncreasingDataMatchesTheScanEverywhere)
+{
+    const double kInf = std::numeric_limits<double>::infinity();
+    std::vector<std::vector<double>> sets = {
+        {2.5},
+        {-1, 1},
+        {-0.0, 1e-300, 2e-300, 1},
+        {-kInf, -1, 0, 1, kInf},
+        {1e15, 1e15 + 0.25, 1e15 + 0.5, 1e15 + 1},
+    };
+    for (int n : {3, 4, 7, 16, 33}) {
+        std::vector<double> x;
+        double v = -3.0;
+        for (int i = 0; i < n; i++) {
+            x.push_back(v);
+            // Neighbouring doubles now and then, so that every comparison is tight.
+            v = (i % 3 == 0) ? std::nextafter(v, kInf) : v + 0.5 + 0.25 * (i % 4);
+        }
+        sets.push_back(x);
+        std::vector<double> dense{0.0};
+        for (int i = 1; i < n; i++) {
+            dense.push_back(std::nextafter(dense.back(), kInf));
+        }
+        sets.push_back(dense);
+    }
+    for (const std::vector<double>& x : sets) {
+        SCOPED_TRACE(::testing::Message() << x.size() << " points from " << x.front());
+        std::vector<double> xs = x;
+        std::vector<double> y(x.size(), 1.0);
+        CSpline s(static_cast<int>(xs.size()), xs.data(), y.data());
+        std::vector<double> probes{-kInf, kInf, -1e300, 1e300, kNaN, 0.0, -0.0};
+        for (double knot : x) {
+            probes.push_back(knot);
+            probes.push_back(std::nextafter(knot, -kInf));
+            probes.push_back(std::nextafter(knot, kInf));
+        }
+        for (size_t i = 1; i < x.size(); i++) {
+            probes.push_back(x[i - 1] + (x[i] - x[i - 1]) * 0.5);
+        }
+        for (double v : probes) {
+            EXPECT_EQ(s.GetLocation(v), FirstInterval(x, v)) << "x = " << v;
+        }
+    }
+}
+
 TEST(Spline, GetLocationFollowsXValuesChangedBeforeSolve)
 {
     Points p{{0, 1, 2, 3, 4}, {0, 0, 0, 0, 0}};
@@ -277,6 +324,36 @@ TEST(Spline, AnEmptySplineIsSafeToUse)
     s.Solve();
     EXPECT_EQ(boxes.Count(), 2);
     EXPECT_EQ(s.Expect(0.5), 0.0);
+}
+
+// A derived class may build and solve the system itself without the sizing
+// that Solve does first.
+class DirectSpline : public CSpline
+{
+public:
+    DirectSpline(int n, double* x, double* y) : CSpline(n, x, y) {}
+    using CSpline::FormEFG;
+    using CSpline::SolveBandedSystem;
+};
+
+TEST(Spline, TheProtectedStepsWorkWithoutSolve)
+{
+    Points p{{0, 1, 2, 3, 4}, {0, 1, 0, 1, 0}};
+    DirectSpline direct(5, p.x.data(), p.y.data());
+    direct.FormEFG();
+    ASSERT_EQ(direct.m_F.GetSize(), 5);
+    EXPECT_DOUBLE_EQ(direct.m_F[2], 4.0); // 2 (x[3] - x[1])
+    EXPECT_DOUBLE_EQ(direct.m_R[1], -12.0);
+    direct.SolveBandedSystem();
+    CSpline solved = Build(p);
+    solved.Solve();
+    EXPECT_EQ(SecondDerivatives(direct), SecondDerivatives(solved));
+
+    // Solving without a system built first stays inside the arrays.
+    DirectSpline unformed(5, p.x.data(), p.y.data());
+    unformed.SolveBandedSystem();
+    EXPECT_EQ(unformed.m_F.GetSize(), 5);
+    EXPECT_EQ(unformed.m_E.GetSize(), 5);
 }
 
 TEST(Spline, DuplicateXValuesDoNotDivideByZeroWhileSolving)

@@ -3,6 +3,7 @@
 #include <vrk07/platform/core/MessageBox.h>
 
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -69,6 +70,15 @@ void CSpline::NoteOrder()
     m_nOrderedCount = m_nCount;
 }
 
+void CSpline::SizeWorkArrays()
+{
+    for (CDoubleArray* pWork : {&m_F, &m_G, &m_R}) {
+        if (pWork->GetSize() < m_nCount) {
+            pWork->SetSize(m_nCount);
+        }
+    }
+}
+
 void CSpline::Solve()
 {
     NoteOrder();
@@ -90,6 +100,8 @@ void CSpline::FormEFG()
         AfxMessageBox("Not enough data!", 0);
         return;
     }
+    // Solve sizes the work arrays; a derived class calling this directly may not have.
+    SizeWorkArrays();
     CDoubleArray& x = m_X;
     CDoubleArray& y = m_Y;
     for (int i = 1; i <= n - 2; i++) {
@@ -108,6 +120,7 @@ void CSpline::SolveBandedSystem()
         AfxMessageBox("Not enough data!", 0);
         return;
     }
+    SizeWorkArrays();
     CDoubleArray& E = m_E;
     CDoubleArray& F = m_F;
     CDoubleArray& G = m_G;

@@ -42,6 +42,8 @@ private:
     // Records whether the first m_nCount X values are strictly increasing, so that
     // GetLocation can search them by halving instead of scanning every interval.
     void NoteOrder();
+    // Grows m_F, m_G and m_R to m_nCount elements where they are shorter.
+    void SizeWorkArrays();
 
     // Number of points found strictly increasing by NoteOrder; 0 when they were not.
     int m_nOrderedCount;
