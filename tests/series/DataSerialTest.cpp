@@ -199,6 +199,37 @@ TEST(DataSerial, InitDataArrayFromBuffersAppends)
     EXPECT_EQ(s.GetCount(), 5);
 }
 
+// Appending a series' own points (or a part of them) to itself: the source
+// block moves while the series grows.
+TEST(DataSerial, InitDataArrayFromTheSeriesOwnStorage)
+{
+    struct Case
+    {
+        const char* what;
+        int first;
+        bool swapped; // X buffer as Y and Y buffer as X
+        PointList added;
+    };
+    const Case cases[] = {
+        {"all points", 0, false, {{0, 10}, {1, 11}, {2, 12}, {3, 13}}},
+        {"from the second point", 1, false, {{1, 11}, {2, 12}, {3, 13}}},
+        {"X and Y exchanged", 0, true, {{10, 0}, {11, 1}, {12, 2}, {13, 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDataSerial s = Make({{0, 10}, {1, 11}, {2, 12}, {3, 13}}); // both arrays full
+        PointList expected = PointsOf(s);
+        expected.insert(expected.end(), c.added.begin(), c.added.end());
+        double* pX = s.GetXData() + c.first;
+        double* pY = s.GetYData() + c.first;
+        if (c.swapped) {
+            std::swap(pX, pY);
+        }
+        s.InitDataArray(pX, pY, s.GetCount() - c.first);
+        EXPECT_EQ(PointsOf(s), expected);
+    }
+}
+
 TEST(DataSerial, InitDataArrayFromArraysReplaces)
 {
     CDataSerial s;

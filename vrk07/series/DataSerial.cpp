@@ -4,6 +4,7 @@
 #include <vrk07/platform/core/MessageBox.h>
 
 #include <climits>
+#include <functional>
 
 namespace {
 
@@ -11,6 +12,17 @@ void ReportOutOfMemory(CMemoryException* e)
 {
     AfxMessageBox("Out of memory", MB_ICONSTOP);
     e->Delete();
+}
+
+// Whether p points into the block of the array (its capacity, not only its size).
+bool IsInside(const double* p, const CDoubleArray& array)
+{
+    const double* pFirst = array.GetData();
+    if (pFirst == nullptr) {
+        return false;
+    }
+    std::less<const double*> before;
+    return !before(p, pFirst) && before(p, pFirst + array.GetAllocSize());
 }
 
 LOGPEN ZeroPen()
@@ -210,6 +222,26 @@ void CDataSerial::InitDataArray(double* pX, double* pY, int nCount)
 {
     if (pX == nullptr || pY == nullptr) {
         return;
+    }
+    // Values taken from this series' own storage would be read from a block that
+    // growing has already freed, so such input is copied out first.
+    CDoubleArray copyX;
+    CDoubleArray copyY;
+    if (nCount > 0 && (IsInside(pX, m_XArray) || IsInside(pX, m_YArray) || IsInside(pY, m_XArray) ||
+                       IsInside(pY, m_YArray))) {
+        try {
+            copyX.SetSize(nCount);
+            copyY.SetSize(nCount);
+        } catch (CMemoryException* e) {
+            ReportOutOfMemory(e);
+            return;
+        }
+        for (int i = 0; i < nCount; i++) {
+            copyX[i] = pX[i];
+            copyY[i] = pY[i];
+        }
+        pX = copyX.GetData();
+        pY = copyY.GetData();
     }
     for (int i = 0; i < nCount; i++) {
         try {
