@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <numbers>
@@ -254,7 +255,14 @@ struct Match
 
 bool FontconfigReady()
 {
-    static bool ok = FcInit() == FcTrue;
+    static bool ok = [] {
+        if (FcInit() != FcTrue)
+            return false;
+        // fontconfig keeps its configuration until FcFini; releasing it at
+        // exit keeps leak checkers quiet about memory that was never lost
+        std::atexit([] { FcFini(); });
+        return true;
+    }();
     return ok;
 }
 

@@ -134,8 +134,10 @@ bool RecordingSurface::Blit(const BlitRequest& request, const DrawInfo& info)
         it.hasSource = true;
         it.sourceWidth = static_cast<int>(x1 - x0);
         it.sourceHeight = static_cast<int>(y1 - y0);
+        if (it.sourceWidth == 0 || it.sourceHeight == 0)
+            it.sourceWidth = it.sourceHeight = 0;
         it.sourcePixels.resize(static_cast<size_t>(it.sourceWidth) * it.sourceHeight);
-        for (int64_t y = y0; y < y1; ++y) {
+        for (int64_t y = y0; it.sourceWidth > 0 && y < y1; ++y) {
             const auto* row = reinterpret_cast<const uint32_t*>(
                 reinterpret_cast<const unsigned char*>(src->data) + y * src->stride);
             std::memcpy(&it.sourcePixels[static_cast<size_t>(y - y0) * it.sourceWidth], row + x0,
