@@ -67,6 +67,32 @@ TEST_F(ChartAxesDrawing, DefaultAxisHasElevenLabelsPerAxisAtTheirGridValues)
     }
 }
 
+TEST_F(ChartAxesDrawing, LabelsAreMeasuredOnTheAttributeSide)
+{
+    // An attribute context with two device pixels per logical unit: there the
+    // synthetic label font (17 units) is 34 pixels high and advances 17 pixels,
+    // so "1000" measures 34 units, against 32 on the output side.
+    CDC attr;
+    ASSERT_TRUE(attr.CreateImageDC(2400, 2400));
+    attr.SetMapMode(MM_ANISOTROPIC);
+    attr.SetWindowExt(1200, 1200);
+    attr.SetViewportExt(2400, -2400);
+    attr.SetViewportOrg(0, 2400);
+    const CSize outputExtent = rec.Extent(chart.m_LabelFont, "1000");
+    rec.dc.SetAttribDC(attr.m_hDC);
+    const CSize attrExtent = rec.Extent(chart.m_LabelFont, "1000");
+    ASSERT_NE(attrExtent.cx, outputExtent.cx);
+
+    chart.SetGridNum(2, 0);
+    chart.SetTitleView(false, 1);
+    chart.AddLabels();
+    rec.dc.SetAttribDC(rec.dc.m_hDC);
+    const auto texts = rec.Texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1].text, "1000");
+    EXPECT_EQ(texts[1].at.x, 1100 - attrExtent.cx / 2);
+}
+
 TEST_F(ChartAxesDrawing, LabelsUseTheFixedPointFormatOfTheirAxis)
 {
     struct Case

@@ -194,21 +194,21 @@ struct LocationCase
 
 TEST(ChartMappingTest, AxisLocationByModeFrameAndRange)
 {
-    // X axis over a Y range 0..3, Y axis over an X range 10..20.
+    // X axis over a Y range -1..3, Y axis over an X range -10..20.
     const LocationCase xCases[] = {
-        {"mode 3 clamped to the maximum", 3, 5.0, 1, 3.0},
-        {"mode 3 clamped to the minimum", 3, -1.0, 1, 0.0},
+        {"mode 3 lowered to the maximum", 3, 5.0, 1, 3.0},
+        {"mode 3 raised to the minimum", 3, -4.0, 1, -1.0},
         {"mode 3 inside", 3, 1.25, 0, 1.25},
         {"mode 2 stores 0", 2, 7.0, 1, 0.0},
         {"mode 0 with frame keeps the stored 0", 0, 9.0, 1, 0.0},
-        {"mode 0 without frame", 0, 9.0, 0, 0.0},
+        {"mode 0 without frame", 0, 9.0, 0, -1.0},
         {"mode 1 without frame", 1, 9.0, 0, 3.0},
         {"mode 1 with frame", 1, 9.0, 1, 0.0},
     };
     for (const LocationCase& c : xCases) {
         SCOPED_TRACE(c.name);
         CChart chart;
-        chart.SetScale(10.0, 0.0, 20.0, 3.0);
+        chart.SetScale(-10.0, -1.0, 20.0, 3.0);
         chart.SetPlotBorder(c.border != 0);
         chart.SetXloc(c.mode, c.stored);
         EXPECT_EQ(chart.m_nXAxisLoc, c.mode);
@@ -217,20 +217,29 @@ TEST(ChartMappingTest, AxisLocationByModeFrameAndRange)
     }
     const LocationCase yCases[] = {
         {"mode 3 inside", 3, 12.5, 1, 12.5},
-        {"mode 3 clamped to the maximum", 3, 50.0, 1, 20.0},
-        {"mode 2 outside the range is raised to the minimum", 2, 4.0, 1, 10.0},
-        {"mode 0 without frame", 0, 0.0, 0, 10.0},
+        {"mode 3 lowered to the maximum", 3, 50.0, 1, 20.0},
+        {"mode 3 raised to the minimum", 3, -50.0, 0, -10.0},
+        {"mode 2 stores 0", 2, 4.0, 1, 0.0},
+        {"mode 0 without frame", 0, 0.0, 0, -10.0},
         {"mode 1 without frame", 1, 0.0, 0, 20.0},
+        {"mode 1 with frame", 1, 0.0, 1, 0.0},
     };
     for (const LocationCase& c : yCases) {
         SCOPED_TRACE(c.name);
         CChart chart;
-        chart.SetScale(10.0, 0.0, 20.0, 3.0);
+        chart.SetScale(-10.0, -1.0, 20.0, 3.0);
         chart.SetPlotBorder(c.border != 0);
         chart.SetYloc(c.mode, c.stored);
         EXPECT_EQ(chart.m_nYAxisLoc, c.mode);
+        EXPECT_EQ(chart.GetYaxisType().m_dLocation, c.mode == 3 ? c.stored : 0.0);
         EXPECT_DOUBLE_EQ(chart.GetYAxisLocation(), c.expected);
     }
+
+    // A crossing value outside the range is kept inside it even for 0 itself.
+    CChart chart;
+    chart.SetScale(0.0, 2.0, 10.0, 5.0);
+    chart.SetXloc(2, 0.0);
+    EXPECT_DOUBLE_EQ(chart.GetXAxisLocation(), 2.0);
 }
 
 TEST(ChartMappingTest, AreaAccessorsNameTheRecordsThemselves)
