@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <string>
 #include <vector>
 
 namespace {
+
+// Mapped coordinates are kept within +-2^30, far outside every surface.
+constexpr int kFar = 1 << 30;
 
 using chart_test::Line;
 using chart_test::RecordingDC;
@@ -466,17 +468,17 @@ TEST(ChartAxesTest, ZeroWidthRangesDrawOnlyDefinedCoordinates)
     const auto polylines = rec.Shapes("Polyline");
     ASSERT_EQ(polylines.size(), 1u);
     ASSERT_EQ(polylines[0].logical.size(), 3u);
-    EXPECT_EQ(CPoint(polylines[0].logical[0]), CPoint(INT_MIN, INT_MIN));
+    EXPECT_EQ(CPoint(polylines[0].logical[0]), CPoint(-kFar, -kFar));
     EXPECT_EQ(CPoint(polylines[0].logical[1]), CPoint(100, 100));
-    EXPECT_EQ(CPoint(polylines[0].logical[2]), CPoint(INT_MAX, INT_MAX));
+    EXPECT_EQ(CPoint(polylines[0].logical[2]), CPoint(kFar, kFar));
     // Grid lines collapse onto the origin; the axes at zero map to the extremes
     // (and fall outside the surface). No other coordinate appears.
     const auto lines = rec.Lines();
     ASSERT_FALSE(lines.empty());
     for (const Line& l : lines) {
         for (const CPoint& p : {l.from, l.to}) {
-            EXPECT_TRUE(p.x == 100 || p.x == INT_MAX || p.x == INT_MIN) << p.x;
-            EXPECT_TRUE(p.y == 100 || p.y == INT_MAX || p.y == INT_MIN) << p.y;
+            EXPECT_TRUE(p.x == 100 || p.x == kFar || p.x == -kFar) << p.x;
+            EXPECT_TRUE(p.y == 100 || p.y == kFar || p.y == -kFar) << p.y;
         }
     }
 }

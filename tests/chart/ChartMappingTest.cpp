@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cmath>
 #include <limits>
 
 namespace {
+
+// Mapped coordinates are kept within +-2^30, far outside every surface.
+constexpr int kFar = 1 << 30;
 
 CChart& MakeChart(CChart& chart, CRect plot, double x0, double x1, double y0, double y1)
 {
@@ -165,16 +167,16 @@ TEST(ChartMappingTest, ZeroWidthRangeAndFarValuesStayDefined)
     EXPECT_EQ(origin.x, 100);
     EXPECT_EQ(origin.y, 100);
     const CPoint above = chart.TransPhyToLog(6.0, 3.0);
-    EXPECT_EQ(above.x, INT_MAX);
-    EXPECT_EQ(above.y, INT_MAX);
+    EXPECT_EQ(above.x, kFar);
+    EXPECT_EQ(above.y, kFar);
     const CPoint below = chart.TransPhyToLog(4.0, 1.0);
-    EXPECT_EQ(below.x, INT_MIN);
-    EXPECT_EQ(below.y, INT_MIN);
+    EXPECT_EQ(below.x, -kFar);
+    EXPECT_EQ(below.y, -kFar);
 
     CChart far;
     MakeChart(far, CRect(0, 100, 100, 0), 0, 100, 0, 100);
-    EXPECT_EQ(far.TransPhyToLog(1e300, -1e300).x, INT_MAX);
-    EXPECT_EQ(far.TransPhyToLog(1e300, -1e300).y, INT_MIN);
+    EXPECT_EQ(far.TransPhyToLog(1e300, -1e300).x, kFar);
+    EXPECT_EQ(far.TransPhyToLog(1e300, -1e300).y, -kFar);
     const double nan = std::numeric_limits<double>::quiet_NaN();
     EXPECT_EQ(far.TransPhyToLog(nan, nan).x, 0);
     MakeChart(chart, CRect(100, 1100, 1100, 100), 5.0, 5.0, 2.0, 2.0);

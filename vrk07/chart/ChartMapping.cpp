@@ -14,8 +14,8 @@ namespace {
 // Offsets are truncated toward zero. An infinite scale (a zero-width range) or far
 // data would make that conversion undefined, so the value is first kept within a
 // range that the 64-bit sum with the origin cannot overflow, and NaN (zero offset
-// times an infinite scale) counts as no offset. The sum is then clamped to the
-// coordinate range, so nothing wraps around.
+// times an infinite scale) counts as no offset. The sum is then clamped to
+// +-kCoordinateLimit, so nothing wraps around.
 std::int64_t TruncateOffset(double v)
 {
     if (std::isnan(v)) {
@@ -30,6 +30,11 @@ std::int64_t TruncateOffset(double v)
     }
     return static_cast<std::int64_t>(v);
 }
+
+// Mapped coordinates stay within +-2^30: that lies far outside every surface (the
+// drawing layer clips there as well), and the headroom keeps the text extents and
+// offsets that labels and titles add to a mapped coordinate from overflowing.
+constexpr std::int64_t kCoordinateLimit = std::int64_t{1} << 30;
 
 int ClampCoordinate(std::int64_t v, std::int64_t lo, std::int64_t hi)
 {
@@ -139,8 +144,8 @@ CPoint CChart::TransPhyToLog(double x, double y)
     const std::int64_t dx = TruncateOffset((x - m_XAxis.m_dMin) * m_XAxis.m_dScale);
     const std::int64_t dy = TruncateOffset((y - m_YAxis.m_dMin) * m_YAxis.m_dScale);
     const CPoint o = GetViewOrigin();
-    std::int64_t lo = INT32_MIN;
-    std::int64_t hi = INT32_MAX;
+    std::int64_t lo = -kCoordinateLimit;
+    std::int64_t hi = kCoordinateLimit;
     if (m_bLargeCoords == 0) {
         lo = -32768;
         hi = 32767;
