@@ -1,10 +1,12 @@
 #include <vrk07/platform/gdi/CairoPaint.h>
+#include <vrk07/platform/gdi/Geometry.h>
 #include <vrk07/platform/gdi/ImageSurface.h>
 #include <vrk07/platform/gdi/Region.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace vrk::gdi {
 
@@ -118,31 +120,61 @@ cairo_pattern_t* BrushPattern(const DeviceBrush& b)
 
 // Path in cairo device units. Fill geometry uses the points themselves (a
 // pixel is inside when its centre is); strokes go through pixel centres.
-void AddPath(cairo_t* cr, const Path& path, bool forStroke)
+void AddPath(cairo_t* cr, const Path& path, bool forStroke, int strokeWidth, const RectD* limit)
 {
-    const double o = forStroke ? 0.5 : 0.0;
+    // Odd widths are centred on pixel centres, even ones on pixel corners, so
+    // that no edge of the stroke falls on a pixel centre.
+    const bool even = forStroke && strokeWidth % 2 == 0;
+    const double o = forStroke && !even ? 0.5 : 0.0;
     cairo_new_path(cr);
+    auto emit = [&](const std::vector<PointD>& pts, bool close) {
+        for (size_t i = 0; i < pts.size(); ++i) {
+            if (i == 0)
+                cairo_move_to(cr, pts[i].x, pts[i].y);
+            else
+                cairo_line_to(cr, pts[i].x, pts[i].y);
+        }
+        if (close && !pts.empty())
+            cairo_close_path(cr);
+    };
+    auto clampX = [&](double v) {
+        return limit != nullptr ? std::clamp(v, limit->left, limit->right) : v;
+    };
+    auto clampY = [&](double v) {
+        return limit != nullptr ? std::clamp(v, limit->top, limit->bottom) : v;
+    };
     switch (path.kind) {
     case Path::Polyline:
     case Path::Polygon: {
         const POINT* p = path.points;
+        std::vector<PointD> pts;
         for (int s = 0; s < path.nSubPaths; ++s) {
             const int n = path.counts[s];
-            for (int i = 0; i < n; ++i) {
-                if (i == 0)
-                    cairo_move_to(cr, p[i].x + o, p[i].y + o);
-                else
-                    cairo_line_to(cr, p[i].x + o, p[i].y + o);
-            }
-            if (path.kind == Path::Polygon && n > 0)
-                cairo_close_path(cr);
+            pts.resize(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i)
+                pts[static_cast<size_t>(i)] = PointD{p[i].x + o, p[i].y + o};
             p += n;
+            const bool closed = path.kind == Path::Polygon;
+            if (limit == nullptr || AllInside(pts.data(), pts.size(), *limit)) {
+                emit(pts, closed);
+            } else if (closed) {
+                // Far outside: cut at the limit, which keeps the covered area inside it.
+                emit(ClipPolygon(pts.data(), pts.size(), *limit), true);
+            } else {
+                std::vector<std::vector<PointD>> runs;
+                ClipPolyline(pts.data(), pts.size(), *limit, runs);
+                for (const auto& run : runs)
+                    emit(run, false);
+            }
         }
         break;
     }
     case Path::Rect: {
-        const RECT& r = path.rect;
-        if (forStroke)
+        const RectD r{clampX(path.rect.left), clampY(path.rect.top), clampX(path.rect.right),
+                      clampY(path.rect.bottom)};
+        if (forStroke && even)
+            cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
+        else if (forStroke)
             cairo_rectangle(cr, r.left + 0.5, r.top + 0.5, r.right - r.left - 1.0,
                             r.bottom - r.top - 1.0);
         else
@@ -150,7 +182,8 @@ void AddPath(cairo_t* cr, const Path& path, bool forStroke)
         break;
     }
     case Path::Ellipse: {
-        const RECT& r = path.rect;
+        const RectD r{clampX(path.rect.left), clampY(path.rect.top), clampX(path.rect.right),
+                      clampY(path.rect.bottom)};
         const double cx = (r.left + r.right) / 2.0;
         const double cy = (r.top + r.bottom) / 2.0;
         const double rx = std::max(0.0, (r.right - r.left - 1) / 2.0);

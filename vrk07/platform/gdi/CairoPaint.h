@@ -2,6 +2,7 @@
 // SVG), so that every output draws the same shapes, dashes and brushes.
 #pragma once
 
+#include <vrk07/platform/gdi/Geometry.h>
 #include <vrk07/platform/gdi/Surface.h>
 
 #include <cairo.h>
@@ -35,8 +36,13 @@ void SetSourceColor(cairo_t* cr, COLORREF c);
 // A cairo source for a brush (hatch tiles, patterns aligned to the brush origin); destroy it after.
 cairo_pattern_t* BrushPattern(const DeviceBrush& b);
 // The path of a primitive. Fill geometry uses the points themselves (a pixel
-// is inside when its centre is); strokes go through pixel centres.
-void AddPath(cairo_t* cr, const Path& path, bool forStroke);
+// is inside when its centre is); strokes of odd width go through pixel
+// centres, of even width through pixel corners (the rectangle's own edges).
+// With a limit, geometry beyond it is cut (lines, polygons) or clamped
+// (rectangles, ellipses) first: cairo's fixed-point coordinates overflow
+// past about 2^23.
+void AddPath(cairo_t* cr, const Path& path, bool forStroke, int strokeWidth = 1,
+             const RectD* limit = nullptr);
 // Width, caps and joins of a pen (cosmetic: width 1, flat caps).
 void SetPenStroke(cairo_t* cr, const DevicePen& pen, bool cosmetic);
 // The cosmetic dash pattern of the pen at a phase (none for solid pens).

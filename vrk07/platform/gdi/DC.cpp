@@ -455,12 +455,12 @@ HGDIOBJ SelectBoth(const CDC& dc, GdiRecord* record)
         return nullptr;
     DeviceContext* o = DeviceContext::FromHandle(dc.m_hDC);
     DeviceContext* a = DeviceContext::FromHandle(dc.m_hAttribDC);
-    GdiRecord* prev = nullptr;
+    HGDIOBJ prev = nullptr;
     if (o != nullptr && o != a)
         prev = o->Select(record);
     if (a != nullptr)
         prev = a->Select(record);
-    return prev != nullptr ? prev->Handle() : nullptr;
+    return prev;
 }
 
 GdiRecord* RecordOfType(const CGdiObject* obj, DWORD type)
@@ -504,8 +504,7 @@ CBitmap* CDC::SelectObject(CBitmap* pBitmap)
     GdiRecord* r = RecordOfType(pBitmap, OBJ_BITMAP);
     if (o == nullptr || r == nullptr)
         return nullptr;
-    GdiRecord* prev = o->Select(r);
-    return prev != nullptr ? CBitmap::FromHandle(static_cast<HBITMAP>(prev->Handle())) : nullptr;
+    return CBitmap::FromHandle(static_cast<HBITMAP>(o->Select(r)));
 }
 
 int CDC::SelectObject(CRgn* pRgn)
@@ -532,8 +531,7 @@ HGDIOBJ CDC::SelectObject(HGDIOBJ hObject)
     }
     if (r->type == OBJ_BITMAP) {
         DeviceContext* o = Out();
-        GdiRecord* prev = o != nullptr ? o->Select(r) : nullptr;
-        return prev != nullptr ? prev->Handle() : nullptr;
+        return o != nullptr ? o->Select(r) : nullptr;
     }
     return SelectBoth(*this, r);
 }

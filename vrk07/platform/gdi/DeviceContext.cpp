@@ -514,7 +514,7 @@ GdiRecord* DeviceContext::Current(DWORD type) const
     }
 }
 
-GdiRecord* DeviceContext::Select(GdiRecord* record)
+HGDIOBJ DeviceContext::Select(GdiRecord* record)
 {
     if (record == nullptr || record->deleted)
         return nullptr;
@@ -542,8 +542,7 @@ GdiRecord* DeviceContext::Select(GdiRecord* record)
         return nullptr;
     }
     GdiRecord* previous = slot->get();
-    // The previous record must outlive this call for the caller to name it.
-    Selection keep(*slot);
+    HGDIOBJ previousHandle = previous != nullptr ? previous->Handle() : nullptr;
     *slot = Selection(record);
     if (record->type == OBJ_BITMAP) {
         m_surface = record->image;
@@ -553,7 +552,7 @@ GdiRecord* DeviceContext::Select(GdiRecord* record)
         fontCache.reset();
         fontCacheKey = 0;
     }
-    return previous;
+    return previousHandle;
 }
 
 // ---- attributes --------------------------------------------------------------

@@ -157,10 +157,11 @@ public:
     double ScaleY() const;
 
     // ---- objects
-    // Selects a pen, brush, font or bitmap record; returns the previous record
-    // of that type, or null on failure (unknown handle, a bitmap selected
-    // elsewhere or not compatible, a region: see SelectClipRgn).
-    GdiRecord* Select(GdiRecord* record);
+    // Selects a pen, brush, font or bitmap record; returns the handle of the
+    // previous one of that type (dead when it was deleted while selected), or
+    // null on failure (a deleted record, a bitmap selected elsewhere or into a
+    // context that is not a memory context, a region: see SelectClipRgn).
+    HGDIOBJ Select(GdiRecord* record);
     GdiRecord* Current(DWORD type) const;
 
     // ---- attributes (each returns the previous value)

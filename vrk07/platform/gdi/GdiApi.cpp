@@ -125,8 +125,7 @@ HGDIOBJ SelectObject(HDC hDC, HGDIOBJ hObject)
         const int type = dc->SelectClipRgn(&r->region, RGN_COPY);
         return reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(type));
     }
-    GdiRecord* prev = dc->Select(r);
-    return prev != nullptr ? prev->Handle() : nullptr;
+    return dc->Select(r);
 }
 
 HGDIOBJ GetCurrentObject(HDC hDC, UINT uObjectType)

@@ -443,10 +443,14 @@ struct ImageSurface::Impl
         cairo_t* cr = cairo_create(mask);
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
         cairo_translate(cr, -box.left, -box.top);
-        AddPath(cr, path, stroke);
+        const RectD limit{box.left - margin - 16, box.top - margin - 16, box.right + margin + 16,
+                          box.bottom + margin + 16};
+        AddPath(cr, path, stroke, stroke && pen != nullptr ? pen->width : 1, &limit);
         cairo_set_source_rgba(cr, 0, 0, 0, 1);
         if (stroke) {
             SetPenStroke(cr, *pen, pen->IsCosmetic());
+            if (path.kind == Path::Rect)
+                cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER); // square corners
             if (dashed)
                 SetCosmeticDash(cr, *pen, dashPhase);
             cairo_stroke(cr);
@@ -552,8 +556,10 @@ struct ImageSurface::Impl
         cairo_t* cr = cairo_create(s.m_surface);
         SetCairoClip(cr, info);
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+        const double margin = pen != nullptr ? pen->width * 10.0 + 16.0 : 16.0;
+        const RectD limit{-margin, -margin, s.m_width + margin, s.m_height + margin};
         if (brush != nullptr && path.kind != Path::Polyline) {
-            AddPath(cr, path, path.kind == Path::Rect || path.kind == Path::Ellipse);
+            AddPath(cr, path, path.kind == Path::Rect || path.kind == Path::Ellipse, 1, &limit);
             cairo_set_fill_rule(cr, path.fillMode == WINDING ? CAIRO_FILL_RULE_WINDING
                                                              : CAIRO_FILL_RULE_EVEN_ODD);
             cairo_pattern_t* pat = BrushPattern(*brush);
@@ -562,8 +568,10 @@ struct ImageSurface::Impl
             cairo_fill(cr);
         }
         if (pen != nullptr) {
-            AddPath(cr, path, true);
+            AddPath(cr, path, true, pen->width, &limit);
             SetPenStroke(cr, *pen, pen->IsCosmetic());
+            if (path.kind == Path::Rect)
+                cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
             const bool dashed = pen->IsCosmetic() && CosmeticDash(pen->style).count != 0;
             if (dashed && pen->bkMode == OPAQUE) {
                 SetSourceColor(cr, pen->bkColor);
