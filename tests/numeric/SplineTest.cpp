@@ -349,6 +349,14 @@ TEST(Spline, TheProtectedStepsWorkWithoutSolve)
     solved.Solve();
     EXPECT_EQ(SecondDerivatives(direct), SecondDerivatives(solved));
 
+    // A minimum lowered below two points leaves no row to solve.
+    Points one{{3}, {7}};
+    CSpline single = Build(one);
+    single.m_nMinData = 1;
+    single.Solve();
+    EXPECT_EQ(SecondDerivatives(single), (std::vector<double>{0}));
+    EXPECT_EQ(single.Expect(3.0), 7.0);
+
     // Solving without a system built first stays inside the arrays.
     DirectSpline unformed(5, p.x.data(), p.y.data());
     unformed.SolveBandedSystem();

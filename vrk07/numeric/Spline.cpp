@@ -130,7 +130,10 @@ void CSpline::SolveBandedSystem()
         F[j] = F[j] - E[j] * G[j - 1];
         R[j] = R[j] - E[j] * R[j - 1];
     }
-    E[n - 2] = R[n - 2] / F[n - 2];
+    // With the minimum lowered to a single point there is no row to solve.
+    if (n >= 2) {
+        E[n - 2] = R[n - 2] / F[n - 2];
+    }
     for (int i = n - 3; i >= 1; i--) {
         E[i] = (R[i] - G[i] * E[i + 1]) / F[i];
     }
