@@ -496,8 +496,9 @@ protected:
         const FontFile& f = *m_file;
         const FontMetrics& m = m_metrics;
         underlineSize = std::max(1, RoundPositive(f.underlineThickness * m_scale));
-        // underline_position is the top of the bar below the baseline
-        underlineY = m.ascent + std::max(0, RoundPositive(-f.underlinePosition * m_scale));
+        // underline_position is the centre of the bar, up from the baseline
+        double top = f.underlinePosition + f.underlineThickness / 2.0;
+        underlineY = m.ascent + std::max(0, RoundPositive(-top * m_scale));
         if (underlineY + underlineSize > m.height)
             underlineY = std::max(m.ascent, m.height - underlineSize);
         strikeSize = std::max(1, RoundPositive(f.strikeSize * m_scale));
