@@ -56,8 +56,8 @@ struct Shape
 class RecordingDC
 {
 public:
-    // sizeX x sizeY device pixels; the logical space is y-up with window extent
-    // (windowX, windowY) over the whole output unless `yUp` is false (MM_TEXT).
+    // size x size device pixels at dpi; the logical space is the chart's y-up space of
+    // 1200 x 1200 units over the whole output, or MM_TEXT when `yUp` is false.
     explicit RecordingDC(bool yUp = true, int size = 1200, int dpi = 96)
     {
         dc.CreateRecordingDC(size, size, dpi);
