@@ -483,6 +483,38 @@ TEST(ChartAxesTest, ZeroWidthRangesDrawOnlyDefinedCoordinates)
     }
 }
 
+// A derived chart that logs the virtual calls the base makes.
+class LoggingChart : public CChart
+{
+public:
+    void Scale() override
+    {
+        calls.push_back("Scale");
+        CChart::Scale();
+    }
+    CPoint GetViewOrigin() override { return CPoint(7, 9); }
+    void DrawTitles() override { calls.push_back("DrawTitles"); }
+    void AddLabels() override { calls.push_back("AddLabels"); }
+    void AddGrids() override { calls.push_back("AddGrids"); }
+    void AddAxis() override { calls.push_back("AddAxis"); }
+
+    std::vector<std::string> calls;
+};
+
+TEST(ChartAxesTest, CreateAndTheMappingReachTheDerivedChart)
+{
+    RecordingDC rec;
+    LoggingChart chart;
+    CChart& base = chart;
+    EXPECT_EQ(base.Create(&rec.dc, CRect(0, 1200, 1200, 0), CRect(0, 1000, 1000, 0), "", "", ""),
+              1);
+    const std::vector<std::string> expected = {"Scale", "DrawTitles", "AddLabels", "AddGrids"};
+    EXPECT_EQ(chart.calls, expected);
+    // The derived origin moves every mapped point; the default range maps 1:1 here.
+    EXPECT_EQ(base.TransPhyToLog(10.0, 20.0), CPoint(17, 29));
+    EXPECT_EQ(base.TransLogToPhy(CPoint(17, 29)).x, 10.0);
+}
+
 TEST(ChartAxesTest, CreateDrawsTheWholeFrameOfAFreshChart)
 {
     SyntheticFonts synthetic;

@@ -34,6 +34,43 @@ void ExpectPen(CPen& pen, UINT style, int width, COLORREF color)
     EXPECT_EQ(lp.lopnColor, color);
 }
 
+// Hosts and editors address the fields directly; they must lie in their listed order.
+template <class... Fields> bool InOrder(const Fields*... fields)
+{
+    const char* addresses[] = {reinterpret_cast<const char*>(fields)...};
+    for (size_t i = 1; i < sizeof...(Fields); ++i) {
+        if (!(addresses[i - 1] < addresses[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(RecordsTest, FieldsLieInTheirListedOrder)
+{
+    AxisType a;
+    EXPECT_TRUE(InOrder(&a.m_bShowAxis, &a.m_bShowGrid, &a.m_GridPen, &a.m_AxisPen, &a.m_nGridNum,
+                        &a.m_bShowLabels, &a.m_dMin, &a.m_dMax, &a.m_dScale, &a.m_dReserved,
+                        &a.m_dLocation, &a.m_nTicDecimal));
+    TitleType t;
+    EXPECT_TRUE(InOrder(&t.m_strText, &t.m_crColor, &t.m_nReserved1, &t.m_nReserved2, &t.m_bShow));
+    WindowType w;
+    EXPECT_TRUE(InOrder(&w.m_Rect, &w.m_bBorder, &w.m_Brush, &w.m_Pen));
+    LegendType l;
+    EXPECT_TRUE(InOrder(&l.m_bShow, &l.m_nPosition, &l.m_Window));
+    CScaleType s;
+    EXPECT_TRUE(InOrder(&s.m_dwFlags, &s.m_dMin, &s.m_dMax));
+    CChart c;
+    EXPECT_TRUE(InOrder(&c.m_pDC, &c.m_nReserved, &c.m_bHideXLabels, &c.m_nYAxisLoc, &c.m_nXAxisLoc,
+                        &c.m_ChartWnd, &c.m_PlotWnd, &c.m_Title, &c.m_XLabel, &c.m_YLabel,
+                        &c.m_XAxis, &c.m_YAxis, &c.m_Legend, &c.m_SerialPens, &c.m_LogFont,
+                        &c.m_TitleFont, &c.m_SpareFont, &c.m_LabelFont, &c.m_bRecreateFonts,
+                        &c.m_nFontSize, &c.m_nFontScale, &c.m_bLargeCoords));
+    // The 16-bit fields are 16 bits wide.
+    static_assert(sizeof(a.m_nTicDecimal) == 2 && sizeof(t.m_nReserved1) == 2 &&
+                  sizeof(l.m_nPosition) == 2 && sizeof(c.m_nXAxisLoc) == 2);
+}
+
 TEST(RecordsTest, FreshAxisHasTheDefaultRangeGridAndPens)
 {
     AxisType axis;
