@@ -439,6 +439,55 @@ TEST(ObjectArchiveTest, BadClassesSchemasAndReferences)
               CArchiveException::endOfFile);
 }
 
+class CArchiveTestVersioned : public CObject
+{
+    DECLARE_SERIAL(CArchiveTestVersioned)
+public:
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsLoading())
+            m_nSchemaSeen = ar.GetObjectSchema();
+    }
+    UINT m_nSchemaSeen = 0;
+};
+IMPLEMENT_SERIAL(CArchiveTestVersioned, CObject, VERSIONABLE_SCHEMA | 2)
+
+class CArchiveTestPlain : public CObject
+{
+    DECLARE_DYNCREATE(CArchiveTestPlain)
+};
+IMPLEMENT_DYNCREATE(CArchiveTestPlain, CObject)
+
+TEST(ObjectArchiveTest, VersionableSchemasAndClassesWithoutOne)
+{
+    // An older schema loads into a versionable class, which learns which schema it reads.
+    const Bytes name = {'C', 'A', 'r', 'c', 'h', 'i', 'v', 'e', 'T', 'e', 's',
+                        't', 'V', 'e', 'r', 's', 'i', 'o', 'n', 'e', 'd'};
+    CObject* p = nullptr;
+    EXPECT_EQ(Load(Concat({{0xFF, 0xFF, 1, 0, 21, 0}, name}), [&](CArchive& ar) { ar >> p; }), -1);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(static_cast<CArchiveTestVersioned*>(p)->m_nSchemaSeen, 1u);
+    delete p;
+    CArchiveTestVersioned v;
+    EXPECT_EQ(Store([&](CArchive& ar) { ar << &v; })[2], 2); // stored with its own schema
+
+    // A class with dynamic creation only has no archive form.
+    CArchiveTestPlain plain;
+    int cause = -1;
+    try {
+        Store([&](CArchive& ar) { ar << &plain; });
+    } catch (CArchiveException* e) {
+        cause = e->m_cause;
+        e->Delete();
+    }
+    EXPECT_EQ(cause, CArchiveException::badClass);
+    const Bytes plainName = {'C', 'A', 'r', 'c', 'h', 'i', 'v', 'e', 'T',
+                             'e', 's', 't', 'P', 'l', 'a', 'i', 'n'};
+    EXPECT_EQ(
+        Load(Concat({{0xFF, 0xFF, 0xFF, 0xFF, 17, 0}, plainName}), [&](CArchive& ar) { ar >> p; }),
+        CArchiveException::badClass);
+}
+
 TEST(ArchiveTextTest, ReadStringSplitsLines)
 {
     const Bytes text = {'a', 'b', '\r', '\n', '\n', 'c'};

@@ -361,10 +361,13 @@ void CArchive::WriteClass(const CRuntimeClass* pClassRef)
         WriteTag(it->second, true);
         return;
     }
+    if (pClassRef->m_wSchema == 0xFFFF)
+        AfxThrowArchiveException(CArchiveException::badClass); // not serializable
     const std::size_t nLen = std::strlen(pClassRef->m_lpszClassName);
     if (nLen > kMaxClassName)
         AfxThrowArchiveException(CArchiveException::badClass);
-    *this << kNewClassTag << static_cast<WORD>(pClassRef->m_wSchema) << static_cast<WORD>(nLen);
+    *this << kNewClassTag << static_cast<WORD>(pClassRef->m_wSchema & 0xFFFF)
+          << static_cast<WORD>(nLen);
     Write(pClassRef->m_lpszClassName, static_cast<UINT>(nLen));
     m_storeMap.emplace(pClassRef, m_nMapCount++);
 }
@@ -415,7 +418,9 @@ CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT
         CRuntimeClass* pClass = CRuntimeClass::FromName(szName);
         if (pClass == nullptr)
             AfxThrowArchiveException(CArchiveException::badClass);
-        if (pClass->m_wSchema != wSchema)
+        if (pClass->m_wSchema == 0xFFFF || pClass->m_pfnCreateObject == nullptr)
+            AfxThrowArchiveException(CArchiveException::badClass); // not serializable
+        if ((pClass->m_wSchema & VERSIONABLE_SCHEMA) == 0 && pClass->m_wSchema != wSchema)
             AfxThrowArchiveException(CArchiveException::badSchema);
         if (pClassRefRequested != nullptr && !pClass->IsDerivedFrom(pClassRefRequested))
             AfxThrowArchiveException(CArchiveException::badClass);

@@ -26,8 +26,10 @@
 // an object written before the WORD of its index. Classes and objects share one index sequence
 // that starts at 1. Indexes from 0x7FFF on use the WORD 0x7FFF and a DWORD (with bit 31 set for
 // a class). Loading creates objects through the class registry; an unknown class or one that
-// is not of the requested kind throws badClass, a stored schema that differs from the class's
-// throws badSchema, and an index that refers to nothing loaded throws badIndex.
+// is not of the requested kind or not serializable (schema 0xFFFF) throws badClass, a stored
+// schema that differs from the class's throws badSchema (unless the class was implemented with
+// VERSIONABLE_SCHEMA | schema: then GetObjectSchema tells the object which one it reads), and an
+// index that refers to nothing loaded throws badIndex.
 //
 // The archive does not buffer: every value goes straight to (or comes straight from) the file,
 // so the file's position always matches what has been stored or loaded.

@@ -58,6 +58,7 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
         return FALSE;
     }
     m_strFileName = lpszFileName;
+    m_bWritable = access != modeRead;
     return TRUE;
 }
 
@@ -83,7 +84,8 @@ ULONGLONG CFile::GetLength() const
 {
     if (m_pStream == nullptr)
         return 0;
-    std::fflush(m_pStream);
+    if (m_bWritable)
+        std::fflush(m_pStream);
     struct stat st;
     if (fstat(fileno(m_pStream), &st) != 0 || st.st_size < 0)
         return 0;

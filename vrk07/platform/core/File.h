@@ -70,4 +70,5 @@ protected:
 
 private:
     std::FILE* m_pStream = nullptr;
+    bool m_bWritable = false; // pending writes must reach the file before its size is read
 };

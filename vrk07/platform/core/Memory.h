@@ -18,8 +18,8 @@ void FreeBlock(void* pBlock) noexcept;
 // Test hook: after nOk further successful allocations through AllocateBlock/ReallocateBlock,
 // the next nFail ones fail as if memory were exhausted; after that allocation works again.
 // FailNextAllocations(n) is FailAllocationsAfter(0, n). ResetAllocationFailures() cancels.
-// Every growing collection (CArray and its derived arrays, CObList, CString storage is not
-// covered) and CMemFile allocate through this path.
+// CArray and the arrays derived from it, CObList and CMemFile allocate through this path;
+// CString does not.
 void FailAllocationsAfter(int nOk, int nFail);
 void FailNextAllocations(int nFail);
 void ResetAllocationFailures();

@@ -90,6 +90,9 @@ public:
     static CRuntimeClass* _GetBaseClass() { return nullptr; }
 };
 
+// Added to an IMPLEMENT_SERIAL schema: objects stored with another schema load as well.
+constexpr UINT VERSIONABLE_SCHEMA = 0x80000000u;
+
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
 
 // Classic declaration macros, placed in the class body (they leave the access at public).
@@ -138,7 +141,7 @@ public:                                                                         
     {                                                                                              \
         return new class_name;                                                                     \
     }                                                                                              \
-    CArchive& operator>>(CArchive& ar, class_name*& pOb)                                           \
+    [[maybe_unused]] CArchive& operator>>(CArchive& ar, class_name*& pOb)                          \
     {                                                                                              \
         pOb = static_cast<class_name*>(ar.ReadObject(RUNTIME_CLASS(class_name)));                  \
         return ar;                                                                                 \

@@ -47,6 +47,9 @@ public:
 
     bool operator==(POINT point) const { return x == point.x && y == point.y; }
     bool operator!=(POINT point) const { return !(*this == point); }
+    // Same-class forms, so that C++20's reversed candidates cannot make a == b ambiguous.
+    bool operator==(const CPoint& point) const { return x == point.x && y == point.y; }
+    bool operator!=(const CPoint& point) const { return !(*this == point); }
     void operator+=(SIZE size);
     void operator-=(SIZE size);
     void operator+=(POINT point) { Offset(point.x, point.y); }

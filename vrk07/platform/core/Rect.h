@@ -142,6 +142,8 @@ public:
     }
     bool operator==(const RECT& rect) const { return ::EqualRect(this, &rect) != 0; }
     bool operator!=(const RECT& rect) const { return !(*this == rect); }
+    bool operator==(const CRect& rect) const { return ::EqualRect(this, &rect) != 0; }
+    bool operator!=(const CRect& rect) const { return !(*this == rect); }
     void operator+=(POINT point) { OffsetRect(point.x, point.y); }
     void operator+=(SIZE size) { OffsetRect(size.cx, size.cy); }
     void operator+=(LPCRECT lpRect) { InflateRect(lpRect); }

@@ -30,6 +30,8 @@ public:
 
     bool operator==(SIZE size) const { return cx == size.cx && cy == size.cy; }
     bool operator!=(SIZE size) const { return !(*this == size); }
+    bool operator==(const CSize& size) const { return cx == size.cx && cy == size.cy; }
+    bool operator!=(const CSize& size) const { return !(*this == size); }
     void operator+=(SIZE size)
     {
         cx += size.cx;
