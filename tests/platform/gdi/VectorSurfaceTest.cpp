@@ -1,5 +1,9 @@
 #include <vrk07/platform/gdi/VectorSurface.h>
 
+#include <vrk07/platform/gdi/Bitmap.h>
+#include <vrk07/platform/gdi/DC.h>
+#include <vrk07/platform/gdi/Font.h>
+
 #include <vrk07/platform/gdi/FontEngine.h>
 #include <vrk07/platform/gdi/ImageSurface.h>
 #include <vrk07/platform/gdi/Region.h>
@@ -260,4 +264,53 @@ TEST(VectorSurface, FarCoordinatesAndEmptyClipsAreHarmless)
     EXPECT_EQ(pdf->SetPixel(-1, 5, 0, info), CLR_INVALID);
     EXPECT_EQ(pdf->EndDoc(), 1);
     EXPECT_EQ(pdf->Status(), 0);
+}
+
+TEST(VectorSurface, HostContextsPrintPagesThroughTheClassicCalls)
+{
+    std::string path = TempPath("host.pdf");
+    {
+        CDC dc;
+        ASSERT_TRUE(dc.CreatePdfDC(path.c_str(), 612, 792));
+        EXPECT_TRUE(dc.IsPrinting());
+        EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSY), 72);
+        EXPECT_EQ(dc.GetDeviceCaps(TECHNOLOGY), DT_RASPRINTER);
+        EXPECT_EQ(dc.GetPixel(5, 5), CLR_INVALID);
+        EXPECT_GT(dc.StartDoc("report"), 0);
+        for (int page = 0; page < 3; ++page) {
+            EXPECT_GT(dc.StartPage(), 0);
+            dc.SetMapMode(MM_LOENGLISH); // y up, 0.01 inch
+            CFont font;
+            font.CreatePointFont(120, "Times New Roman", &dc);
+            CFont* old = dc.SelectObject(&font);
+            dc.TextOut(100, -100, CString("Page ") + CString(page == 0 ? "one" : "more"));
+            dc.SelectObject(old);
+            // a stamp made in a memory context, as the charts make markers
+            CDC mem;
+            ASSERT_TRUE(mem.CreateCompatibleDC(&dc));
+            CBitmap bmp;
+            ASSERT_TRUE(bmp.CreateCompatibleBitmap(&dc, 8, 8));
+            CBitmap* oldBmp = mem.SelectObject(&bmp);
+            mem.FillSolidRect(0, 0, 8, 8, RGB(255, 0, 0));
+            dc.StretchBlt(100, -300, 100, -100, &mem, 0, 0, 8, 8, SRCAND);
+            dc.PatBlt(300, -300, 100, -100, DSTINVERT);
+            mem.SelectObject(oldBmp);
+            EXPECT_GT(dc.EndPage(), 0);
+        }
+        EXPECT_GT(dc.EndDoc(), 0);
+    }
+    std::string data = Slurp(path);
+    EXPECT_EQ(data.substr(0, 5), "%PDF-");
+    EXPECT_NE(data.find("/Count 3"), std::string::npos);
+    EXPECT_NE(data.find("/MediaBox [ 0 0 612 792 ]"), std::string::npos);
+    EXPECT_NE(data.find("LiberationSerif"), std::string::npos); // the font is embedded
+
+    CDC svg;
+    ASSERT_TRUE(svg.CreateSvgDC(TempPath("host.svg").c_str(), 100, 100));
+    EXPECT_FALSE(svg.IsPrinting());
+    EXPECT_EQ(svg.GetDeviceCaps(LOGPIXELSX), 96);
+    CDC bad;
+    EXPECT_FALSE(bad.CreatePdfDC("/nonexistent-dir/x.pdf", 100, 100));
+    EXPECT_FALSE(bad.CreateSvgDC(nullptr, 100, 100));
+    EXPECT_EQ(bad.GetSafeHdc(), nullptr);
 }

@@ -168,6 +168,14 @@ bool VectorSurface::Begin(const DrawInfo& info)
         return false;
     if (info.clip && info.clip->IsEmpty())
         return false;
+    if (!m_pageDirty) {
+        // A page starts white, as paper and images do; the blends that stand
+        // in for raster operations need that backdrop.
+        cairo_save(m_cr);
+        cairo_set_source_rgb(m_cr, 1, 1, 1);
+        cairo_paint(m_cr);
+        cairo_restore(m_cr);
+    }
     cairo_save(m_cr);
     cairo_new_path(m_cr);
     if (info.clip) {

@@ -11,7 +11,9 @@
 // last device context lets it go) writes whatever page is still open. An SVG
 // file holds one page: drawing after its first EndPage is dropped.
 //
-// Raster operations have no vector form; they degrade to the nearest blend:
+// Pages start white (painted when something is first drawn on them), like
+// paper and like images. Raster operations have no vector form; they degrade
+// to the nearest blend:
 // SRCAND draws the source multiplied onto what is there, SRCPAINT lightens,
 // SRCINVERT and DSTINVERT use the difference with the source or with white,
 // PATCOPY fills with the brush, BLACKNESS and WHITENESS fill; any other code
