@@ -618,8 +618,10 @@ bool ImageSurface::DrawText(const FontFace& face, const TextRun& run, const Draw
     Flush();
     cairo_t* cr = cairo_create(m_surface);
     SetCairoClip(cr, info);
+    // Glyphs keep the font's own quality (smooth unless it asks for
+    // NONANTIALIASED_QUALITY); the antialiased mode smooths them all.
     TextRun r = run;
-    r.antialias = m_antialias;
+    r.antialias = run.antialias || m_antialias;
     face.Draw(cr, r);
     cairo_destroy(cr);
     MarkDirty();
