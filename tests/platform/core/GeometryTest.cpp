@@ -1,5 +1,6 @@
 #include <vrk07/platform/core/MulDiv.h>
 #include <vrk07/platform/core/Rect.h>
+#include <vrk07/platform/core/Version.h>
 
 #include <gtest/gtest.h>
 
@@ -204,6 +205,20 @@ TEST(TypesTest, WordAndColourHelpers)
     EXPECT_EQ(GetBValue(RGB(1, 2, 3)), 3);
     static_assert(sizeof(LONG) == 4 && sizeof(DWORD) == 4 && sizeof(WORD) == 2);
     static_assert(sizeof(RECT) == 16 && sizeof(POINT) == 8 && sizeof(CRect) == 16);
+}
+
+TEST(VersionTest, ReportsTheNtFamilyUnlessTestsSayOtherwise)
+{
+    OSVERSIONINFOA info{};
+    EXPECT_FALSE(GetVersionExA(&info)); // the size field must be filled in
+    EXPECT_FALSE(GetVersionExA(nullptr));
+    info.dwOSVersionInfoSize = sizeof info;
+    ASSERT_TRUE(GetVersionExA(&info));
+    EXPECT_EQ(info.dwPlatformId, VER_PLATFORM_WIN32_NT);
+    const DWORD previous = vrk::core::SetReportedPlatformId(VER_PLATFORM_WIN32_WINDOWS);
+    ASSERT_TRUE(GetVersionEx(&info));
+    EXPECT_EQ(info.dwPlatformId, 1u);
+    vrk::core::SetReportedPlatformId(previous);
 }
 
 TEST(MulDivTest, RoundsHalvesAwayFromZeroAndFailsWithMinusOne)
