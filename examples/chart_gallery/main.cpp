@@ -1,12 +1,13 @@
 // A gallery of multi-series charts, each written as PNG, SVG and PDF:
 //
-//   gallery_series   several series with automatic pens, one smoothed, axes crossing at
-//                    zero, minor grids, the default-pen legend
+//   gallery_series   several series with automatic pens, one smoothed, the default-pen
+//                    legend
 //   gallery_markers  the seven marker shapes filled and transparent, wide dashed lines,
 //                    the pattern legend
-//   gallery_ticks    short tick marks (tick percent 0.05) with minor ticks, the X axis
-//                    crossing at a stored value, grid-aligned automatic scaling
-//   gallery_topdown  a depth profile with Y growing downward
+//   gallery_ticks    short tick marks (tick percent 0.05) with minor ticks on axes that
+//                    cross at zero
+//   gallery_topdown  a depth profile with Y growing downward, the Y axis crossing at a
+//                    stored value
 //   gallery_second_x a second X scale drawn by an overlay chart
 //   gallery_dense    one series of a million points, drawn through the pixel-column
 //                    reduction on the image
@@ -35,6 +36,8 @@ void SetChartSpace(CDC& dc)
     dc.SetWindowExt(1600, 1200);
     dc.SetViewportExt(kWidth, -kHeight);
     dc.SetViewportOrg(0, kHeight);
+    // Dotted grid lines and text leave what lies under their gaps alone.
+    dc.SetBkMode(TRANSPARENT);
 }
 
 // Fonts from the chart's formula sized for this space.
@@ -75,32 +78,28 @@ void DrawSeries(CDC& dc)
     chart.CreateChart(kChartRect, kPlotRect, "Damped oscillations", "Time [s]", "Amplitude");
     // Automatic pens (pen number 0): solid black, dash blue, dot red, dash-dot green.
     AddCurve(chart, 200, 0, 10, 0, "undamped", 0, [](double t) { return std::sin(t); });
-    AddCurve(chart, 200, 0, 10, 0, "light", 0,
+    AddCurve(chart, 200, 0, 10, 0, "light damping", 0,
              [](double t) { return std::exp(-0.15 * t) * std::cos(t); });
-    AddCurve(chart, 200, 0, 10, 0, "heavy", 0,
+    AddCurve(chart, 200, 0, 10, 0, "heavy damping", 0,
              [](double t) { return 0.8 * std::exp(-0.5 * t) * std::sin(2 * t); });
-    // Nine samples, drawn through the spline.
-    AddCurve(chart, 9, 0, 10, 0, "smoothed", 1,
+    // Nine samples, drawn through the spline, with a marker at each sample.
+    AddCurve(chart, 9, 0, 10, 0, "9 samples, smoothed", 1,
              [](double t) { return 0.6 * std::cos(0.8 * t + 1); });
     chart.SetLineThickness(3, 100);
     chart.SetLineColor(3, RGB(0, 150, 0));
     chart.SetMarkerStyle(3, 1, 3, nullptr, CSize(5, 5), 0, RGB(0, 150, 0));
-    chart.ScaleChart(2);
-    chart.SetXloc(2, 0.0);
-    chart.SetYloc(2, 0.0);
+    chart.SetGridNum(7, 1);
+    chart.ScaleChartEx(0, 0, 0, 10);     // X exactly as given
+    chart.ScaleChartEx(1, 0, -1.5, 1.5); // Y likewise
     chart.SetTicDecimal(1, 1);
-    chart.SetGridNum(11, 0);
-    chart.SetGridNum(9, 1);
     chart.SetGridPen(0, PS_DOT, 0);
     chart.SetGridPen(0, PS_DOT, 1);
-    chart.SetAxisSubPen(5, PS_DOT, 0);
-    chart.SetAxisSubPen(5, PS_DOT, 1);
-    chart.SetAxisSubGridNum(3, 0);
-    chart.SetAxisSubGridNum(3, 1);
+    chart.SetShowSubGrid(false, 0);
+    chart.SetShowSubGrid(false, 1);
     chart.SetAreaColor(0, 1, RGB(250, 250, 240));
-    CRect legend(0, 0, 0, 0);
+    CRect legend(1260, 1080, 1590, 980);
     chart.SetLegend(1, 0, legend, 1);
-    chart.GetLegendType().m_Window.m_Rect = CRect(1260, 1080, 1590, 860);
+    chart.GetLegendType().m_Window.m_Rect = legend;
     chart.ShowChart(&dc);
     chart.DrawDataSerials();
     chart.DrawLegend();
@@ -118,13 +117,14 @@ void DrawMarkers(CDC& dc)
     LOGPEN outline{PS_SOLID, {1, 0}, RGB(0, 0, 0)};
     for (int style = 0; style < 7; ++style) {
         const double base = 13.0 - style;
-        AddCurve(chart, 10, 0, 9, 26, names[style], 0,
+        AddCurve(chart, 9, 1, 9, 26, names[style], 0,
                  [base](double t) { return base + 0.3 * std::sin(t); });
         const int index = chart.GetDataSerials() - 1;
         chart.GetDataSerialAt(index)->m_Pattern.m_bLine = 0;
         chart.SetMarkerStyle(index, 1, static_cast<unsigned>(style), &outline, CSize(7, 7), 0,
                              fills[style]);
-        AddCurve(chart, 10, 10, 19, 26, "", 0,
+        const std::string hollow = std::string(names[style]) + ", transparent";
+        AddCurve(chart, 9, 11, 19, 26, hollow.c_str(), 0,
                  [base](double t) { return base + 0.3 * std::cos(t); });
         chart.GetDataSerialAt(index + 1)->m_Pattern.m_bLine = 0;
         LOGPEN colored{PS_SOLID, {1, 0}, fills[style]};
@@ -137,25 +137,24 @@ void DrawMarkers(CDC& dc)
     const LONG widths[4] = {200, 300, 200, 150};
     for (int k = 0; k < 4; ++k) {
         const double base = 5.0 - k * 1.2;
-        AddCurve(chart, 60, 0, 19, 26, dashNames[k], 0,
+        AddCurve(chart, 60, 1, 19, 26, dashNames[k], 0,
                  [base, k](double t) { return base + 0.4 * std::sin(t * 0.5 + k); });
         const int index = chart.GetDataSerials() - 1;
         LOGPEN pen{static_cast<UINT>(PS_DASH + k), {widths[k], 0}, fills[k]};
         chart.SetLineStyle(index, 1, 0, &pen);
     }
-    chart.ScaleChart(0);
-    chart.SetXScale(-1, 20);
+    chart.SetXScale(0, 20);
     chart.SetYScale(0, 14);
     chart.SetGridNum(8, 1);
-    chart.SetTicDecimal(0, 0);
-    chart.SetGridNum(8, 0);
+    chart.SetGridNum(11, 0);
     chart.Scale();
     chart.SetShowSubGrid(false, 0);
     chart.SetShowSubGrid(false, 1);
     chart.SetGridPen(0, PS_DOT, 0);
     chart.SetGridPen(0, PS_DOT, 1);
-    CRect legend(1260, 1080, 1590, 150);
+    CRect legend(1255, 1080, 1595, 150);
     chart.SetLegend(1, 0, legend, 1);
+    chart.GetLegendType().m_Window.m_Rect = legend;
     chart.ShowChart(&dc);
     chart.DrawDataSerials();
     chart.DrawLegendEx();
@@ -165,23 +164,32 @@ void DrawTicks(CDC& dc)
 {
     CChartRY chart;
     UseGalleryFonts(chart);
-    chart.CreateChart(kChartRect, kPlotRect, "Stress-strain record", "Strain [%]", "Stress [MPa]");
-    AddCurve(chart, 120, 0, 12, 1, "specimen A", 0,
-             [](double e) { return 420 * (1 - std::exp(-e / 1.6)) - 60; });
-    AddCurve(chart, 120, 0, 12, 3, "specimen B", 0,
-             [](double e) { return 380 * (1 - std::exp(-e / 2.2)) - 40 + 6 * std::sin(e * 3); });
-    chart.ScaleChart(3);
+    // The titles of axes crossing inside the plot would sit on the tick labels; the chart
+    // title names both quantities instead.
+    chart.CreateChart(kChartRect, kPlotRect,
+                      "Stress [MPa] against strain [%], offset by the preload", "", "");
+    chart.GetXlabel().m_bShow = 0;
+    chart.GetYlabel().m_bShow = 0;
+    AddCurve(chart, 120, -1.5, 12, 1, "specimen A", 0,
+             [](double e) { return 420 * (1 - std::exp(-(e + 1.5) / 1.6)) - 60; });
+    AddCurve(chart, 120, -1.5, 12, 3, "specimen B", 0, [](double e) {
+        return 380 * (1 - std::exp(-(e + 1.5) / 2.2)) - 40 + 6 * std::sin(e * 3);
+    });
+    chart.SetGridNum(8, 0);
+    chart.SetGridNum(11, 1);
+    chart.ScaleChartEx(0, 0, -2, 12);
+    chart.ScaleChartEx(1, 0, -100, 400);
     chart.SetTickPercent(0.05);
-    chart.SetXloc(3, 100.0); // the X axis crosses Y at a stored value
-    chart.SetYloc(2, 0.0);   // the Y axis crosses X at zero
-    chart.SetPlotBorder(false);
+    chart.SetXloc(2, 0.0);
+    chart.SetYloc(2, 0.0);
     chart.SetGridPen(0, PS_SOLID, 0);
     chart.SetGridPen(0, PS_SOLID, 1);
     chart.SetAxisSubPen(0, PS_SOLID, 0);
     chart.SetAxisSubPen(0, PS_SOLID, 1);
-    chart.SetAxisSubGridNum(6, 1);
-    CRect legend(0, 0, 0, 0);
-    chart.SetLegend(1, 2, legend, 1);
+    chart.SetAxisSubGridNum(5, 1);
+    CRect legend(990, 760, 1225, 660);
+    chart.SetLegend(1, 0, legend, 1);
+    chart.GetLegendType().m_Window.m_Rect = legend;
     chart.ShowChart(&dc);
     chart.DrawDataSerials();
     chart.DrawLegend();
@@ -192,8 +200,12 @@ void DrawTopDown(CDC& dc)
     CChartRY chart;
     UseGalleryFonts(chart);
     chart.m_bTopDown = 1;
-    chart.CreateChart(kChartRect, kPlotRect, "Borehole temperature", "Temperature [C]",
-                      "Depth [m]");
+    // A lower plot top leaves room for the title above the X title and labels.
+    chart.CreateChart(kChartRect, CRect(190, 960, 1240, 150), "Borehole BH-1, depth [m]",
+                      "Temperature [\xC2\xB0"
+                      "C]",
+                      "");
+    chart.GetYlabel().m_bShow = 0;
     CDoubleArray x;
     CDoubleArray y;
     for (int i = 0; i <= 40; ++i) {
@@ -203,15 +215,15 @@ void DrawTopDown(CDC& dc)
     }
     chart.AddData(x, y, 3, CString("BH-1"), 0);
     chart.SetMarkerStyle(0, 1, 2, nullptr, CSize(5, 5), 0, RGB(220, 0, 0));
-    chart.SetXScale(8, 15.4); // the top-down scale raises a fractional maximum
+    chart.SetXScale(8, 15.4); // the top-down scale raises a fractional maximum: 16
     chart.SetYScale(0, 200);
-    chart.SetTicDecimal(0, 0);
     chart.SetGridNum(9, 0);
     chart.SetGridNum(11, 1);
     chart.Scale();
-    chart.SetXloc(1, 0.0); // X labels along the top
+    chart.SetXloc(1, 0.0);  // X labels and title along the top
+    chart.SetYloc(3, 10.0); // the Y axis crosses at 10 degrees, its labels beside it
+    chart.SetShowGrid(false, 1);
     chart.SetGridPen(0, PS_DOT, 0);
-    chart.SetGridPen(0, PS_DOT, 1);
     chart.SetShowSubGrid(false, 0);
     chart.SetShowSubGrid(false, 1);
     chart.ShowChart(&dc);
@@ -220,11 +232,15 @@ void DrawTopDown(CDC& dc)
 
 void DrawSecondX(CDC& dc)
 {
+    // The first scale along the top, the second one under the plot.
+    const CRect plot(190, 960, 1240, 150);
     CChartRY chart;
     UseGalleryFonts(chart);
-    chart.CreateChart(kChartRect, kPlotRect, "Pump curve", "Flow [l/s]", "Head [m]");
+    chart.CreateChart(kChartRect, plot, "Pump curve; below: 9 steps of 20 m3/h", "Flow [l/s]",
+                      "Head [m]");
     AddCurve(chart, 60, 0, 50, 3, "head", 1, [](double q) { return 42 - 0.012 * q * q; });
     chart.ScaleChart(6);
+    chart.SetXloc(1, 0.0);
     chart.SetShowSubGrid(false, 0);
     chart.SetShowSubGrid(false, 1);
     chart.SetGridPen(0, PS_DOT, 0);
@@ -232,11 +248,11 @@ void DrawSecondX(CDC& dc)
     chart.ShowChart(&dc);
     chart.DrawDataSerials();
 
-    // The overlay: the same rectangles, the flow in m3/h (x 3.6) as a second scale of
-    // ticks under the X axis; nothing of the first chart is painted over.
+    // The overlay: the same rectangles and ranges; a second scale of ticks under the X
+    // axis, 0 .. 180 m3/h over 0 .. 50 l/s; nothing of the first chart is painted over.
     CChartRY second;
     UseGalleryFonts(second);
-    second.Create2ndX(kChartRect, kPlotRect, "", "", "");
+    second.Create2ndX(kChartRect, plot, "", "", "");
     second.SetXScale(chart.GetXMin(), chart.GetXMax());
     second.SetYScale(chart.GetYMin(), chart.GetYMax());
     second.Scale();
@@ -279,12 +295,12 @@ void DrawDense(CDC& dc)
     }
     chart.AddData(x, y, 2, CString("accelerometer"), 0);
     chart.SetLineType(0, PS_SOLID);
-    chart.ScaleChart(3);
+    chart.SetGridNum(7, 1);
+    chart.ScaleChart(2);
     chart.SetShowSubGrid(false, 0);
     chart.SetShowSubGrid(false, 1);
     chart.SetGridPen(0, PS_DOT, 0);
     chart.SetGridPen(0, PS_DOT, 1);
-    chart.SetTicDecimal(1, 0);
     chart.SetTicDecimal(1, 1);
     chart.ShowChart(&dc);
     chart.DrawDataSerials();

@@ -439,18 +439,45 @@ void CChartRY::MarkLogEx(CArray<CPoint, CPoint>& points, LOGPEN* pPen, unsigned 
         return;
     }
     CBitmap* pOldBitmap = memDC.SelectObject(&bitmap);
+    // The source of every stamp is the whole image, w x h pixels.
+    memDC.SetMapMode(MM_TEXT);
 
-    const int ox = x0 - (x0 + x1) / 2;
-    const int oy = y0 - (y0 + y1) / 2;
-    // The source is the whole image: the cell as the memory context's mapping names it.
-    POINT source[2] = {{0, 0}, {w, h}};
-    memDC.DPtoLP(source, 2);
     const int first = bMarkAll != 0 ? 0 : 1;
     const int last = bMarkAll != 0 ? n - 1 : n - 2;
-    for (int i = first; i <= last; ++i) {
-        const CPoint p = points[i];
-        m_pDC->StretchBlt(p.x + ox, p.y + oy, x1 - x0, y1 - y0, &memDC, source[0].x, source[0].y,
-                          source[1].x - source[0].x, source[1].y - source[0].y, SRCAND);
+    if (m_pDC->GetMapMode() == MM_TEXT) {
+        const int ox = x0 - (x0 + x1) / 2;
+        const int oy = y0 - (y0 + y1) / 2;
+        for (int i = first; i <= last; ++i) {
+            const CPoint p = points[i];
+            m_pDC->StretchBlt(p.x + ox, p.y + oy, x1 - x0, y1 - y0, &memDC, 0, 0, w, h, SRCAND);
+        }
+    } else {
+        // In the other mapping modes a cell converted to logical units and back can come
+        // out a pixel narrower or wider from one point to the next, and a stretched stamp
+        // would lose the one-pixel strokes of the crosses. Every stamp is therefore placed
+        // in device pixels, the image at its own size, centred on the point.
+        POINT* device = nullptr;
+        CArray<CPoint, CPoint> at;
+        try {
+            at.Copy(points);
+        } catch (CMemoryException* e) {
+            e->Delete();
+            AfxMessageBox("Out of memory", MB_ICONSTOP);
+            memDC.SelectObject(pOldBitmap);
+            return;
+        }
+        device = at.GetData();
+        m_pDC->LPtoDP(device, n);
+        const int ox = -(w / 2);
+        const int oy = -(h / 2);
+        const int saved = m_pDC->SaveDC();
+        m_pDC->SetMapMode(MM_TEXT);
+        m_pDC->SetWindowOrg(0, 0);
+        m_pDC->SetViewportOrg(0, 0);
+        for (int i = first; i <= last; ++i) {
+            m_pDC->StretchBlt(device[i].x + ox, device[i].y + oy, w, h, &memDC, 0, 0, w, h, SRCAND);
+        }
+        m_pDC->RestoreDC(saved);
     }
     memDC.SelectObject(pOldBitmap);
     memDC.DeleteDC();
