@@ -1,0 +1,18 @@
+# Every public header must be reachable through <vrk07/vrk07.h>; a header
+# missing there is a class a host cannot find through the umbrella.
+file(READ ${SOURCE_DIR}/vrk07/vrk07.h umbrella)
+file(GLOB_RECURSE headers RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/vrk07/*.h)
+set(missing "")
+foreach(h IN LISTS headers)
+  if(h STREQUAL "vrk07/vrk07.h" OR h MATCHES "/testing/")
+    continue()
+  endif()
+  string(FIND "${umbrella}" "#include <${h}>" at)
+  if(at EQUAL -1)
+    list(APPEND missing ${h})
+  endif()
+endforeach()
+if(missing)
+  string(REPLACE ";" "\n  " missing "${missing}")
+  message(FATAL_ERROR "not included by vrk07/vrk07.h:\n  ${missing}")
+endif()
