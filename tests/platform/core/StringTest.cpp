@@ -171,6 +171,24 @@ TEST(StringTest, EditingOperations)
                  "a"); // characters reversed, sequences intact
 }
 
+TEST(StringTest, TokenizeWalksDelimitedFields)
+{
+    const CString line = ",,1.5, -2;x,,";
+    int pos = 0;
+    std::string tokens;
+    for (CString t = line.Tokenize(",;", pos); pos != -1; t = line.Tokenize(",;", pos))
+        tokens += "[" + t.str() + "]";
+    EXPECT_EQ(tokens, "[1.5][ -2][x]");
+    pos = 99;
+    EXPECT_EQ(line.Tokenize(",", pos), "");
+    EXPECT_EQ(pos, -1);
+    pos = 0;
+    EXPECT_EQ(CString("abc").Tokenize("", pos), "abc");
+    EXPECT_EQ(pos, 3);
+    EXPECT_EQ(CString("abc").Tokenize("", pos), "");
+    EXPECT_EQ(pos, -1);
+}
+
 TEST(StringTest, ComparisonAndConcatenation)
 {
     const CString a = "abc";

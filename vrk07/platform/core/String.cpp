@@ -759,6 +759,26 @@ int CString::FindOneOf(LPCTSTR lpszCharSet) const
     return hit == std::string::npos ? -1 : static_cast<int>(hit);
 }
 
+CString CString::Tokenize(LPCTSTR lpszTokens, int& iStart) const
+{
+    if (iStart < 0 || iStart >= GetLength()) {
+        iStart = -1;
+        return CString();
+    }
+    std::size_t i = static_cast<std::size_t>(iStart);
+    while (i < m_str.size() && InSet(m_str[i], lpszTokens))
+        ++i;
+    if (i >= m_str.size()) {
+        iStart = -1;
+        return CString();
+    }
+    std::size_t j = i;
+    while (j < m_str.size() && !InSet(m_str[j], lpszTokens))
+        ++j;
+    iStart = static_cast<int>(j < m_str.size() ? j + 1 : j);
+    return CString(std::string_view(m_str).substr(i, j - i));
+}
+
 LPTSTR CString::GetBuffer(int nMinBufLength)
 {
     if (nMinBufLength > GetLength())

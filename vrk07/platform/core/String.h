@@ -111,6 +111,9 @@ public:
     CString& operator+=(const CString& string);
     CString& operator+=(LPCTSTR lpsz);
     CString& operator+=(TCHAR ch);
+    CString& Append(LPCTSTR lpsz) { return *this += lpsz; }
+    CString& AppendChar(TCHAR ch) { return *this += ch; }
+    void SetString(LPCTSTR lpsz) { *this = lpsz; }
 
     friend CString operator+(const CString& string1, const CString& string2);
     friend CString operator+(const CString& string, LPCTSTR lpsz);
@@ -168,11 +171,15 @@ public:
     int Find(LPCTSTR lpszSub, int nStart) const;
     int ReverseFind(TCHAR ch) const;
     int FindOneOf(LPCTSTR lpszCharSet) const;
+    // The next token at or after iStart, delimiters in lpszTokens skipped before it; iStart moves
+    // past the token and its delimiter. At the end: an empty string and iStart -1.
+    CString Tokenize(LPCTSTR lpszTokens, int& iStart) const;
 
     // Direct buffer access. GetBuffer returns room for at least nMinBufLength bytes plus a
     // terminator, holding the current text; ReleaseBuffer ends the access and sets the length
     // (nNewLength < 0: up to the first '\0' within the buffer).
     LPTSTR GetBuffer(int nMinBufLength);
+    LPTSTR GetBuffer() { return GetBuffer(0); }
     LPTSTR GetBufferSetLength(int nNewLength);
     void ReleaseBuffer(int nNewLength = -1);
     void FreeExtra() { m_str.shrink_to_fit(); }
