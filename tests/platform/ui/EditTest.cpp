@@ -164,6 +164,19 @@ TEST_F(EditTest, TypingReplacesTheSelectionAndTellsTheParent)
     edit.SetWindowText("new");
     EXPECT_EQ(parent.Count(EN_CHANGE), 1);
     EXPECT_EQ(Sel(), std::make_pair(0, 0));
+    Start("Hi world", 2, 2);
+    // A selection made backwards (caret before anchor) is replaced the same way.
+    input.Key(VK_HOME, true);
+    EXPECT_EQ(Sel(), std::make_pair(0, 2));
+    input.Type("Yo");
+    EXPECT_EQ(Text(), "Yo world");
+    parent.notes.clear();
+    input.Type("!");
+    input.Key(VK_HOME);
+    input.Key(VK_DELETE);
+    input.Key(VK_DELETE);
+    input.Key(VK_DELETE);
+    EXPECT_EQ(Text(), " world");
 }
 
 TEST_F(EditTest, FocusNotificationsCarryTheControlIdentifier)

@@ -458,8 +458,9 @@ bool CEdit::ReplaceRange(int nStart, int nEnd, const std::string& insertIn, bool
 {
     HWND h = m_hWnd;
     std::string t = Text();
-    nStart = SnapBack(t, std::min(nStart, nEnd));
-    nEnd = SnapBack(t, std::max(nStart, nEnd));
+    int lo = std::min(nStart, nEnd), hi = std::max(nStart, nEnd);
+    nStart = SnapBack(t, lo);
+    nEnd = SnapBack(t, hi);
     std::string insert = insertIn;
     DWORD style = GetStyle();
     if (bUser && (style & ES_READONLY)) {

@@ -36,8 +36,10 @@ void SetDefaultScreenFactory(ScreenFactory factory)
 
 WindowManager& WindowManager::Get()
 {
-    static WindowManager instance;
-    return instance;
+    // Never destroyed: windows held by objects with static storage may outlive any order of
+    // static destruction, and they still call in.
+    static WindowManager* instance = new WindowManager;
+    return *instance;
 }
 
 WindowManager::WindowManager()
