@@ -429,10 +429,13 @@ bool VectorSurface::Blit(const BlitRequest& q, const DrawInfo& info)
     double r = std::max<double>(q.x, static_cast<double>(q.x) + q.cx);
     double t = std::min<double>(q.y, static_cast<double>(q.y) + q.cy);
     double b = std::max<double>(q.y, static_cast<double>(q.y) + q.cy);
+    const double l0 = l, r0 = r, t0 = t, b0 = b;
     l = std::clamp<double>(l, -kGuard, m_width + kGuard);
     r = std::clamp<double>(r, -kGuard, m_width + kGuard);
     t = std::clamp<double>(t, -kGuard, m_height + kGuard);
     b = std::clamp<double>(b, -kGuard, m_height + kGuard);
+
+    const bool clamped = l != l0 || r != r0 || t != t0 || b != b0;
 
     auto fillDest = [&](cairo_operator_t op) {
         cairo_set_operator(cr, op);
@@ -454,8 +457,13 @@ bool VectorSurface::Blit(const BlitRequest& q, const DrawInfo& info)
             cairo_surface_t* img =
                 CopyPixels(src->data, src->stride, static_cast<int>(x0), static_cast<int>(y0),
                            static_cast<int>(x1 - x0), static_cast<int>(y1 - y0));
-            cairo_rectangle(cr, l, t, r - l, b - t);
-            cairo_clip(cr);
+            // Only a destination beyond the guard band is clipped here: a clip
+            // that changes from one stamp to the next makes cairo 1.16 lose
+            // track of the blend mode in PDF output (its "Q q" resets it).
+            if (clamped) {
+                cairo_rectangle(cr, l, t, r - l, b - t);
+                cairo_clip(cr);
+            }
             cairo_translate(cr, q.x, q.y);
             cairo_scale(cr, static_cast<double>(q.cx) / q.cxSrc,
                         static_cast<double>(q.cy) / q.cySrc);
