@@ -350,6 +350,24 @@ TEST(ArrayArchiveTest, OtherElementTypesRoundTrip)
     EXPECT_EQ(shorts2[0], 0xBEEF);
 }
 
+TEST(ArrayArchiveTest, ElementTypesWithoutAnArchiveFormAreRefused)
+{
+    CArray<std::string, const std::string&> a;
+    a.Add("kept");
+    int cause = -1;
+    try {
+        Store([&](CArchive& ar) { a.Serialize(ar); });
+    } catch (CArchiveException* e) {
+        cause = e->m_cause;
+        e->Delete();
+    }
+    EXPECT_EQ(cause, CArchiveException::genericException);
+    EXPECT_EQ(Load({1, 0, 4, 'a', 'b', 'c', 'd'}, [&](CArchive& ar) { a.Serialize(ar); }),
+              CArchiveException::genericException);
+    ASSERT_EQ(a.GetSize(), 1);
+    EXPECT_EQ(a[0], "kept");
+}
+
 // A small serializable class for the object form.
 class CArchiveTestItem : public CObject
 {

@@ -356,6 +356,11 @@ void CArray<TYPE, ARG_TYPE>::InsertAt(int nStartIndex, CArray* pNewArray)
 template <class TYPE, class ARG_TYPE> void CArray<TYPE, ARG_TYPE>::Serialize(CArchive& ar)
 {
     CObject::Serialize(ar);
+    if constexpr (!std::is_arithmetic_v<TYPE> && !std::is_same_v<TYPE, CString> &&
+                  !std::is_base_of_v<POINT, TYPE> && !std::is_base_of_v<SIZE, TYPE> &&
+                  !std::is_trivially_copyable_v<TYPE>) {
+        AfxThrowArchiveException(CArchiveException::genericException); // no archive form
+    }
     if (ar.IsStoring()) {
         ar.WriteCount(static_cast<DWORD_PTR>(m_nSize));
         SerializeElements<TYPE>(ar, m_pData, m_nSize);
