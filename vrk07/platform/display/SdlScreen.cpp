@@ -59,6 +59,15 @@ std::unique_ptr<SdlScreen> SdlScreen::Create()
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return nullptr;
+    // SDL falls back to drivers that show nothing (offscreen, dummy); a screen of those is no
+    // display. A driver named in SDL_VIDEODRIVER is taken as asked.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* forced = SDL_getenv("SDL_VIDEODRIVER");
+    bool real = driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+    if (!real && !(forced && *forced)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
     SDL_StartTextInput();
     return std::unique_ptr<SdlScreen>(new SdlScreen);
 }
