@@ -21,6 +21,19 @@ std::unordered_set<DeviceContext*>& LiveContexts()
 // a * b / c rounded to the nearest, halves away from zero; c != 0.
 int64_t MulDivRound(int64_t a, int64_t b, int64_t c)
 {
+    constexpr int64_t kSmall = int64_t{1} << 30;
+    if (a > -kSmall && a < kSmall && b > -kSmall && b < kSmall && c > -kSmall && c < kSmall) {
+        // Fits in 64 bits (the usual case): no 128-bit division.
+        int64_t num = a * b;
+        int64_t den = c;
+        const bool negative = (num < 0) != (den < 0);
+        if (num < 0)
+            num = -num;
+        if (den < 0)
+            den = -den;
+        const int64_t q = (2 * num + den) / (2 * den);
+        return negative ? -q : q;
+    }
     Int128 num = static_cast<Int128>(a) * b;
     Int128 den = c;
     const bool negative = (num < 0) != (den < 0);
@@ -430,6 +443,12 @@ void DeviceContext::AdjustIsotropic()
 void DeviceContext::LPtoDP64(int64_t x, int64_t y, int64_t& dx, int64_t& dy) const
 {
     const DCState& s = m_state;
+    if (s.viewportExt.cx == s.windowExt.cx && s.viewportExt.cy == s.windowExt.cy) {
+        // One unit per pixel (MM_TEXT and its like): no division at all.
+        dx = x - s.windowOrg.x + s.viewportOrg.x;
+        dy = y - s.windowOrg.y + s.viewportOrg.y;
+        return;
+    }
     dx = MulDivRound(x - s.windowOrg.x, s.viewportExt.cx, s.windowExt.cx) + s.viewportOrg.x;
     dy = MulDivRound(y - s.windowOrg.y, s.viewportExt.cy, s.windowExt.cy) + s.viewportOrg.y;
 }

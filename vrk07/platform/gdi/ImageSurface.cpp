@@ -302,9 +302,12 @@ struct ImageSurface::Impl
         const int sMinor = (xMajor ? dy : dx) < 0 ? -1 : 1;
         const int64_t m0 = xMajor ? a.x : a.y; // major start
         const int64_t n0 = xMajor ? a.y : a.x; // minor start
-        auto minorAt = [&](int64_t k) {
-            return n0 + sMinor * ((2 * k * minor + major - 1) / (2 * major));
-        };
+        const int64_t twoMajor = 2 * major;
+        const int64_t twoMinor = 2 * minor;
+        // Pixel steps in memory along each axis.
+        const ptrdiff_t rowStep = s.m_stride / 4;
+        const ptrdiff_t majorStep = xMajor ? sMajor : sMajor * rowStep;
+        const ptrdiff_t minorStep = xMajor ? sMinor * rowStep : sMinor;
         ForEachClip(info, s.m_width, s.m_height, [&](const RECT& c) {
             const int64_t lo = xMajor ? c.left : c.top;
             const int64_t hi = xMajor ? c.right : c.bottom; // exclusive
@@ -321,21 +324,77 @@ struct ImageSurface::Impl
             }
             k0 = std::max<int64_t>(k0, 0);
             k1 = std::min<int64_t>(k1, n - 1);
-            for (int64_t k = k0; k <= k1; ++k) {
-                const int64_t mn = minorAt(k);
-                if (mn < mlo || mn >= mhi)
-                    continue;
-                const int64_t mj = m0 + sMajor * k;
-                const int x = static_cast<int>(xMajor ? mj : mn);
-                const int y = static_cast<int>(xMajor ? mn : mj);
-                uint32_t src = color;
-                if (dash.count != 0 && !DashOn(dash, static_cast<int>((phase + k) % dash.total))) {
-                    if (!paintGaps)
-                        continue;
-                    src = bk;
+            if (k0 > k1)
+                return;
+            // The minor offset at k0 by division, then by steps of the
+            // remainder: q = (2 k minor + major - 1) / (2 major).
+            int64_t q = 0;
+            int64_t rem = major - 1;
+            if (k0 > 0) {
+                const int64_t num = 2 * k0 * minor + major - 1;
+                q = num / twoMajor;
+                rem = num % twoMajor;
+            }
+            int64_t mn = n0 + sMinor * q;
+            const int64_t mj0 = m0 + sMajor * k0;
+            const int x0 = static_cast<int>(xMajor ? mj0 : mn);
+            const int y0 = static_cast<int>(xMajor ? mn : mj0);
+            // Pointer arithmetic only while the pixel is inside the image.
+            uint32_t* base = s.m_data;
+            ptrdiff_t offset = static_cast<ptrdiff_t>(y0) * rowStep + x0;
+            if (dash.count == 0 && rop == R2_COPYPEN) {
+                // The common case: solid and copying. When the minor
+                // coordinate stays inside over the whole range no test is needed.
+                // The minor coordinate runs from mn to at most the end point's.
+                const int64_t mnEnd = n0 + sMinor * minor;
+                if (mn >= mlo && mn < mhi && mnEnd >= mlo && mnEnd < mhi) {
+                    for (int64_t k = k0; k <= k1; ++k) {
+                        base[offset] = color;
+                        rem += twoMinor;
+                        if (rem >= twoMajor) {
+                            rem -= twoMajor;
+                            offset += minorStep;
+                        }
+                        offset += majorStep;
+                    }
+                    return;
                 }
-                uint32_t& px = s.Row(y)[x];
-                px = rop == R2_COPYPEN ? src : Rop2(rop, src, px & kMask);
+            }
+            int dashPos = dash.total != 0 ? static_cast<int>((phase + k0) % dash.total) : 0;
+            int dashIndex = 0, dashLeft = 0;
+            if (dash.count != 0) {
+                int pos = dashPos;
+                while (pos >= dash.lengths[dashIndex]) {
+                    pos -= dash.lengths[dashIndex];
+                    dashIndex = (dashIndex + 1) % dash.count;
+                }
+                dashLeft = dash.lengths[dashIndex] - pos;
+            }
+            for (int64_t k = k0; k <= k1; ++k) {
+                bool on = true;
+                if (dash.count != 0) {
+                    on = (dashIndex % 2) == 0;
+                    if (--dashLeft == 0) {
+                        dashIndex = (dashIndex + 1) % dash.count;
+                        dashLeft = dash.lengths[dashIndex];
+                    }
+                }
+                if (mn >= mlo && mn < mhi && (on || paintGaps)) {
+                    const uint32_t src = on ? color : bk;
+                    uint32_t& px = base[offset];
+                    px = rop == R2_COPYPEN ? src : Rop2(rop, src, px & kMask);
+                }
+                // Next pixel.
+                rem += twoMinor;
+                const bool stepMinor = rem >= twoMajor;
+                if (stepMinor) {
+                    rem -= twoMajor;
+                    mn += sMinor;
+                }
+                offset += majorStep + (stepMinor ? minorStep : 0);
+                // Past the rectangle across the minor axis: it never comes back.
+                if ((sMinor > 0 && mn >= mhi) || (sMinor < 0 && mn < mlo))
+                    break;
             }
         });
     }
