@@ -197,19 +197,30 @@ void VectorSurface::End()
 void VectorSurface::SetBrushSource(const DeviceBrush& brush)
 {
     if (brush.style == BS_HATCHED) {
-        cairo_surface_t* tile = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
-        cairo_surface_flush(tile);
-        auto* data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(tile));
-        int stride = cairo_image_surface_get_stride(tile) / 4;
-        uint32_t fg = 0xFF000000u | ImageSurface::ToPixel(brush.color & 0xFFFFFF);
-        uint32_t bg = brush.bkMode == OPAQUE
-                          ? 0xFF000000u | ImageSurface::ToPixel(brush.bkColor & 0xFFFFFF)
-                          : 0;
-        if (data)
-            for (int y = 0; y < 8; ++y)
-                for (int x = 0; x < 8; ++x)
-                    data[y * stride + x] = HatchPixel(brush.hatch, x, y) ? fg : bg;
-        cairo_surface_mark_dirty(tile);
+        // A vector tile: the hatch pixels as squares (runs of a row merged),
+        // so viewers that zoom the page keep every line.
+        cairo_rectangle_t extents{0, 0, 8, 8};
+        cairo_surface_t* tile = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+        cairo_t* t = cairo_create(tile);
+        if (brush.bkMode == OPAQUE) {
+            SetColor(t, brush.bkColor);
+            cairo_paint(t);
+        }
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8;) {
+                if (!HatchPixel(brush.hatch, x, y)) {
+                    ++x;
+                    continue;
+                }
+                int run = x;
+                while (run < 8 && HatchPixel(brush.hatch, run, y))
+                    ++run;
+                cairo_rectangle(t, x, y, run - x, 1);
+                x = run;
+            }
+        SetColor(t, brush.color);
+        cairo_fill(t);
+        cairo_destroy(t);
         cairo_pattern_t* p = cairo_pattern_create_for_surface(tile);
         cairo_surface_destroy(tile);
         cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
@@ -237,6 +248,61 @@ void VectorSurface::SetBrushSource(const DeviceBrush& brush)
         return;
     }
     SetColor(m_cr, brush.color);
+}
+
+void VectorSurface::FillPath(const DeviceBrush& brush)
+{
+    cairo_t* cr = m_cr;
+    if (brush.style != BS_HATCHED) {
+        SetBrushSource(brush);
+        cairo_fill(cr);
+        return;
+    }
+    // Hatches as real lines clipped to the area: no tile seams at any zoom.
+    // They run through the centres of the pixels the image surface paints.
+    cairo_save(cr);
+    cairo_clip(cr);
+    if (brush.bkMode == OPAQUE) {
+        SetColor(cr, brush.bkColor);
+        cairo_paint(cr);
+    }
+    double x0, y0, x1, y1;
+    cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+    x0 = std::floor(x0) - 8, y0 = std::floor(y0) - 8, x1 = std::ceil(x1) + 8,
+    y1 = std::ceil(y1) + 8;
+    const double ox = brush.origin.x, oy = brush.origin.y;
+    auto first = [](double from, double phase) { // first value >= from of phase + 8k
+        return phase + 8 * std::floor((from - phase) / 8);
+    };
+    const int h = brush.hatch;
+    if (h == HS_HORIZONTAL || h == HS_CROSS)
+        for (double y = first(y0, oy + 7); y <= y1; y += 8) {
+            cairo_move_to(cr, x0, y + 0.5);
+            cairo_line_to(cr, x1, y + 0.5);
+        }
+    if (h == HS_VERTICAL || h == HS_CROSS)
+        for (double x = first(x0, ox + 7); x <= x1; x += 8) {
+            cairo_move_to(cr, x + 0.5, y0);
+            cairo_line_to(cr, x + 0.5, y1);
+        }
+    const double span = y1 - y0;
+    if (h == HS_FDIAGONAL || h == HS_DIAGCROSS)
+        // centres with x - y = ox - oy + 8k
+        for (double c = first(x0 - y1, ox - oy); c <= x1 - y0; c += 8) {
+            cairo_move_to(cr, y0 + c, y0);
+            cairo_line_to(cr, y0 + c + span, y1);
+        }
+    if (h == HS_BDIAGONAL || h == HS_DIAGCROSS)
+        // centres with x + y = ox + oy + 8 + 8k
+        for (double c = first(x0 + y0, ox + oy + 8); c <= x1 + y1; c += 8) {
+            cairo_move_to(cr, c - y0, y0);
+            cairo_line_to(cr, c - y1, y1);
+        }
+    cairo_set_line_width(cr, 1);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    SetColor(cr, brush.color);
+    cairo_stroke(cr);
+    cairo_restore(cr);
 }
 
 bool VectorSurface::DrawPath(const Path& path, const DevicePen* pen, const DeviceBrush* brush,
@@ -325,8 +391,7 @@ bool VectorSurface::DrawPath(const Path& path, const DevicePen* pen, const Devic
         build(false);
         cairo_set_fill_rule(cr, path.fillMode == WINDING ? CAIRO_FILL_RULE_WINDING
                                                          : CAIRO_FILL_RULE_EVEN_ODD);
-        SetBrushSource(*brush);
-        cairo_fill(cr);
+        FillPath(*brush);
     }
     if (pen) {
         build(true);
@@ -397,8 +462,7 @@ bool VectorSurface::FillRect(const RECT& rect, const DeviceBrush& brush, const D
     double b = std::clamp<double>(rect.bottom, g.top, g.bottom);
     if (r > l && b > t) {
         cairo_rectangle(m_cr, l, t, r - l, b - t);
-        SetBrushSource(brush);
-        cairo_fill(m_cr);
+        FillPath(brush);
     }
     End();
     return true;
@@ -506,8 +570,8 @@ bool VectorSurface::Blit(const BlitRequest& q, const DrawInfo& info)
             break;
         default:
             if (q.pattern) {
-                SetBrushSource(*q.pattern);
-                fillDest(CAIRO_OPERATOR_OVER);
+                cairo_rectangle(cr, l, t, r - l, b - t);
+                FillPath(*q.pattern);
             }
             break;
         }

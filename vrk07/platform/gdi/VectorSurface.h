@@ -90,6 +90,7 @@ private:
     void End();
     void Check();
     void SetBrushSource(const DeviceBrush& brush);
+    void FillPath(const DeviceBrush& brush); // fills and clears the current path
 
     Format m_format;
     int m_width;
