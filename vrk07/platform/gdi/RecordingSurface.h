@@ -10,7 +10,9 @@
 //     dc.GetRecording()->Replay(image);   // draws the same pixels as a direct drawing
 //
 // It keeps no pixels: GetPixel answers CLR_INVALID and it cannot be the
-// source of a blit.
+// source of a blit. Like the screen it is not printing; code that double-
+// buffers on screens (drawing into a memory context, then one BitBlt) draws
+// straight onto the recording when the host sets the CDC's m_bPrinting.
 #pragma once
 
 #include <vrk07/platform/gdi/FontEngine.h>
