@@ -96,6 +96,8 @@ constexpr UINT VERSIONABLE_SCHEMA = 0x80000000u;
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
 
 // Classic declaration macros, placed in the class body (they leave the access at public).
+// GetRuntimeClass is declared with override, so a class using them marks its other overriding
+// functions with override as well (clang checks that a class does so consistently).
 #define DECLARE_DYNAMIC(class_name)                                                                \
 public:                                                                                            \
     static CRuntimeClass class##class_name;                                                        \
