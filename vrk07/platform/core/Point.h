@@ -22,7 +22,7 @@ class CPoint : public POINT
 {
 public:
     // Zero rather than indeterminate: nothing here is ever read uninitialised.
-    constexpr CPoint() : POINT{0, 0} {}
+    constexpr CPoint() noexcept : POINT{0, 0} {}
     constexpr CPoint(int initX, int initY) : POINT{initX, initY} {}
     constexpr CPoint(POINT initPt) : POINT{initPt} {}
     CPoint(SIZE initSize);

@@ -37,7 +37,7 @@ BOOL SubtractRect(LPRECT lprcDst, LPCRECT lprcSrc1, LPCRECT lprcSrc2);
 class CRect : public RECT
 {
 public:
-    constexpr CRect() : RECT{0, 0, 0, 0} {}
+    constexpr CRect() noexcept : RECT{0, 0, 0, 0} {}
     constexpr CRect(int l, int t, int r, int b) : RECT{l, t, r, b} {}
     constexpr CRect(const RECT& srcRect) : RECT{srcRect} {}
     CRect(LPCRECT lpSrcRect)

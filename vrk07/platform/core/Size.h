@@ -19,7 +19,7 @@ class CRect;
 class CSize : public SIZE
 {
 public:
-    constexpr CSize() : SIZE{0, 0} {}
+    constexpr CSize() noexcept : SIZE{0, 0} {}
     constexpr CSize(int initCX, int initCY) : SIZE{initCX, initCY} {}
     constexpr CSize(SIZE initSize) : SIZE{initSize} {}
     CSize(POINT initPt);
