@@ -682,11 +682,18 @@ bool DeviceContext::ClipIsEmpty() const
     return c != nullptr && c->IsEmpty();
 }
 
+RECT DeviceContext::VisibleDeviceRect() const
+{
+    if (m_hasBounds)
+        return RECT{m_bounds.left - m_origin.x, m_bounds.top - m_origin.y,
+                    m_bounds.right - m_origin.x, m_bounds.bottom - m_origin.y};
+    return RECT{0, 0, DeviceWidth(), DeviceHeight()};
+}
+
 int DeviceContext::GetClipBox(RECT* lpRect) const
 {
     // The visible part: the clip within the surface, back in logical units.
-    RECT dev{0, 0, DeviceWidth(), DeviceHeight()};
-    Region vis(dev);
+    Region vis(VisibleDeviceRect());
     if (m_state.hasClip) {
         Region t;
         t.Combine(vis, m_state.clip, RGN_AND);
@@ -812,13 +819,14 @@ bool DeviceContext::PtVisible(int x, int y) const
         return false;
     if (m_hasMeta && !m_meta.Contains(d.x, d.y))
         return false;
-    return d.x >= 0 && d.y >= 0 && d.x < DeviceWidth() && d.y < DeviceHeight();
+    const RECT v = VisibleDeviceRect();
+    return d.x >= v.left && d.y >= v.top && d.x < v.right && d.y < v.bottom;
 }
 
 bool DeviceContext::RectVisible(const RECT& r) const
 {
     RECT d = DeviceRect(*this, r.left, r.top, r.right, r.bottom);
-    Region vis(RECT{0, 0, DeviceWidth(), DeviceHeight()});
+    Region vis(VisibleDeviceRect());
     if (m_state.hasClip) {
         Region t;
         t.Combine(vis, m_state.clip, RGN_AND);

@@ -229,6 +229,7 @@ private:
     BOOL FillDeviceRect(const RECT& deviceRect, const DeviceBrush& brush, int rop2, const char* op,
                         const POINT* logical, int nLogical);
     void AdjustIsotropic();
+    RECT VisibleDeviceRect() const; // the drawable part, in this context's device pixels
     void ClipChanged();
 
     Kind m_kind;
