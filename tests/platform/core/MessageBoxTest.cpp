@@ -80,9 +80,11 @@ TEST(MessageBoxTest, ExceptionReportErrorShowsItsMessage)
     MessageBoxRecorder boxes;
     CMemoryException e;
     e.ReportError();
-    ASSERT_EQ(boxes.Count(), 1);
+    e.ReportError(MB_ICONSTOP);
+    ASSERT_EQ(boxes.Count(), 2);
     EXPECT_EQ(boxes[0].text, "Out of memory.");
-    EXPECT_EQ(boxes[0].type, MB_ICONSTOP);
+    EXPECT_EQ(boxes[0].type, MB_OK);
+    EXPECT_EQ(boxes[1].type, MB_ICONSTOP);
 }
 
 } // namespace

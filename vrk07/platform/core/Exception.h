@@ -25,7 +25,7 @@ public:
     virtual BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError,
                                  PUINT pnHelpContext = nullptr) const;
     // Shows the message with AfxMessageBox and returns its result.
-    virtual int ReportError(UINT nType = 0x10 /* MB_OK | MB_ICONSTOP */, UINT nMessageID = 0) const;
+    virtual int ReportError(UINT nType = 0 /* MB_OK */, UINT nMessageID = 0) const;
 
     BOOL m_bAutoDelete;
 
