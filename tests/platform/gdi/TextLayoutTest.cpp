@@ -260,3 +260,56 @@ TEST(TextLayout, DegenerateInputsStayBounded)
     t = TextLayout::Make(*f, "a\nb\nc", 0, INT32_MAX - 30, 10, INT32_MAX, DT_CALCRECT);
     EXPECT_EQ(t.calcBottom, INT32_MAX);
 }
+
+TEST(TextLayout, ArbitraryBytesAndFlagsKeepTheInvariants)
+{
+    // bytes that matter to the layout: blanks, tabs, breaks, prefixes and
+    // pieces of multi-byte sequences
+    const char alphabet[] = {'a',    'W',    ' ',    ' ',    '\t',   '\n',   '\r',   '&',    '.',
+                             '\xC2', '\xB0', '\xCF', '\x83', '\xE2', '\x82', '\xAC', '\xFF', '\0'};
+    const UINT flags[] = {DT_CENTER,        DT_RIGHT,        DT_VCENTER,    DT_BOTTOM,
+                          DT_WORDBREAK,     DT_SINGLELINE,   DT_EXPANDTABS, DT_NOPREFIX,
+                          DT_END_ELLIPSIS,  DT_CALCRECT,     DT_TABSTOP,    DT_EXTERNALLEADING,
+                          DT_PATH_ELLIPSIS, DT_WORD_ELLIPSIS};
+    FontFacePtr f = Face20();
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        std::string text(next() % 40, ' ');
+        for (char& c : text)
+            c = alphabet[next() % sizeof alphabet];
+        UINT format = 0;
+        for (UINT fl : flags)
+            if (next() % 3 == 0)
+                format |= fl;
+        format |= (next() % 4) << 8; // tab stop counts mixed into the flag bits
+        int left = static_cast<int>(next() % 200) - 100;
+        int top = static_cast<int>(next() % 200) - 100;
+        int width = static_cast<int>(next() % 120);
+        int height = static_cast<int>(next() % 80);
+        TextLayout t = TextLayout::Make(*f, text, left, top, left + width, top + height, format);
+        SCOPED_TRACE(testing::Message() << "round " << round << " format " << std::hex << format);
+        ASSERT_FALSE(t.lines.empty());
+        ASSERT_LE(t.lines.size(), text.size() + 1);
+        EXPECT_GE(t.calcRight, t.calcLeft);
+        EXPECT_EQ(t.calcBottom - t.calcTop, static_cast<int>(t.lines.size()) * t.lineHeight);
+        for (const auto& line : t.lines) {
+            EXPECT_LE(line.width, t.calcRight - t.calcLeft);
+            for (const auto& seg : line.segments) {
+                EXPECT_GE(seg.x, 0);
+                EXPECT_LE(seg.x + f->Extent(seg.text).cx, line.width);
+            }
+            if (format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS) &&
+                !(format & DT_TABSTOP) && line.width > width) {
+                // only the dots themselves may be wider than the box
+                EXPECT_EQ(Joined(line), "...");
+            }
+        }
+        if (t.hasUnderline) {
+            EXPECT_EQ(t.underlineRight - t.underlineLeft, 10);
+        }
+    }
+}
