@@ -20,8 +20,12 @@
 //       every glyph advances by max(1, H / 2) (or by the requested width),
 //       tmAveCharWidth = tmMaxCharWidth = that advance.
 //   A character-height request E (a negative height) gives H = E + E / 4, so
-//   -16 and 20 ask for the same font. Glyphs are drawn as box outlines over
-//   the character height; blanks draw nothing.
+//   -16 and 20 ask for the same font; 0 asks for 12 points at the request's
+//   dpi (16 pixels at 96). Glyphs are drawn as aliased box outlines over the
+//   character height, one pixel in from each side of the advance; blanks draw
+//   nothing. Underline: max(1, H / 20) pixels thick, one pixel below the
+//   baseline (on it when the descent is under 2 pixels); strike-out as thick,
+//   at (tmInternalLeading + tmAscent) / 2 from the top.
 //
 // All sizes are integer device pixels; text is UTF-8, one glyph per code
 // point, and malformed bytes count as U+FFFD.
