@@ -377,3 +377,37 @@ TEST(Objects, RegionsSelectedAsClips)
     EXPECT_EQ(img.dc.SelectClipRgn(&emptyRgn), ERROR);
     EXPECT_EQ(rgn.CombineRgn(&rgn, &hole, 42), ERROR);
 }
+
+TEST(Objects, HandlesWithoutAnObjectGetOneTemporaryWrapper)
+{
+    // Objects made by the free functions have no C++ object of their own.
+    HPEN raw = ::CreatePen(PS_SOLID, 0, RGB(1, 2, 3));
+    ASSERT_NE(raw, nullptr);
+    CPen* a = CPen::FromHandle(raw);
+    CPen* b = CPen::FromHandle(raw);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a, b); // asked for twice, one wrapper
+    LOGPEN lp;
+    EXPECT_EQ(a->GetLogPen(&lp), static_cast<int>(sizeof lp));
+    EXPECT_EQ(lp.lopnColor, RGB(1, 2, 3));
+    // A memory context's first bitmap comes back as the same object each time.
+    CDC mem;
+    mem.CreateCompatibleDC(nullptr);
+    CBitmap bmp;
+    bmp.CreateCompatibleBitmap(&mem, 4, 4);
+    CBitmap* first = mem.SelectObject(&bmp);
+    EXPECT_EQ(mem.SelectObject(first), &bmp);
+    EXPECT_EQ(mem.SelectObject(&bmp), first);
+    mem.SelectObject(first);
+    EXPECT_EQ(CDC::FromHandle(mem.m_hDC), CDC::FromHandle(mem.m_hDC));
+    CDC::DeleteTempMap();
+    CGdiObject::DeleteTempMap();
+    // After the clean-up the handle still works and gets a new wrapper.
+    CPen* c = CPen::FromHandle(raw);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->m_hObject, raw);
+    EXPECT_TRUE(::DeleteObject(raw));
+    EXPECT_EQ(::GetObjectType(raw), 0u);
+    EXPECT_EQ(CPen::FromHandle(raw), nullptr);
+    EXPECT_EQ(CDC::FromHandle(nullptr), nullptr);
+}

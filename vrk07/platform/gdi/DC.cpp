@@ -54,9 +54,13 @@ DeviceContext* CDC::Attr() const
 
 CDC* CDC::FromHandle(HDC hDC)
 {
-    if (DeviceContext::FromHandle(hDC) == nullptr)
+    DeviceContext* context = DeviceContext::FromHandle(hDC);
+    if (context == nullptr)
         return nullptr;
+    if (context->tempWrapper != nullptr)
+        return context->tempWrapper;
     auto* dc = new CDC;
+    context->tempWrapper = dc;
     dc->m_hDC = dc->m_hAttribDC = hDC;
     dc->m_bPrinting = DeviceContext::FromHandle(hDC)->IsPrinting() ? TRUE : FALSE;
     TempDCs().push_back(dc);
@@ -66,6 +70,8 @@ CDC* CDC::FromHandle(HDC hDC)
 void CDC::DeleteTempMap()
 {
     for (CDC* dc : TempDCs()) {
+        if (DeviceContext* context = dc->Out(); context != nullptr && context->tempWrapper == dc)
+            context->tempWrapper = nullptr;
         dc->Detach();
         delete dc;
     }

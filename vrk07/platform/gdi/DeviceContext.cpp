@@ -1,3 +1,4 @@
+#include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/DeviceContext.h>
 #include <vrk07/platform/gdi/ImageSurface.h>
 
@@ -112,6 +113,8 @@ DeviceContext::DeviceContext(Kind kind, SurfacePtr surface, int dpiX, int dpiY)
 DeviceContext::~DeviceContext()
 {
     LiveContexts().erase(this);
+    if (tempWrapper != nullptr)
+        tempWrapper->m_hDC = tempWrapper->m_hAttribDC = nullptr;
     m_saved.clear();
     m_state = DCState{};
     if (m_defaultBitmap != nullptr)

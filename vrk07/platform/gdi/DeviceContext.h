@@ -31,6 +31,8 @@
 #include <memory>
 #include <vector>
 
+class CDC;
+
 namespace vrk::gdi {
 
 class FontFace;
@@ -218,6 +220,9 @@ public:
     bool MakePen(DevicePen& out) const;
     // Device pixel of logical (x, y) on the surface (adds the device origin).
     void ToSurface(int64_t& x, int64_t& y) const;
+
+    // The temporary CDC that CDC::FromHandle made for this context, if any.
+    CDC* tempWrapper = nullptr;
 
     // The font engine may cache the realised font of the selected font here.
     std::shared_ptr<const FontFace> fontCache;

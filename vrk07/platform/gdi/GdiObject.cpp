@@ -56,12 +56,15 @@ CGdiObject* CGdiObject::FromHandle(HGDIOBJ hObject)
         return nullptr;
     if (record->owner != nullptr)
         return record->owner;
+    if (record->temp != nullptr)
+        return record->temp; // one wrapper per object, however often it is asked for
     CGdiObject* wrapper = NewWrapper(record->type);
     wrapper->m_hObject = hObject;
     if (record->stock) {
         // Stock objects get one permanent wrapper, never deleted.
         record->owner = wrapper;
     } else {
+        record->temp = wrapper;
         TempObjects().push_back(wrapper);
     }
     return wrapper;
@@ -70,6 +73,9 @@ CGdiObject* CGdiObject::FromHandle(HGDIOBJ hObject)
 void CGdiObject::DeleteTempMap()
 {
     for (CGdiObject* temp : TempObjects()) {
+        if (GdiRecord* record = GdiRecord::FromHandle(temp->m_hObject);
+            record != nullptr && record->temp == temp)
+            record->temp = nullptr;
         temp->m_hObject = nullptr; // a view only: the object itself stays
         delete temp;
     }
@@ -92,8 +98,12 @@ BOOL CGdiObject::Attach(HGDIOBJ hObject)
 HGDIOBJ CGdiObject::Detach()
 {
     HGDIOBJ h = m_hObject;
-    if (GdiRecord* record = GdiRecord::FromHandle(h); record != nullptr && record->owner == this)
-        record->owner = nullptr;
+    if (GdiRecord* record = GdiRecord::FromHandle(h); record != nullptr) {
+        if (record->owner == this)
+            record->owner = nullptr;
+        if (record->temp == this)
+            record->temp = nullptr;
+    }
     m_hObject = nullptr;
     return h;
 }

@@ -55,6 +55,8 @@ void GdiRecord::Release()
     if (--m_refs <= 0) {
         if (owner != nullptr)
             owner->m_hObject = nullptr;
+        if (temp != nullptr)
+            temp->m_hObject = nullptr;
         delete this;
     }
 }

@@ -48,6 +48,7 @@ public:
     uint32_t id;                 // small unique number (LOGBRUSH::lbHatch of pattern brushes)
     bool stock = false;          // stock objects live for the whole program
     CGdiObject* owner = nullptr; // the C++ object naming this record, if any
+    CGdiObject* temp = nullptr;  // the temporary wrapper FromHandle made for it, if any
     int selections = 0;          // device contexts with this object selected
 
     // Pen
