@@ -563,3 +563,56 @@ BOOL GetTextMetricsA(HDC hDC, LPTEXTMETRIC lptm)
 {
     return GetTextMetrics(hDC, lptm);
 }
+
+namespace {
+
+// The classic handle forms draw through a CDC borrowed for the call.
+struct BorrowedDC
+{
+    CDC dc;
+    explicit BorrowedDC(HDC h) { ok = h && DeviceContext::FromHandle(h) && dc.Attach(h); }
+    ~BorrowedDC()
+    {
+        if (ok)
+            dc.Detach();
+    }
+    bool ok = false;
+};
+
+} // namespace
+
+BOOL TextOut(HDC hDC, int x, int y, LPCSTR lpString, int c)
+{
+    BorrowedDC b(hDC);
+    return b.ok ? b.dc.TextOut(x, y, lpString, c) : FALSE;
+}
+
+BOOL TextOutA(HDC hDC, int x, int y, LPCSTR lpString, int c)
+{
+    return TextOut(hDC, x, y, lpString, c);
+}
+
+BOOL ExtTextOut(HDC hDC, int x, int y, UINT options, const RECT* lprect, LPCSTR lpString, UINT c,
+                const INT* lpDx)
+{
+    BorrowedDC b(hDC);
+    return b.ok ? b.dc.ExtTextOut(x, y, options, lprect, lpString, c, const_cast<LPINT>(lpDx))
+                : FALSE;
+}
+
+BOOL ExtTextOutA(HDC hDC, int x, int y, UINT options, const RECT* lprect, LPCSTR lpString, UINT c,
+                 const INT* lpDx)
+{
+    return ExtTextOut(hDC, x, y, options, lprect, lpString, c, lpDx);
+}
+
+int DrawText(HDC hDC, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format)
+{
+    BorrowedDC b(hDC);
+    return b.ok ? b.dc.DrawText(lpchText, cchText, lprc, format) : 0;
+}
+
+int DrawTextA(HDC hDC, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format)
+{
+    return DrawText(hDC, lpchText, cchText, lprc, format);
+}
