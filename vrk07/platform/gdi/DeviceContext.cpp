@@ -909,8 +909,9 @@ bool DeviceContext::MakePen(DevicePen& out) const
     out = DevicePen{};
     out.color = lp.lopnColor & 0xFFFFFF;
     // The width in device pixels follows the x scale of the mapping.
+    // Absurd widths (huge scales) are limited to what a surface can stroke.
     const double w = std::fabs(lp.lopnWidth.x * ScaleX());
-    const double limited = std::min(w, 1.0e6);
+    const double limited = std::min(w, 32767.0);
     out.width = std::max(1, static_cast<int>(std::lround(limited)));
     if (out.width <= 1) {
         out.width = 1;
