@@ -86,6 +86,18 @@ void BM_CosmeticPolylineInChartSpace(benchmark::State& state)
 }
 BENCHMARK(BM_CosmeticPolylineInChartSpace)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+void BM_AntialiasedPolyline(benchmark::State& state)
+{
+    const std::vector<POINT>& pts = Curve(static_cast<int>(state.range(0)));
+    CDC dc;
+    dc.CreateImageDC(kWidth, kHeight);
+    dc.SetAntialias(TRUE);
+    for (auto _ : state)
+        dc.Polyline(pts.data(), static_cast<int>(pts.size()));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_AntialiasedPolyline)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 void BM_WidePolyline(benchmark::State& state)
 {
     const std::vector<POINT>& pts = Curve(static_cast<int>(state.range(0)));
@@ -97,7 +109,7 @@ void BM_WidePolyline(benchmark::State& state)
         dc.Polyline(pts.data(), static_cast<int>(pts.size()));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_WidePolyline)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WidePolyline)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_FillRectWholeImage(benchmark::State& state)
 {

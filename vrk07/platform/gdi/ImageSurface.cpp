@@ -504,16 +504,38 @@ struct ImageSurface::Impl
         cairo_translate(cr, -box.left, -box.top);
         const RectD limit{box.left - margin - 16, box.top - margin - 16, box.right + margin + 16,
                           box.bottom + margin + 16};
-        AddPath(cr, path, stroke, stroke && pen != nullptr ? pen->width : 1, &limit);
         cairo_set_source_rgba(cr, 0, 0, 0, 1);
         if (stroke) {
             SetPenStroke(cr, *pen, pen->IsCosmetic());
             if (path.kind == Path::Rect)
                 cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER); // square corners
-            if (dashed)
-                SetCosmeticDash(cr, *pen, dashPhase);
-            cairo_stroke(cr);
+            if (path.kind == Path::Polyline && !dashed) {
+                // Long polylines in pieces sharing their end points: the
+                // coverage is the same and cairo's stroker stays linear.
+                constexpr int kPiece = 256;
+                const POINT* p = path.points;
+                for (int sp = 0; sp < path.nSubPaths; ++sp) {
+                    const int n = path.counts[sp];
+                    for (int start = 0; start + 1 < n; start += kPiece) {
+                        const int count = std::min(kPiece + 1, n - start);
+                        Path part;
+                        part.kind = Path::Polyline;
+                        part.points = p + start;
+                        part.counts = &count;
+                        part.nSubPaths = 1;
+                        AddPath(cr, part, true, pen->width, &limit);
+                        cairo_stroke(cr);
+                    }
+                    p += n;
+                }
+            } else {
+                AddPath(cr, path, true, pen->width, &limit);
+                if (dashed)
+                    SetCosmeticDash(cr, *pen, dashPhase);
+                cairo_stroke(cr);
+            }
         } else {
+            AddPath(cr, path, false, 1, &limit);
             cairo_set_fill_rule(cr, path.fillMode == WINDING ? CAIRO_FILL_RULE_WINDING
                                                              : CAIRO_FILL_RULE_EVEN_ODD);
             cairo_fill(cr);
@@ -627,19 +649,45 @@ struct ImageSurface::Impl
             cairo_fill(cr);
         }
         if (pen != nullptr) {
-            AddPath(cr, path, true, pen->width, &limit);
-            SetPenStroke(cr, *pen, pen->IsCosmetic());
-            if (path.kind == Path::Rect)
-                cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
             const bool dashed = pen->IsCosmetic() && CosmeticDash(pen->style).count != 0;
-            if (dashed && pen->bkMode == OPAQUE) {
-                SetSourceColor(cr, pen->bkColor);
-                cairo_stroke_preserve(cr);
+            auto stroke = [&](const Path& part, int phase) {
+                AddPath(cr, part, true, pen->width, &limit);
+                SetPenStroke(cr, *pen, pen->IsCosmetic());
+                if (part.kind == Path::Rect)
+                    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+                if (dashed && pen->bkMode == OPAQUE) {
+                    cairo_set_dash(cr, nullptr, 0, 0);
+                    SetSourceColor(cr, pen->bkColor);
+                    cairo_stroke_preserve(cr);
+                }
+                if (dashed)
+                    SetCosmeticDash(cr, *pen, phase);
+                SetSourceColor(cr, pen->color);
+                cairo_stroke(cr);
+            };
+            int phase = info.dashPhase != nullptr ? *info.dashPhase : 0;
+            if (path.kind != Path::Polyline) {
+                stroke(path, phase);
+            } else {
+                // Cairo's stroker slows down more than linearly on long dense
+                // polylines: stroke them in pieces that share their end points.
+                constexpr int kPiece = 256;
+                const POINT* p = path.points;
+                for (int sp = 0; sp < path.nSubPaths; ++sp) {
+                    const int n = path.counts[sp];
+                    for (int start = 0; start + 1 < n; start += kPiece) {
+                        const int count = std::min(kPiece + 1, n - start);
+                        Path part;
+                        part.kind = Path::Polyline;
+                        part.points = p + start;
+                        part.counts = &count;
+                        part.nSubPaths = 1;
+                        stroke(part, phase);
+                        phase = CosmeticDashAdvance(p + start, count, false, pen->style, phase);
+                    }
+                    p += n;
+                }
             }
-            if (dashed)
-                SetCosmeticDash(cr, *pen, info.dashPhase != nullptr ? *info.dashPhase : 0);
-            SetSourceColor(cr, pen->color);
-            cairo_stroke(cr);
         }
         cairo_destroy(cr);
         s.MarkDirty();
