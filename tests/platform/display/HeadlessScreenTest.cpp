@@ -212,12 +212,6 @@ TEST(ScreenChoiceTest, TheEnvironmentChoosesTheScreen)
         EXPECT_EQ(Screen::DefaultKind(), c.kind)
             << (c.screen ? c.screen : "-") << " " << (c.display ? c.display : "-");
     }
-    // Asking for SDL where no display can be opened falls back to headless.
-    set("VRK07_SCREEN", "sdl");
-    set("DISPLAY", ":98765");
-    auto s = Screen::CreateDefault();
-    ASSERT_TRUE(s);
-    EXPECT_EQ(s->GetKind(), Screen::Kind::Headless);
     set("VRK07_SCREEN", screenVar ? screenVar->c_str() : nullptr);
     set("DISPLAY", displayVar ? displayVar->c_str() : nullptr);
     set("WAYLAND_DISPLAY", wayland ? wayland->c_str() : nullptr);

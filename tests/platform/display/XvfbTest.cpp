@@ -206,4 +206,20 @@ TEST(XvfbTest, TheDemoRunsLiveAndAnswersRealInput)
     fs::remove_all(dir);
 }
 
+TEST(XvfbTest, AskingForSdlWithoutADisplayFallsBackToHeadless)
+{
+    std::string demo = std::string(VRK07_BINARY_DIR) + "/ui_demo";
+    if (!fs::exists(demo))
+        GTEST_SKIP() << "the ui_demo program is not built (" << demo << ")";
+    fs::path dir = fs::temp_directory_path() / ("vrk07_nodisplay_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    pid_t app = Spawn({demo, dir.string()}, {"DISPLAY=:98765", "VRK07_SCREEN=sdl"},
+                      (dir / "out.txt").string(), (dir / "err.txt").string());
+    ASSERT_GT(app, 0);
+    EXPECT_EQ(WaitFor(app, 10000ms), 0); // it never waits for input that cannot come
+    EXPECT_NE(ReadFile(dir / "err.txt").find("running headless"), std::string::npos);
+    EXPECT_NE(ReadFile(dir / "out.txt").find("text= changes=0"), std::string::npos);
+    fs::remove_all(dir);
+}
+
 } // namespace

@@ -33,6 +33,17 @@ template <class F> void ForEachCodePoint(const char* s, F f)
     }
 }
 
+// Leaves SDL entirely once nothing else of it is in use, so that what it started (D-Bus
+// connections among others) is released too.
+void Shutdown()
+{
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+        SDL_SetHint("SDL_SHUTDOWN_DBUS_ON_QUIT", "1");
+        SDL_Quit();
+    }
+}
+
 } // namespace
 
 struct SdlScreen::Impl
@@ -57,15 +68,17 @@ struct SdlScreen::Impl
 
 std::unique_ptr<SdlScreen> SdlScreen::Create()
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Shutdown();
         return nullptr;
+    }
     // SDL falls back to drivers that show nothing (offscreen, dummy); a screen of those is no
     // display. A driver named in SDL_VIDEODRIVER is taken as asked.
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* forced = SDL_getenv("SDL_VIDEODRIVER");
     bool real = driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
     if (!real && !(forced && *forced)) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        Shutdown();
         return nullptr;
     }
     SDL_StartTextInput();
@@ -79,7 +92,7 @@ SdlScreen::~SdlScreen()
     for (auto& [h, w] : m_impl->windows)
         SDL_DestroyWindow(w);
     m_impl->windows.clear();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    Shutdown();
 }
 
 void SdlScreen::WindowShown(HWND hWnd, bool bShown)

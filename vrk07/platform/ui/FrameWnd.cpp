@@ -17,11 +17,13 @@ BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
     (void)lpszMenuName;
     (void)pContext;
     m_strTitle = lpszWindowName ? lpszWindowName : "";
-    int x = rect.left, y = rect.top;
-    int cx = rect.right - rect.left, cy = rect.bottom - rect.top;
-    if (rect.left == CW_USEDEFAULT) {
-        // rectDefault: its width would overflow, the system picks place and size.
-        x = y = cx = cy = CW_USEDEFAULT;
+    int x = CW_USEDEFAULT, y = CW_USEDEFAULT, cx = CW_USEDEFAULT, cy = CW_USEDEFAULT;
+    if (rect.left != CW_USEDEFAULT) {
+        // rectDefault's width would overflow: for it the system picks place and size.
+        x = rect.left;
+        y = rect.top;
+        cx = static_cast<int>(static_cast<LONGLONG>(rect.right) - rect.left);
+        cy = static_cast<int>(static_cast<LONGLONG>(rect.bottom) - rect.top);
     }
     return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, x, y, cx, cy,
                     pParentWnd ? pParentWnd->GetSafeHwnd() : nullptr, nullptr, nullptr);
