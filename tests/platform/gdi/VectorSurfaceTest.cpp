@@ -305,10 +305,17 @@ TEST(VectorSurface, HostContextsPrintPagesThroughTheClassicCalls)
     EXPECT_NE(data.find("/MediaBox [ 0 0 612 792 ]"), std::string::npos);
     EXPECT_NE(data.find("LiberationSerif"), std::string::npos); // the font is embedded
 
-    CDC svg;
-    ASSERT_TRUE(svg.CreateSvgDC(TempPath("host.svg").c_str(), 100, 100));
-    EXPECT_FALSE(svg.IsPrinting());
-    EXPECT_EQ(svg.GetDeviceCaps(LOGPIXELSX), 96);
+    {
+        // no document calls at all: the file is complete when the context goes
+        CDC svg;
+        ASSERT_TRUE(svg.CreateSvgDC(TempPath("host.svg").c_str(), 100, 100));
+        EXPECT_FALSE(svg.IsPrinting());
+        EXPECT_EQ(svg.GetDeviceCaps(LOGPIXELSX), 96);
+        svg.Ellipse(10, 10, 90, 90);
+    }
+    std::string svgData = Slurp(TempPath("host.svg"));
+    EXPECT_NE(svgData.find("</svg>"), std::string::npos);
+    EXPECT_NE(svgData.find("<path"), std::string::npos);
     CDC bad;
     EXPECT_FALSE(bad.CreatePdfDC("/nonexistent-dir/x.pdf", 100, 100));
     EXPECT_FALSE(bad.CreateSvgDC(nullptr, 100, 100));
