@@ -177,6 +177,29 @@ TEST(ChartFrameTest, CreateFontsReplacesTheFontObjectsAndNeedsAContext)
     EXPECT_EQ(FontOf(chart.m_LabelFont).lfHeight, 153);
 }
 
+TEST(ChartFrameTest, CreateFontsReadsResolutionAndViewportOfTheAttributeSide)
+{
+    // Output: 96 dots per inch, viewport extent -1200. Attribute: 192 dots per inch,
+    // viewport extent -3600. Each mix of the two sides gives another height.
+    RecordingDC rec;
+    CDC attr;
+    ASSERT_TRUE(attr.CreateImageDC(3600, 3600, 192));
+    attr.SetMapMode(MM_ANISOTROPIC);
+    attr.SetWindowExt(1200, 1200);
+    attr.SetViewportExt(3600, -3600);
+    attr.SetViewportOrg(0, 3600);
+    rec.dc.SetAttribDC(attr.m_hDC);
+    CChart chart;
+    chart.m_nFontScale = 1;
+    chart.SetCDC(&rec.dc);
+    chart.CreateFonts(14);
+    rec.dc.SetAttribDC(rec.dc.m_hDC);
+    // MulDiv(280, 192, -3600) rounds -14.9 to -15 (output only: 22; mixed: 7 or 45).
+    EXPECT_EQ(FontOf(chart.m_TitleFont).lfHeight, 15);
+    EXPECT_EQ(FontOf(chart.m_SpareFont).lfHeight, 12);
+    EXPECT_EQ(FontOf(chart.m_LabelFont).lfHeight, 12);
+}
+
 TEST(ChartFrameTest, SetupFontsCopiesTheThreeDescriptions)
 {
     CFont a, b, c;

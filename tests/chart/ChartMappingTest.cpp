@@ -1,11 +1,14 @@
 // Data-to-logical mapping of the base chart: scale factors, truncation toward zero,
 // either direction of the Y axis, the inverse mapping and the axis crossing values.
 #include <vrk07/chart/Chart.h>
+#include <vrk07/platform/core/Version.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -154,6 +157,47 @@ TEST(ChartMappingTest, SixteenBitPlatformsClampMappedCoordinates)
     EXPECT_EQ(chart.TransPhyToLog(40000, -40000).x, 32767);
     EXPECT_EQ(chart.TransPhyToLog(40000, -40000).y, -32768);
     EXPECT_EQ(chart.TransPhyToLog(500, 500).x, 500);
+}
+
+// Restores the platform id the version information reports.
+class ReportedPlatform
+{
+public:
+    explicit ReportedPlatform(DWORD id) : m_previous(vrk::core::SetReportedPlatformId(id)) {}
+    ~ReportedPlatform() { vrk::core::SetReportedPlatformId(m_previous); }
+    ReportedPlatform(const ReportedPlatform&) = delete;
+    ReportedPlatform& operator=(const ReportedPlatform&) = delete;
+
+private:
+    DWORD m_previous;
+};
+
+TEST(ChartMappingTest, ConstructionAsksThePlatformWhetherCoordinatesAreSixteenBit)
+{
+    struct Case
+    {
+        DWORD platformId;
+        int largeCoords;
+        int farX; // where data 40000 lands with one unit per data unit
+    };
+    const Case cases[] = {
+        {VER_PLATFORM_WIN32_NT, 1, 40000},
+        {VER_PLATFORM_WIN32_WINDOWS, 0, 32767}, // the family with 16-bit coordinates
+        {VER_PLATFORM_WIN32s, 1, 40000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("platform id " + std::to_string(c.platformId));
+        std::unique_ptr<CChart> chart;
+        {
+            ReportedPlatform platform(c.platformId);
+            chart = std::make_unique<CChart>();
+        }
+        // Asked once, at construction: the answer stays with the chart.
+        EXPECT_EQ(chart->m_bLargeCoords, c.largeCoords);
+        MakeChart(*chart, CRect(0, 100, 100, 0), 0, 100, 0, 100);
+        EXPECT_EQ(chart->TransPhyToLog(40000, 50).x, c.farX);
+        EXPECT_EQ(chart->TransPhyToLog(40000, 50).y, 50);
+    }
 }
 
 TEST(ChartMappingTest, ZeroWidthRangeAndFarValuesStayDefined)

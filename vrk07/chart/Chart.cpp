@@ -2,6 +2,7 @@
 #include <vrk07/chart/Chart.h>
 
 #include <vrk07/platform/core/MulDiv.h>
+#include <vrk07/platform/core/Version.h>
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/GdiApi.h>
 
@@ -46,9 +47,14 @@ void RecreateFont(CFont& target, const LOGFONT* description)
 CChart::CChart() : m_pDC(nullptr), m_SerialPens{}, m_LogFont{}
 {
     InitEnvironment();
-    // Graphics coordinates are 32-bit here; only a 16-bit graphics platform would
-    // need the mapped coordinates clamped to -32768..32767.
+    // Only the Windows 9x family (platform id 1) limits graphics coordinates to 16
+    // bits; this platform reports the NT family, so mapped coordinates stay 32-bit.
+    OSVERSIONINFOA info{};
+    info.dwOSVersionInfoSize = sizeof(info);
     m_bLargeCoords = 1;
+    if (::GetVersionExA(&info) && info.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS) {
+        m_bLargeCoords = 0;
+    }
 }
 
 CChart::~CChart()
