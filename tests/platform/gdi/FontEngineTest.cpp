@@ -1,5 +1,6 @@
 #include <vrk07/platform/gdi/FontEngine.h>
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <array>

@@ -31,12 +31,14 @@
 // point, and malformed bytes count as U+FFFD.
 #pragma once
 
-#include <cairo.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+
+// cairo's context, declared as cairo.h does, so that this header needs no
+// cairo include path
+typedef struct _cairo cairo_t;
 
 namespace vrk::gdi {
 

@@ -26,10 +26,13 @@
 
 #include <vrk07/platform/gdi/Surface.h>
 
-#include <cairo.h>
-
 #include <memory>
 #include <string>
+
+// cairo's types, declared as cairo.h does, so that this header needs no
+// cairo include path
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace vrk::gdi {
 
