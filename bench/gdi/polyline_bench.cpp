@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -50,6 +51,29 @@ void BM_PlainLoopOverThePoints(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_PlainLoopOverThePoints)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_PlainPixelWalkOverThePoints(benchmark::State& state)
+{
+    // The same pixels written by a bare floating-point walk into a raw
+    // buffer, without clipping, dashes or raster operations.
+    const std::vector<POINT>& pts = Curve(static_cast<int>(state.range(0)));
+    std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight, 0xFFFFFF);
+    for (auto _ : state) {
+        for (size_t i = 1; i < pts.size(); ++i) {
+            const long long dx = static_cast<long long>(pts[i].x) - pts[i - 1].x;
+            const long long dy = static_cast<long long>(pts[i].y) - pts[i - 1].y;
+            const long long n = std::max(std::llabs(dx), std::llabs(dy));
+            for (long long k = 0; k < n; ++k) {
+                const long long x = pts[i - 1].x + dx * k / n;
+                const long long y = pts[i - 1].y + dy * k / n;
+                pixels[static_cast<size_t>(y * kWidth + x)] = 0xFF;
+            }
+        }
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PlainPixelWalkOverThePoints)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_CosmeticPolyline(benchmark::State& state)
 {

@@ -201,7 +201,12 @@ void CDC::SetAntialias(BOOL bOn)
 int CDC::StartDoc(LPCTSTR lpszDocName)
 {
     vrk::gdi::Surface* s = GetSurface();
-    return s != nullptr ? s->StartDoc(lpszDocName != nullptr ? lpszDocName : "") : -1;
+    return s != nullptr ? s->StartDoc(lpszDocName != nullptr ? lpszDocName : "") : SP_ERROR;
+}
+
+int CDC::StartDoc(LPDOCINFO lpDocInfo)
+{
+    return StartDoc(lpDocInfo != nullptr ? lpDocInfo->lpszDocName : nullptr);
 }
 
 int CDC::StartPage()

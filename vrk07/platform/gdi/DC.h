@@ -102,6 +102,7 @@ public:
 
     // ---- documents (paged surfaces; others accept and ignore them); > 0 success
     int StartDoc(LPCTSTR lpszDocName);
+    int StartDoc(LPDOCINFO lpDocInfo);
     int StartPage();
     int EndPage();
     int EndDoc();

@@ -103,6 +103,18 @@ struct BITMAP
 using PBITMAP = BITMAP*;
 using LPBITMAP = BITMAP*;
 
+// A print job (CDC::StartDoc).
+struct DOCINFO
+{
+    int cbSize;
+    LPCTSTR lpszDocName;
+    LPCTSTR lpszOutput;
+    LPCTSTR lpszDatatype;
+    DWORD fwType;
+};
+using LPDOCINFO = DOCINFO*;
+inline constexpr int SP_ERROR = -1;
+
 // ---------------------------------------------------------------------------
 // Pen styles
 
