@@ -473,11 +473,13 @@ TEST(ChartRYRenderTest, ColumnReductionPaintsTheSamePixels)
         bool yUp;
         int breaks; // NaN points every so often
         double spikes;
+        bool breakX; // the NaN in X rather than in Y
     };
-    const Case cases[] = {{"text mode", false, 0, 0},
-                          {"y-up anisotropic", true, 0, 0},
-                          {"broken by NaN", true, 4999, 0},
-                          {"spikes far out of the plot", false, 0, 1e6}};
+    const Case cases[] = {{"text mode", false, 0, 0, false},
+                          {"y-up anisotropic", true, 0, 0, false},
+                          {"broken by NaN in Y", true, 4999, 0, false},
+                          {"broken by NaN in X", false, 7001, 0, true},
+                          {"spikes far out of the plot", false, 0, 1e6, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CDoubleArray x;
@@ -488,12 +490,12 @@ TEST(ChartRYRenderTest, ColumnReductionPaintsTheSamePixels)
         for (int i = 0; i < n; ++i) {
             state = state * 1664525u + 1013904223u;
             walk += ((state >> 9) % 2001) / 1000.0 - 1.0;
-            x.Add(i * 0.01);
+            x.Add(c.breakX && i % c.breaks == 17 ? kNaN : i * 0.01);
             double v = walk;
             if (c.spikes != 0 && i % 1503 == 0) {
                 v = (i % 2 ? 1 : -1) * c.spikes;
             }
-            if (c.breaks != 0 && i % c.breaks == 17) {
+            if (c.breaks != 0 && !c.breakX && i % c.breaks == 17) {
                 v = kNaN;
             }
             y.Add(v);
@@ -532,7 +534,7 @@ TEST(ChartRYRenderTest, ColumnReductionPaintsTheSamePixels)
                 chart.ClipToPlotArea();
                 CArray<CPoint, CPoint> pts;
                 for (int i = 0; i <= n; ++i) {
-                    if (i == n || std::isnan(s->m_YArray[i])) {
+                    if (i == n || std::isnan(s->m_YArray[i]) || std::isnan(s->m_XArray[i])) {
                         chart.DrawDataSerial(pts, s, 1, 0);
                         pts.RemoveAll();
                         continue;

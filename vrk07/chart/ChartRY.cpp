@@ -132,12 +132,18 @@ void CChartRY::AddData(CDoubleArray& xArray, CDoubleArray& yArray, int penNumber
         return;
     }
     const int count = xArray.GetSize() < yArray.GetSize() ? xArray.GetSize() : yArray.GetSize();
+    // Growing by the whole count spares a long series one reallocation per step of the
+    // default growth; the default comes back once the points are in.
+    pSerial->m_XArray.SetSize(0, count);
+    pSerial->m_YArray.SetSize(0, count);
     for (int i = 0; i < count; ++i) {
         pSerial->Add(xArray[i], yArray[i]);
         if (pSerial->GetCount() != i + 1) {
             break; // Add has reported the failure; keep the points added so far
         }
     }
+    pSerial->m_XArray.SetSize(pSerial->m_XArray.GetSize(), 0);
+    pSerial->m_YArray.SetSize(pSerial->m_YArray.GetSize(), 0);
     pSerial->m_nPenIndex = penNumber;
     pSerial->m_strName = name;
     try {

@@ -13,8 +13,10 @@
 #include <vrk07/platform/core/Exception.h>
 #include <vrk07/platform/core/MessageBox.h>
 #include <vrk07/platform/gdi/DC.h>
+#include <vrk07/platform/gdi/DeviceContext.h>
 #include <vrk07/platform/gdi/ImageSurface.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -101,6 +103,248 @@ struct Column
     }
 };
 
+// Device column of a logical x, asked of the attribute context directly (this is called
+// a few times per column, so the handle lookup of CDC is left out).
+class DeviceColumns
+{
+public:
+    explicit DeviceColumns(CDC* pDC) : m_dc(vrk::gdi::DeviceContext::FromHandle(pDC->m_hAttribDC))
+    {
+    }
+    bool Valid() const { return m_dc != nullptr; }
+    int Of(int lx) const { return m_dc->LPtoDP(POINT{lx, 0}).x; }
+
+    // The last logical x, going in the direction step (+1 or -1) from lx, that still lies
+    // in the device column of lx.
+    int Bound(int lx, int step) const
+    {
+        const int column = Of(lx);
+        std::int64_t good = lx;
+        std::int64_t reach = 1;
+        std::int64_t bad = 0;
+        for (;;) {
+            const std::int64_t probe = good + step * reach;
+            if (probe > INT32_MAX || probe < INT32_MIN) {
+                bad = step > 0 ? std::int64_t{INT32_MAX} + 1 : std::int64_t{INT32_MIN} - 1;
+                break;
+            }
+            if (Of(static_cast<int>(probe)) != column) {
+                bad = probe;
+                break;
+            }
+            good = probe;
+            reach *= 2;
+        }
+        while ((bad - good) * step > 1) {
+            const std::int64_t mid = good + (bad - good) / 2;
+            if (Of(static_cast<int>(mid)) == column) {
+                good = mid;
+            } else {
+                bad = mid;
+            }
+        }
+        return static_cast<int>(good);
+    }
+
+private:
+    vrk::gdi::DeviceContext* m_dc;
+};
+
+// Appends the points of index first, low, high and last in the order they come, each once.
+void KeepColumn(CArray<CPoint, CPoint>& kept, const FastMapping& map, const double* x,
+                const double* y, int first, int low, int high, int last)
+{
+    int idx[4] = {first, low < high ? low : high, low < high ? high : low, last};
+    for (int a = 0; a < 4; ++a) {
+        if (a == 0 || idx[a] != idx[a - 1]) {
+            kept.Add(map.Point(x[idx[a]], y[idx[a]]));
+        }
+    }
+}
+
+// Appends a column's first point, its lowest and highest Y and its last point. The
+// extremes are placed at the first point's X: any X of the column names the same pixel
+// column, and within a column the order of the two extremes changes no pixel (the line
+// covers everything between them either way).
+void KeepExtremes(CArray<CPoint, CPoint>& kept, const FastMapping& map, const double* x,
+                  const double* y, int first, double low, double high, int last)
+{
+    const CPoint pts[4] = {map.Point(x[first], y[first]), map.Point(x[first], low),
+                           map.Point(x[first], high), map.Point(x[last], y[last])};
+    for (int a = 0; a < 4; ++a) {
+        if (a == 0 || pts[a] != pts[a - 1]) {
+            kept.Add(pts[a]);
+        }
+    }
+}
+
+// Reads the column [first, end) once: finds its smallest and largest Y, and checks on the
+// way that X does not decrease there (from the point before the column on) and that Y is
+// finite. The search for the column's end is only right when X
+// never decreases, so a turn anywhere must be found here.
+bool ScanColumn(const double* x, const double* y, int first, int end, double& low, double& high)
+{
+    const double* xs = x + first;
+    const double* ys = y + first;
+    const int m = end - first;
+    int bad = first > 0 ? static_cast<int>(!(x[first - 1] <= x[first])) : 0;
+    // Two lanes of extremes, so that each comparison waits for fewer before it.
+    double lo0 = ys[0];
+    double hi0 = ys[0];
+    double lo1 = ys[0];
+    double hi1 = ys[0];
+    bad |= static_cast<int>(ys[0] != ys[0]);
+    int k = 1;
+    for (; k + 1 < m; k += 2) {
+        const double a = ys[k];
+        const double b = ys[k + 1];
+        bad |= static_cast<int>(a != a) | static_cast<int>(b != b) |
+               static_cast<int>(!(xs[k - 1] <= xs[k])) | static_cast<int>(!(xs[k] <= xs[k + 1]));
+        lo0 = a < lo0 ? a : lo0;
+        hi0 = a > hi0 ? a : hi0;
+        lo1 = b < lo1 ? b : lo1;
+        hi1 = b > hi1 ? b : hi1;
+    }
+    for (; k < m; ++k) {
+        const double a = ys[k];
+        bad |= static_cast<int>(a != a) | static_cast<int>(!(xs[k - 1] <= xs[k]));
+        lo0 = a < lo0 ? a : lo0;
+        hi0 = a > hi0 ? a : hi0;
+    }
+    const double lo = lo1 < lo0 ? lo1 : lo0;
+    const double hi = hi1 > hi0 ? hi1 : hi0;
+    if (bad != 0 || !std::isfinite(lo) || !std::isfinite(hi)) {
+        return false;
+    }
+    low = lo;
+    high = hi;
+    return true;
+}
+
+// The reduction for the common case, a stretch without breaks whose X never decreases:
+// the end of each column is found by searching X, then the column's values are read
+// once. False when the series is not of that kind (the general walk then takes over).
+bool ReduceIncreasing(const double* x, const double* y, int n, const FastMapping& map,
+                      double xScale, const DeviceColumns& columns, CArray<CPoint, CPoint>& kept)
+{
+    if (n < 1 || !std::isfinite(x[0]) || !std::isfinite(x[n - 1])) {
+        return false;
+    }
+    // Logical X moves one way along the series, as the sign of the X factor says; with
+    // no usable factor every point has the same logical X.
+    const int step = xScale > 0 ? 1 : (xScale < 0 ? -1 : 0);
+    int i = 0;
+    while (i < n) {
+        const int lx = map.X(x[i]);
+        int j = n;
+        if (step != 0) {
+            const int bound = columns.Bound(lx, step);
+            auto inColumn = [&](int k) {
+                const int l = map.X(x[k]);
+                return step > 0 ? l <= bound : l >= bound;
+            };
+            // Gallop, then halve: the first index past the column.
+            int good = i;
+            int reach = 1;
+            j = n;
+            for (;;) {
+                const long long probe = static_cast<long long>(good) + reach;
+                if (probe >= n) {
+                    break;
+                }
+                if (!inColumn(static_cast<int>(probe))) {
+                    j = static_cast<int>(probe);
+                    break;
+                }
+                good = static_cast<int>(probe);
+                reach = reach < (1 << 29) ? reach * 2 : reach;
+            }
+            while (j - good > 1) {
+                const int mid = good + (j - good) / 2;
+                if (inColumn(mid)) {
+                    good = mid;
+                } else {
+                    j = mid;
+                }
+            }
+        }
+        double low = 0.0;
+        double high = 0.0;
+        if (!ScanColumn(x, y, i, j, low, high)) {
+            return false;
+        }
+        if (j == n) {
+            for (int k = i; k < n; ++k) {
+                kept.Add(map.Point(x[k], y[k]));
+            }
+        } else {
+            KeepExtremes(kept, map, x, y, i, low, high, j - 1);
+        }
+        i = j;
+    }
+    return true;
+}
+
+// The reduction of any stretch: one walk over every point, breaking the line at points
+// that are not finite. False when X turns back, since columns would then mix.
+bool ReduceWalking(const double* x, const double* y, int count, const FastMapping& map,
+                   const DeviceColumns& columns, CArray<CPoint, CPoint>& kept,
+                   CArray<int, int>& stretchEnds)
+{
+    Column column;
+    bool inStretch = false;
+    int lx = 0;
+    int dx = 0;
+    int direction = 0;
+    auto endStretch = [&]() {
+        for (int j = column.first; j <= column.last; ++j) {
+            kept.Add(map.Point(x[j], y[j]));
+        }
+        stretchEnds.Add(static_cast<int>(kept.GetSize()));
+        inStretch = false;
+    };
+    for (int i = 0; i < count; ++i) {
+        const double xv = x[i];
+        const double yv = y[i];
+        if (!IsFinitePair(xv, yv)) {
+            if (inStretch) {
+                endStretch();
+            }
+            continue;
+        }
+        const int lxNew = map.X(xv);
+        if (!inStretch) {
+            inStretch = true;
+            direction = 0;
+            lx = lxNew;
+            dx = columns.Of(lx);
+            column.Start(i, yv);
+            continue;
+        }
+        if (lxNew != lx) {
+            lx = lxNew;
+            const int dxNew = columns.Of(lx);
+            if (dxNew != dx) {
+                const int d = dxNew > dx ? 1 : -1;
+                if (direction == 0) {
+                    direction = d;
+                } else if (d != direction) {
+                    return false;
+                }
+                KeepColumn(kept, map, x, y, column.first, column.low, column.high, column.last);
+                column.Start(i, yv);
+                dx = dxNew;
+                continue;
+            }
+        }
+        column.Add(i, yv);
+    }
+    if (inStretch) {
+        endStretch();
+    }
+    return true;
+}
+
 } // namespace
 
 bool CChartRY::ReducedLineApplies(CDataSerial* pSerial, int count)
@@ -131,82 +375,20 @@ bool CChartRY::DrawReducedSerial(CDataSerial* pSerial, int count)
     const double* x = pSerial->GetXData();
     const double* y = pSerial->GetYData();
     const FastMapping map(*this, GetViewOrigin());
-    auto deviceX = [this](int lx) {
-        POINT p{lx, 0};
-        m_pDC->LPtoDP(&p, 1);
-        return p.x;
-    };
 
     CArray<CPoint, CPoint> kept;  // the points of every stretch, one after another
     CArray<int, int> stretchEnds; // index in kept after the last point of each stretch
+    const DeviceColumns columns(m_pDC);
     try {
         kept.SetSize(0, 4096);
-        Column column;
-        bool inStretch = false;
-        int lx = 0;
-        int dx = 0;
-        int direction = 0;
-        auto emitColumn = [&]() {
-            int idx[4] = {column.first, column.low, column.high, column.last};
-            // Order of appearance: sort the four indexes and skip repeats.
-            for (int a = 1; a < 4; ++a) {
-                for (int b = a; b > 0 && idx[b - 1] > idx[b]; --b) {
-                    const int t = idx[b];
-                    idx[b] = idx[b - 1];
-                    idx[b - 1] = t;
-                }
-            }
-            for (int a = 0; a < 4; ++a) {
-                if (a == 0 || idx[a] != idx[a - 1]) {
-                    kept.Add(map.Point(x[idx[a]], y[idx[a]]));
-                }
-            }
-        };
-        auto endStretch = [&]() {
-            for (int j = column.first; j <= column.last; ++j) {
-                kept.Add(map.Point(x[j], y[j]));
-            }
+        if (columns.Valid() &&
+            ReduceIncreasing(x, y, count, map, m_XAxis.m_dScale, columns, kept)) {
             stretchEnds.Add(static_cast<int>(kept.GetSize()));
-            inStretch = false;
-        };
-        for (int i = 0; i < count; ++i) {
-            const double xv = x[i];
-            const double yv = y[i];
-            if (!IsFinitePair(xv, yv)) {
-                if (inStretch) {
-                    endStretch();
-                }
-                continue;
+        } else {
+            kept.SetSize(0, 4096);
+            if (!columns.Valid() || !ReduceWalking(x, y, count, map, columns, kept, stretchEnds)) {
+                return false;
             }
-            const int lxNew = map.X(xv);
-            if (!inStretch) {
-                inStretch = true;
-                direction = 0;
-                lx = lxNew;
-                dx = deviceX(lx);
-                column.Start(i, yv);
-                continue;
-            }
-            if (lxNew != lx) {
-                lx = lxNew;
-                const int dxNew = deviceX(lx);
-                if (dxNew != dx) {
-                    const int d = dxNew > dx ? 1 : -1;
-                    if (direction == 0) {
-                        direction = d;
-                    } else if (d != direction) {
-                        return false; // X turns back: columns would mix
-                    }
-                    emitColumn();
-                    column.Start(i, yv);
-                    dx = dxNew;
-                    continue;
-                }
-            }
-            column.Add(i, yv);
-        }
-        if (inStretch) {
-            endStretch();
         }
     } catch (CMemoryException* e) {
         e->Delete();

@@ -33,19 +33,40 @@ void CChartRY::FiniteRange(const CDoubleArray& array, double& min, double& max)
 {
     const double* p = array.GetData();
     const int n = array.GetSize();
-    double lo = kInf;
-    double hi = -kInf;
     // NaN never wins a comparison, so this pass already skips it; infinities need a
-    // second, slower pass.
-    for (int i = 0; i < n; ++i) {
-        const double v = p[i];
-        lo = v < lo ? v : lo;
-        hi = v > hi ? v : hi;
+    // second, slower pass. Four lanes, so that each comparison waits for fewer before it.
+    double lo0 = kInf, lo1 = kInf, lo2 = kInf, lo3 = kInf;
+    double hi0 = -kInf, hi1 = -kInf, hi2 = -kInf, hi3 = -kInf;
+    int i = 0;
+    for (; i + 3 < n; i += 4) {
+        const double a = p[i];
+        const double b = p[i + 1];
+        const double c = p[i + 2];
+        const double d = p[i + 3];
+        lo0 = a < lo0 ? a : lo0;
+        hi0 = a > hi0 ? a : hi0;
+        lo1 = b < lo1 ? b : lo1;
+        hi1 = b > hi1 ? b : hi1;
+        lo2 = c < lo2 ? c : lo2;
+        hi2 = c > hi2 ? c : hi2;
+        lo3 = d < lo3 ? d : lo3;
+        hi3 = d > hi3 ? d : hi3;
     }
+    for (; i < n; ++i) {
+        const double v = p[i];
+        lo0 = v < lo0 ? v : lo0;
+        hi0 = v > hi0 ? v : hi0;
+    }
+    double lo = lo0 < lo1 ? lo0 : lo1;
+    lo = lo2 < lo ? lo2 : lo;
+    lo = lo3 < lo ? lo3 : lo;
+    double hi = hi0 > hi1 ? hi0 : hi1;
+    hi = hi2 > hi ? hi2 : hi;
+    hi = hi3 > hi ? hi3 : hi;
     if (lo == -kInf || hi == kInf) {
         lo = kInf;
         hi = -kInf;
-        for (int i = 0; i < n; ++i) {
+        for (i = 0; i < n; ++i) {
             const double v = p[i];
             if (std::isfinite(v)) {
                 lo = v < lo ? v : lo;
