@@ -363,3 +363,53 @@ TEST(PixelRules, ChartSpaceRectangleLandsOnThePixelsItMapsTo)
     EXPECT_EQ(img.dc.GetPixel(100, 1000), kBlack); // GetPixel takes logical coordinates
     EXPECT_EQ(img.dc.GetPixel(500, 200), kWhite);
 }
+
+TEST(PixelRules, EdgesInversionsAndRoundedRectangles)
+{
+    struct Case
+    {
+        UINT edge;
+        COLORREF outerTopLeft, outerBottomRight, innerTopLeft, innerBottomRight;
+    };
+    const Case cases[] = {
+        {EDGE_RAISED, GetSysColor(COLOR_3DLIGHT), GetSysColor(COLOR_3DDKSHADOW),
+         GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW)},
+        {EDGE_SUNKEN, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT),
+         GetSysColor(COLOR_3DDKSHADOW), GetSysColor(COLOR_3DLIGHT)},
+    };
+    for (const Case& c : cases) {
+        Image img(20, 20);
+        CRect r(2, 2, 12, 10);
+        EXPECT_TRUE(img.dc.DrawEdge(&r, c.edge, BF_RECT | BF_MIDDLE | BF_ADJUST));
+        EXPECT_EQ(r, CRect(4, 4, 10, 8)); // two pixels in on every side
+        EXPECT_EQ(img.At(5, 2), c.outerTopLeft);
+        EXPECT_EQ(img.At(2, 5), c.outerTopLeft);
+        EXPECT_EQ(img.At(5, 9), c.outerBottomRight);
+        EXPECT_EQ(img.At(11, 5), c.outerBottomRight);
+        EXPECT_EQ(img.At(5, 3), c.innerTopLeft);
+        EXPECT_EQ(img.At(10, 5), c.innerBottomRight);
+        EXPECT_EQ(img.At(6, 6), GetSysColor(COLOR_BTNFACE));
+        EXPECT_EQ(img.At(12, 5), kWhite);
+    }
+
+    Image inv(10, 10);
+    CRect r(1, 2, 4, 6);
+    inv.dc.InvertRect(&r);
+    EXPECT_TRUE(inv.Matches(Box(1, 2, 4, 6), kBlack));
+
+    Image round(40, 30);
+    round.dc.SelectStockObject(BLACK_BRUSH);
+    EXPECT_TRUE(round.dc.RoundRect(5, 5, 35, 25, 10, 10));
+    EXPECT_EQ(round.At(20, 15), kBlack);
+    EXPECT_EQ(round.At(20, 5), kBlack); // straight edges reach the rectangle
+    EXPECT_EQ(round.At(5, 15), kBlack);
+    EXPECT_EQ(round.At(5, 5), kWhite); // corners are cut
+    EXPECT_EQ(round.At(34, 24), kWhite);
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            if (!(x >= 5 && x < 35 && y >= 5 && y < 25)) {
+                ASSERT_EQ(round.At(x, y), kWhite) << x << "," << y;
+            }
+        }
+    }
+}
