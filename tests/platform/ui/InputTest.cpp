@@ -255,12 +255,20 @@ TEST_F(MessageBoxTest, AScriptAnswersWithKeysOrTheMouseWhileTheOwnerIsDisabled)
 
 TEST_F(MessageBoxTest, ABoxWhoseOwnerGoesAwayEndsUnansweredAndNothingDangles)
 {
-    CFrameWnd* owner = new CFrameWnd;
+    struct Owner : CFrameWnd
+    {
+        bool* gone = nullptr;
+        ~Owner() override { *gone = true; }
+    };
+    bool gone = false;
+    Owner* owner = new Owner;
+    owner->gone = &gone;
     ASSERT_TRUE(owner->Create(nullptr, "owner", WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 100)));
+    HWND hOwner = owner->m_hWnd;
     screen.steps.push_back([&] { owner->DestroyWindow(); });
-    EXPECT_EQ(::MessageBox(owner->m_hWnd, "bye", "t", MB_YESNO), IDNO);
+    EXPECT_EQ(::MessageBox(hOwner, "bye", "t", MB_YESNO), IDNO);
     EXPECT_EQ(vrk::ui::MessageBoxWnd::Current(), nullptr);
-    delete owner;
+    EXPECT_TRUE(gone); // a frame made with new deleted itself with its window
     // A quit request inside a box ends the box and stays for the outer loop.
     screen.steps.push_back([&] { ::PostQuitMessage(5); });
     EXPECT_EQ(AfxMessageBox("quit", MB_OKCANCEL), IDCANCEL);

@@ -426,6 +426,51 @@ TEST_F(WindowTest, ClosingTheMainWindowPostsQuit)
     EXPECT_EQ(AfxGetMainWnd(), nullptr);
 }
 
+TEST_F(WindowTest, FramesMadeWithNewDeleteThemselvesAndOthersAreLeftAlone)
+{
+    struct Counted : CFrameWnd
+    {
+        int* deletes = nullptr;
+        ~Counted() override { ++*deletes; }
+    };
+    int deletes = 0;
+    // Made with new, window destroyed: the object goes with it.
+    auto* heap = new Counted;
+    heap->deletes = &deletes;
+    ASSERT_TRUE(heap->Create(nullptr, "heap", WS_POPUP, CRect(0, 0, 10, 10)));
+    heap->DestroyWindow();
+    EXPECT_EQ(deletes, 1);
+    // Made with new, deleted while its window lives: destroyed once, by the delete.
+    auto* deleted = new Counted;
+    deleted->deletes = &deletes;
+    ASSERT_TRUE(deleted->Create(nullptr, "deleted", WS_POPUP, CRect(0, 0, 10, 10)));
+    HWND h = deleted->m_hWnd;
+    delete deleted;
+    EXPECT_EQ(deletes, 2);
+    EXPECT_FALSE(::IsWindow(h));
+    // On the stack or inside another object: the window goes, the object stays.
+    struct Holder
+    {
+        int pad = 0;
+        Counted frame;
+    } holder;
+    holder.frame.deletes = &deletes;
+    ASSERT_TRUE(holder.frame.Create(nullptr, "member", WS_POPUP, CRect(0, 0, 10, 10)));
+    holder.frame.DestroyWindow();
+    EXPECT_EQ(deletes, 2);
+    EXPECT_EQ(holder.frame.m_hWnd, nullptr);
+    // A frame as a child window of the grid's kind: the parent's destruction takes it along.
+    CFrameWnd parent;
+    ASSERT_TRUE(parent.Create(nullptr, "parent", WS_POPUP, CRect(0, 0, 50, 50)));
+    auto* child = new Counted;
+    child->deletes = &deletes;
+    ASSERT_TRUE(
+        child->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 20), &parent));
+    EXPECT_EQ(child->GetParent(), &parent);
+    parent.DestroyWindow();
+    EXPECT_EQ(deletes, 3);
+}
+
 TEST_F(WindowTest, MessageTablesRouteCommandsAndMessagesToMembers)
 {
     struct Host : CWnd

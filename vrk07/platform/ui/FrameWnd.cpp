@@ -6,7 +6,36 @@ IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
 const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
 
-CFrameWnd::CFrameWnd() = default;
+namespace {
+
+// The block operator new handed out last, for the constructor to recognise its own object.
+struct Allocation
+{
+    const char* begin = nullptr;
+    size_t size = 0;
+};
+thread_local Allocation g_last;
+
+} // namespace
+
+void* CFrameWnd::operator new(size_t nSize)
+{
+    void* p = ::operator new(nSize);
+    g_last = Allocation{static_cast<const char*>(p), nSize};
+    return p;
+}
+
+void CFrameWnd::operator delete(void* p)
+{
+    ::operator delete(p);
+}
+
+CFrameWnd::CFrameWnd()
+{
+    const char* self = reinterpret_cast<const char*>(this);
+    m_bAutoDelete = g_last.begin && self >= g_last.begin && self < g_last.begin + g_last.size;
+    g_last = Allocation{};
+}
 
 CFrameWnd::~CFrameWnd() = default;
 
@@ -59,6 +88,12 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
 {
     // No accelerator tables: nothing is translated here.
     return CWnd::PreTranslateMessage(pMsg);
+}
+
+void CFrameWnd::PostNcDestroy()
+{
+    if (m_bAutoDelete)
+        delete this;
 }
 
 void CFrameWnd::OnClose()
