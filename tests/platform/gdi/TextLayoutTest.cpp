@@ -313,3 +313,26 @@ TEST(TextLayout, ArbitraryBytesAndFlagsKeepTheInvariants)
         }
     }
 }
+
+// Signed overflow here is undefined; the sanitizer build stops on it.
+TEST(TextLayout, RectanglesAtTheEndsOfTheIntRangeDoNotOverflow)
+{
+    FontFacePtr f = Face20();
+    const RECT rects[] = {
+        {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX},
+        {INT32_MIN, INT32_MIN, INT32_MIN + 5, INT32_MIN + 5},
+        {INT32_MAX - 5, INT32_MAX - 5, INT32_MAX, INT32_MAX},
+    };
+    for (const RECT& r : rects)
+        for (UINT format :
+             {DT_RIGHT | DT_BOTTOM | DT_SINGLELINE, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
+              DT_WORDBREAK | DT_RIGHT, DT_END_ELLIPSIS | DT_CALCRECT}) {
+            TextLayout t =
+                TextLayout::Make(*f, "&abc def\nghi", r.left, r.top, r.right, r.bottom, format);
+            ASSERT_FALSE(t.lines.empty());
+            for (const auto& line : t.lines) {
+                EXPECT_GE(static_cast<long long>(line.x), INT32_MIN);
+                EXPECT_LE(line.x, INT32_MAX);
+            }
+        }
+}

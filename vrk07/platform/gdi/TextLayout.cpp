@@ -61,7 +61,11 @@ TextLayout TextLayout::Make(const FontFace& face, std::string_view text, int lef
     const bool ellipsis = (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) != 0;
     Context cx{face, (format & DT_EXPANDTABS) != 0,
                std::max(1, tabChars * std::max(1, tm.aveCharWidth))};
-    const int boxWidth = right - left;
+    // 64-bit arithmetic and saturation: the rectangle may span the whole int range
+    auto sat = [](long long v) {
+        return static_cast<int>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
+    };
+    const int boxWidth = sat(static_cast<long long>(right) - left);
 
     // 1. Prefix characters.
     std::string p;
@@ -155,9 +159,9 @@ TextLayout TextLayout::Make(const FontFace& face, std::string_view text, int lef
     const long long total = static_cast<long long>(n) * out.lineHeight;
     int y0 = top;
     if (singleLine && (format & DT_VCENTER))
-        y0 = top + (bottom - top - out.lineHeight) / 2;
+        y0 = sat(top + (static_cast<long long>(bottom) - top - out.lineHeight) / 2);
     else if (singleLine && (format & DT_BOTTOM))
-        y0 = bottom - out.lineHeight;
+        y0 = sat(static_cast<long long>(bottom) - out.lineHeight);
 
     int maxWidth = 0;
     for (int li = 0; li < n; ++li) {
@@ -189,9 +193,9 @@ TextLayout TextLayout::Make(const FontFace& face, std::string_view text, int lef
         line.width = w;
         line.x = left;
         if (format & DT_RIGHT)
-            line.x = right - w;
+            line.x = sat(static_cast<long long>(right) - w);
         else if (format & DT_CENTER)
-            line.x = left + (boxWidth - w) / 2;
+            line.x = sat(left + (static_cast<long long>(boxWidth) - w) / 2);
         line.y = static_cast<int>(std::clamp<long long>(
             y0 + static_cast<long long>(li) * out.lineHeight, INT32_MIN, INT32_MAX));
         if (cx.expandTabs) {
@@ -203,8 +207,8 @@ TextLayout TextLayout::Make(const FontFace& face, std::string_view text, int lef
                 if (ul != npos && ul >= start && (tab == npos || ul < tab)) {
                     out.hasUnderline = true;
                     out.underlineLeft =
-                        line.x + static_cast<int>(x) +
-                        cx.PlainWidth(std::string_view(lineText).substr(start, ul - start));
+                        sat(line.x + x +
+                            cx.PlainWidth(std::string_view(lineText).substr(start, ul - start)));
                 }
                 int pw = cx.PlainWidth(piece);
                 if (!piece.empty())
@@ -218,17 +222,19 @@ TextLayout TextLayout::Make(const FontFace& face, std::string_view text, int lef
         } else {
             if (ul != npos) {
                 out.hasUnderline = true;
-                out.underlineLeft =
-                    line.x + cx.PlainWidth(std::string_view(lineText).substr(0, ul));
+                out.underlineLeft = sat(static_cast<long long>(line.x) +
+                                        cx.PlainWidth(std::string_view(lineText).substr(0, ul)));
             }
             if (!lineText.empty())
                 line.segments.push_back({lineText, 0});
         }
         if (ul != npos && out.hasUnderline) {
             size_t q = ul;
-            out.underlineRight = out.underlineLeft + face.Advance(NextCodePoint(lineText, q));
-            out.underlineTop = line.y + tm.ascent + (tm.descent > 1 ? 1 : 0);
-            out.underlineBottom = out.underlineTop + 1;
+            out.underlineRight = sat(static_cast<long long>(out.underlineLeft) +
+                                     face.Advance(NextCodePoint(lineText, q)));
+            out.underlineTop =
+                sat(static_cast<long long>(line.y) + tm.ascent + (tm.descent > 1 ? 1 : 0));
+            out.underlineBottom = sat(static_cast<long long>(out.underlineTop) + 1);
             if (out.underlineRight <= out.underlineLeft)
                 out.hasUnderline = false;
         }
