@@ -610,3 +610,118 @@ TEST(ChartRYRenderTest, ColumnReductionKeepsEveryPointWhereItWouldDiffer)
     ASSERT_EQ(r.Recording().ItemsOf("Polyline").size(), 1u);
     EXPECT_EQ(r.Recording().ItemsOf("Polyline")[0]->logical.size(), 20000u);
 }
+
+TEST(ChartRYRenderTest, MarkersKeepTheirSizeInStretchedMappings)
+{
+    // 1.6 logical units per pixel across, 1.6 per pixel down (y up): a cell of 9 pixels
+    // would come out 8 or 9 pixels wide depending on where it lands, and a stretched
+    // stamp would drop the strokes of the cross. Every stamp must be the same 9 x 9 image.
+    CDC dc;
+    dc.CreateImageDC(400, 100);
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(640, 160);
+    dc.SetViewportExt(400, -100);
+    dc.SetViewportOrg(0, 100);
+    CChartRY chart;
+    chart.SetChartRect(CRect(0, 160, 640, 0));
+    chart.SetPlotRect(CRect(0, 160, 640, 0));
+    chart.SetXScale(0, 640);
+    chart.SetYScale(0, 160);
+    chart.Scale();
+    chart.SetCDC(&dc);
+    CDoubleArray x;
+    CDoubleArray y;
+    for (int i = 0; i < 19; ++i) {
+        x.Add(20 + i * 32.3);
+        y.Add(80);
+    }
+    chart.AddData(x, y, 26, CString("plus"), 0);
+    chart.GetDataSerialAt(0)->m_Pattern.m_bLine = 0;
+    chart.SetMarkerStyle(0, 1, 6, nullptr, CSize(7, 7), 1, 0); // 7 points: 9 pixels at 96 dpi
+    chart.DrawDataSerials();
+
+    for (int i = 0; i < 19; ++i) {
+        SCOPED_TRACE(i);
+        POINT p = chart.TransPhyToLog(x[i], y[i]);
+        dc.LPtoDP(&p, 1);
+        int dark = 0;
+        int row = 0;
+        int column = 0;
+        for (int dy = -6; dy <= 6; ++dy) {
+            for (int dx = -6; dx <= 6; ++dx) {
+                if (dc.GetImageSurface()->GetPixel(p.x + dx, p.y + dy) == 0) {
+                    ++dark;
+                    row += dy == 0;
+                    column += dx == 0;
+                }
+            }
+        }
+        // An upright cross of 9 pixels each way on the cell's middle row and column.
+        EXPECT_EQ(row, 9);
+        EXPECT_EQ(column, 9);
+        EXPECT_EQ(dark, 17);
+    }
+}
+
+TEST(ChartRYRenderTest, ColumnReductionEndsLikeTheFullLine)
+{
+    // Ten points per pixel column. The end point of a line is not painted, yet the same
+    // pixel may be painted by an earlier segment of the last column: the last column must
+    // keep every point.
+    struct Case
+    {
+        const char* name;
+        int n;
+        double (*y)(int);
+    };
+    const Case cases[] = {
+        {"alternating, ends high", 1000, [](int i) { return i % 2 ? 60.0 : 20.0; }},
+        {"alternating, ends low", 999, [](int i) { return i % 2 ? 60.0 : 20.0; }},
+        {"saw tooth", 1000, [](int i) { return 10.0 + (i % 7) * 9.0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto render = [&](bool reduced, long long* linePoints) {
+            auto surface = std::make_shared<CountingImage>(100, 100);
+            CDC dc;
+            dc.CreateSurfaceDC(surface);
+            CChartRY chart;
+            chart.SetChartRect(CRect(0, 100, 100, 0));
+            chart.SetPlotRect(CRect(0, 100, 100, 0));
+            chart.SetXScale(0, 100);
+            chart.SetYScale(0, 100);
+            chart.Scale();
+            chart.SetCDC(&dc);
+            CDoubleArray x;
+            CDoubleArray y;
+            for (int i = 0; i < c.n; ++i) {
+                x.Add(i * 0.1);
+                y.Add(c.y(i));
+            }
+            chart.AddData(x, y, 1, CString("s"), 0);
+            if (reduced) {
+                chart.DrawDataSerials();
+            } else {
+                CDataSerial* s = chart.GetDataSerialAt(0);
+                CArray<CPoint, CPoint> pts;
+                for (int i = 0; i < c.n; ++i) {
+                    pts.Add(chart.TransPhyToLog(s->m_XArray[i], s->m_YArray[i]));
+                }
+                chart.ClipToPlotArea();
+                chart.DrawDataSerial(pts, s, 1, 0);
+            }
+            *linePoints = surface->linePoints;
+            return surface;
+        };
+        long long reducedPoints = 0;
+        long long fullPoints = 0;
+        auto a = render(true, &reducedPoints);
+        auto b = render(false, &fullPoints);
+        EXPECT_LT(reducedPoints, fullPoints / 2);
+        for (int row = 0; row < 100; ++row) {
+            for (int col = 0; col < 100; ++col) {
+                ASSERT_EQ(a->GetPixel(col, row), b->GetPixel(col, row)) << col << "," << row;
+            }
+        }
+    }
+}
