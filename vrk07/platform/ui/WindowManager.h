@@ -121,6 +121,8 @@ public:
     void EnsureBacking(WindowRecord& top);
     void MarkPresent(HWND hWnd);
     void PresentAll();
+    // The queue ran empty: present what was painted, drop temporary wrappers.
+    void Idle();
     bool ScrollWindow(HWND hWnd, int dx, int dy, const RECT* lpRect, const RECT* lpClip);
 
     // ---- messages

@@ -3,6 +3,8 @@
 // scrolling of window contents.
 #include <vrk07/platform/ui/WindowManager.h>
 
+#include <vrk07/platform/gdi/DC.h>
+#include <vrk07/platform/gdi/GdiObject.h>
 #include <vrk07/platform/gdi/ImageSurface.h>
 #include <vrk07/platform/ui/Wnd.h>
 
@@ -115,6 +117,17 @@ private:
 };
 
 } // namespace
+
+void WindowManager::Idle()
+{
+    PresentAll();
+    // Temporary wrappers (CDC::FromHandle, CFont::FromHandle) live until the outermost loop
+    // is idle: no handler can hold one then.
+    if (m_sendDepth == 0 && m_modalDepth == 0) {
+        CDC::DeleteTempMap();
+        CGdiObject::DeleteTempMap();
+    }
+}
 
 // ---------------------------------------------------------------------------------------------
 // sending and posting
@@ -278,7 +291,7 @@ bool WindowManager::GetMessage(MSG* pMsg, HWND hFilter, UINT nMin, UINT nMax)
     for (;;) {
         if (Peek(pMsg, hFilter, nMin, nMax, true))
             return pMsg->message != WM_QUIT;
-        PresentAll();
+        Idle();
         ScreenPort* s = Screen();
         int timeout = NextTimerDelay();
         if (s && s->WaitForInput(timeout))
@@ -353,7 +366,7 @@ bool WindowManager::PumpPending()
         if (msg.message == WM_QUIT) {
             m_quitPosted = true; // left for the loop that owns it
             m_quitCode = static_cast<int>(msg.wParam);
-            PresentAll();
+            Idle();
             return false;
         }
         if (!PreTranslate(&msg)) {
@@ -361,7 +374,7 @@ bool WindowManager::PumpPending()
             Dispatch(&msg);
         }
     }
-    PresentAll();
+    Idle();
     return true;
 }
 
@@ -387,12 +400,9 @@ void WindowManager::RunModalLoop(HWND hModal, const std::function<bool()>& done,
         PresentAll();
         ScreenPort* s = Screen();
         int timeout = NextTimerDelay();
+        // Without a screen nothing can answer a modal window, timers or not.
         if (s && s->WaitForInput(timeout))
             continue;
-        if (!s && timeout >= 0 && !m_clock) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(timeout));
-            continue;
-        }
         if (onUndriven)
             onUndriven();
         if (FindLive(hModal) && !done())
