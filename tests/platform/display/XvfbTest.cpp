@@ -104,11 +104,15 @@ public:
     bool Start()
     {
         for (int n = 91; n < 160; ++n) {
-            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
-                fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+            // Built with snprintf: GCC 12 at -O3 warns falsely on string concatenation here.
+            char socket[64], lock[64], display[16];
+            std::snprintf(socket, sizeof socket, "/tmp/.X11-unix/X%d", n);
+            std::snprintf(lock, sizeof lock, "/tmp/.X%d-lock", n);
+            std::snprintf(display, sizeof display, ":%d", n);
+            if (fs::exists(socket) || fs::exists(lock))
                 continue;
-            m_display = ":" + std::to_string(n);
-            m_socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            m_display = std::string(display);
+            m_socket = std::string(socket);
             m_pid = Spawn({"Xvfb", m_display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
                           {}, "/dev/null", "/dev/null");
             if (m_pid < 0)
