@@ -413,6 +413,36 @@ TEST_F(WindowTest, AHandlerThatNeverValidatesIsNotAskedToPaintForever)
     w.DestroyWindow();
 }
 
+TEST_F(WindowTest, PumpingHandlesAllThatIsQueuedButEndsAWindowThatPostsToItselfForever)
+{
+    struct Echo : CWnd
+    {
+        long got = 0;
+        bool echo = false;
+        LRESULT WindowProc(UINT m, WPARAM w, LPARAM l) override
+        {
+            if (m != WM_USER)
+                return CWnd::WindowProc(m, w, l);
+            ++got;
+            if (echo)
+                PostMessage(WM_USER);
+            return 0;
+        }
+    } w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    for (int i = 0; i < 300000; ++i)
+        w.PostMessage(WM_USER);
+    EXPECT_TRUE(WM().PumpPending());
+    EXPECT_EQ(w.got, 300000);
+    w.echo = true;
+    w.PostMessage(WM_USER);
+    EXPECT_TRUE(WM().PumpPending()); // returns although the window never stops
+    EXPECT_GT(w.got, 300001);
+    w.echo = false;
+    WM().PumpPending();
+    w.DestroyWindow();
+}
+
 TEST_F(WindowTest, ClosingTheMainWindowPostsQuit)
 {
     CFrameWnd frame;

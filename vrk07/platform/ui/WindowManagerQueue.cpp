@@ -17,8 +17,9 @@ namespace vrk::ui {
 
 namespace {
 
-// Messages that one PumpPending call handles at most, so that a window posting to itself
-// from every handler cannot hold a caller forever.
+// Messages beyond those already queued that one PumpPending call handles at most, so that a
+// window posting to itself from every handler (or painting itself forever) cannot hold a
+// caller forever.
 constexpr int kPumpLimit = 200000;
 
 bool InRange(UINT message, UINT nMin, UINT nMax)
@@ -360,7 +361,9 @@ LRESULT WindowManager::Dispatch(const MSG* pMsg)
 bool WindowManager::PumpPending()
 {
     MSG msg;
-    for (int n = 0; n < kPumpLimit; ++n) {
+    // Everything queued now, and a bounded number of messages that handling it makes.
+    const size_t limit = m_queue.size() + kPumpLimit;
+    for (size_t n = 0; n < limit; ++n) {
         if (!Peek(&msg, nullptr, 0, 0, true))
             break;
         if (msg.message == WM_QUIT) {
