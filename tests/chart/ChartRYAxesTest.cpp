@@ -361,3 +361,21 @@ TEST(ChartRYAxesTest, ShowChartPaintsTheAreasOnlyWhenAsked)
         EXPECT_FALSE(SegmentsOfColor(r.Recording(), kYellow).empty());
     }
 }
+
+TEST(ChartRYAxesTest, DrawingWithoutAContextDoesNothing)
+{
+    CChartRY chart;
+    AddSeries(chart, {0, 1, 2}, {0, 1, 0});
+    chart.SetTickPercent(2.0);
+    chart.ShowChart(nullptr);
+    chart.AddAxis();
+    chart.AddGrids();
+    chart.AddLabels();
+    chart.Add2ndXtics(0, 1);
+    chart.AddLabels2ndAxis(0, 1);
+    chart.DrawDataSerials();
+    chart.DrawLegendEx();
+    EXPECT_EQ(chart.ClipToPlotArea(), ERROR);
+    EXPECT_EQ(chart.ClipToChartArea(), ERROR);
+    EXPECT_DOUBLE_EQ(chart.m_dTickPercent, 1.0);
+}

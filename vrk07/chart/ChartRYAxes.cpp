@@ -76,6 +76,9 @@ CPoint CChartRY::GetViewOrigin()
 
 void CChartRY::AddAxis()
 {
+    if (m_pDC == nullptr) {
+        return; // nothing to draw on
+    }
     CPen* pOldPen = m_pDC->SelectObject(&m_YAxis.m_AxisPen);
     const int border = m_PlotWnd.m_bBorder;
     if (m_YAxis.m_bShowAxis != 0 && (m_nYAxisLoc >= 2 || border == 0)) {
@@ -95,6 +98,9 @@ void CChartRY::AddGrids()
     // A value above 1 (or one that is not a number) means full grid lines.
     if (!(m_dTickPercent <= 1.0)) {
         m_dTickPercent = 1.0;
+    }
+    if (m_pDC == nullptr) {
+        return; // nothing to draw on
     }
     const double t = m_dTickPercent;
     const int border = m_PlotWnd.m_bBorder;
@@ -171,6 +177,9 @@ void CChartRY::AddGrids()
 
 void CChartRY::AddLabels()
 {
+    if (m_pDC == nullptr) {
+        return; // nothing to draw on
+    }
     CFont* pOldFont = m_pDC->SelectObject(&m_LabelFont);
     const CRect& plot = m_PlotWnd.m_Rect;
 
@@ -234,6 +243,9 @@ void CChartRY::AddLabels()
 
 void CChartRY::Add2ndXtics(double start, double end)
 {
+    if (m_pDC == nullptr) {
+        return; // nothing to draw on
+    }
     CPen* pOldPen = m_pDC->SelectObject(&m_SecondXAxis.m_GridPen);
     // A count below 1 has no interval to divide the second scale into.
     const int c = m_SecondXAxis.m_nGridNum;
@@ -250,6 +262,9 @@ void CChartRY::Add2ndXtics(double start, double end)
 
 void CChartRY::AddLabels2ndAxis(double start, double end)
 {
+    if (m_pDC == nullptr) {
+        return; // nothing to draw on
+    }
     (void)start;
     CFont* pOldFont = m_pDC->SelectObject(&m_LabelFont);
     const int c = m_SecondXAxis.m_nGridNum;

@@ -17,7 +17,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
 
 namespace {
 
@@ -32,7 +31,8 @@ bool IsFinitePair(double x, double y)
     return (x - x) == 0.0 && (y - y) == 0.0;
 }
 
-// Device pixels per logical inch of the attribute side, at least one.
+// Device pixels per logical inch of the attribute side; a context that reports none
+// counts as a screen.
 int PixelsPerInch(CDC* pDC, int index)
 {
     const int dpi = pDC->GetDeviceCaps(index);
@@ -46,6 +46,9 @@ int PixelsPerInch(CDC* pDC, int index)
 
 int CChartRY::ClipToPlotArea()
 {
+    if (m_pDC == nullptr) {
+        return ERROR;
+    }
     m_pDC->SelectClipRgn(nullptr);
     CRect rect = m_PlotWnd.m_Rect;
     rect.NormalizeRect();
@@ -54,6 +57,9 @@ int CChartRY::ClipToPlotArea()
 
 int CChartRY::ClipToChartArea()
 {
+    if (m_pDC == nullptr) {
+        return ERROR;
+    }
     m_pDC->SelectClipRgn(nullptr);
     CRect rect = m_ChartWnd.m_Rect;
     rect.NormalizeRect();
