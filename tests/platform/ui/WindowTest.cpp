@@ -240,6 +240,37 @@ TEST_F(WindowTest, TextStyleIdAndRelations)
     frame.DestroyWindow();
 }
 
+TEST_F(WindowTest, ZOrderAndHandingAWindowToAnotherObject)
+{
+    CWnd top;
+    ASSERT_TRUE(
+        top.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr));
+    CWnd a, b;
+    ASSERT_TRUE(a.Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 50, 50), &top, 1));
+    ASSERT_TRUE(b.Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 50, 50), &top, 2));
+    EXPECT_EQ(top.GetWindow(GW_CHILD), &a); // creation order: the first is on top
+    EXPECT_EQ(::WindowFromPoint(POINT{5, 5}), a.m_hWnd);
+    a.SetWindowPos(&CWnd::wndBottom, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(top.GetWindow(GW_CHILD), &b);
+    EXPECT_EQ(b.GetNextWindow(), &a);
+    EXPECT_EQ(::WindowFromPoint(POINT{5, 5}), b.m_hWnd);
+
+    // Another object takes b's messages; b is left without a window.
+    LogWnd taker;
+    EXPECT_TRUE(taker.SubclassDlgItem(2, &top));
+    EXPECT_EQ(b.m_hWnd, nullptr);
+    EXPECT_EQ(top.GetDlgItem(2), &taker);
+    taker.SendMessage(WM_USER);
+    EXPECT_EQ(taker.Count(WM_USER), 1);
+    HWND h = taker.Detach();
+    EXPECT_EQ(CWnd::FromHandle(h), nullptr);
+    EXPECT_EQ(::SendMessage(h, WM_USER, 0, 0), 0); // nobody listens, nothing breaks
+    EXPECT_TRUE(b.Attach(h));
+    EXPECT_FALSE(taker.Attach(h)); // taken
+    top.DestroyWindow();
+    EXPECT_EQ(b.m_hWnd, nullptr);
+}
+
 TEST_F(WindowTest, PreTranslateRunsFromTheTargetUpToItsTopLevelWindowBeforeDispatch)
 {
     std::vector<std::string> order;

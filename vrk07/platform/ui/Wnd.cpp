@@ -30,6 +30,14 @@ CWnd::CWnd() : m_hWnd(nullptr), m_nModalResult(-1), m_bInModalLoop(false), m_bCo
 {
 }
 
+CWnd::CWnd(HWND hWndPlace)
+    : m_hWnd(hWndPlace), m_nModalResult(-1), m_bInModalLoop(false), m_bContinueModal(false)
+{
+}
+
+const CWnd CWnd::wndTop(HWND_TOP);
+const CWnd CWnd::wndBottom(HWND_BOTTOM);
+
 CWnd::~CWnd()
 {
     if (m_hWnd) {
@@ -55,6 +63,49 @@ CWnd* CWnd::FromHandle(HWND hWnd)
 CWnd* CWnd::FromHandlePermanent(HWND hWnd)
 {
     return FromHandle(hWnd);
+}
+
+BOOL CWnd::Attach(HWND hWndNew)
+{
+    WindowRecord* r = WM().FindLive(hWndNew);
+    if (!r || r->wnd || (m_hWnd && WM().Find(m_hWnd)))
+        return FALSE;
+    r->wnd = this;
+    m_hWnd = hWndNew;
+    return TRUE;
+}
+
+HWND CWnd::Detach()
+{
+    HWND h = m_hWnd;
+    if (WindowRecord* r = WM().Find(h))
+        if (r->wnd == this)
+            r->wnd = nullptr;
+    m_hWnd = nullptr;
+    return h;
+}
+
+BOOL CWnd::SubclassWindow(HWND hWnd)
+{
+    WindowRecord* r = WM().FindLive(hWnd);
+    if (!r || r->wnd == this || (m_hWnd && WM().Find(m_hWnd)))
+        return FALSE;
+    if (r->wnd)
+        r->wnd->m_hWnd = nullptr;
+    r->wnd = this;
+    m_hWnd = hWnd;
+    return TRUE;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
+{
+    HWND h = pParent ? ::GetDlgItem(pParent->m_hWnd, static_cast<int>(nID)) : nullptr;
+    return h ? SubclassWindow(h) : FALSE;
+}
+
+HWND CWnd::UnsubclassWindow()
+{
+    return Detach();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -281,7 +332,7 @@ void CWnd::MoveWindow(LPCRECT lpRect, BOOL bRepaint)
 
 BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags)
 {
-    HWND after = pWndInsertAfter ? pWndInsertAfter->m_hWnd : nullptr;
+    HWND after = pWndInsertAfter ? pWndInsertAfter->m_hWnd : HWND_TOP;
     return ::SetWindowPos(m_hWnd, after, x, y, cx, cy, nFlags);
 }
 

@@ -94,11 +94,22 @@ public:
     CWnd(const CWnd&) = delete;
     CWnd& operator=(const CWnd&) = delete;
 
+    // Stand-ins for the z-order places of SetWindowPos (their m_hWnd is HWND_TOP, ...).
+    static const CWnd wndTop;
+    static const CWnd wndBottom;
+
     operator HWND() const { return m_hWnd; }
     HWND GetSafeHwnd() const { return m_hWnd; }
     // The object attached to a window; null for a handle that names no window.
     static CWnd* FromHandle(HWND hWnd);
     static CWnd* FromHandlePermanent(HWND hWnd);
+    // Attach takes a window that no object receives the messages of; SubclassWindow takes
+    // one from the object that has it (which is left without a window). Detach lets go.
+    BOOL Attach(HWND hWndNew);
+    HWND Detach();
+    BOOL SubclassWindow(HWND hWnd);
+    BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
+    HWND UnsubclassWindow();
 
     // ---- creation and destruction
     // lpszClassName may be null (a plain window that receives double-clicks), a name from
@@ -265,7 +276,7 @@ protected:
     bool m_bContinueModal;
 
 private:
-    const MSG* m_pCurrentMsg = nullptr;
+    explicit CWnd(HWND hWndPlace); // for wndTop and wndBottom
 };
 
 // A window class name with the given class style, for Create/CreateEx. The cursor, brush and
