@@ -3,13 +3,21 @@
 # stays one shared library.
 
 set(VRK07_LAYERS "")
-set(VRK07_WARNINGS -Wall -Wextra -Wpedantic -Werror)
+set(VRK07_WARNINGS -Wall -Wextra -Wpedantic)
+if(VRK07_WERROR)
+  list(APPEND VRK07_WARNINGS -Werror)
+endif()
 
 macro(vrk07_sanitize_and_coverage)
   if(VRK07_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
                         -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+  endif()
+  if(VRK07_BUILD_FUZZ)
+    # The whole library is instrumented so the fuzzer sees its branches.
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
   endif()
   if(VRK07_COVERAGE)
     add_compile_options(--coverage -O0)
@@ -153,8 +161,7 @@ function(vrk07_fuzzers)
     get_filename_component(name ${f} NAME_WE)
     add_executable(${name} ${f})
     vrk07_link_all(${name})
-    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
-    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   endforeach()
 endfunction()
 
