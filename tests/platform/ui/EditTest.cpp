@@ -8,6 +8,9 @@
 #include <vrk07/platform/ui/Edit.h>
 #include <vrk07/platform/ui/FrameWnd.h>
 
+#include <cctype>
+#include <cstring>
+
 using namespace uitest;
 
 namespace {
@@ -351,6 +354,102 @@ TEST_F(EditTest, PaintsTextSelectionAndCaret)
     parent.SetFocus();
     input.Pump();
     EXPECT_EQ(ClientPixel(&edit, left + 4 * charWidth, 3), ::GetSysColor(COLOR_WINDOW));
+}
+
+} // namespace
+
+namespace {
+
+// An owner that works like a grid's in-place editor: the edit control is opened over a cell,
+// typing is caught in the owner's pre-translation, Enter closes the editor from there and
+// Escape restores the old text.
+class CellHost : public CFrameWnd
+{
+public:
+    CEdit editor;
+    std::string text = "old";
+    std::string oldText;
+    std::vector<std::string> events;
+
+    void Open(const char* initial)
+    {
+        oldText = text;
+        ASSERT_TRUE(editor.Create(0x50800080, CRect(20, 20, 120, 40), this,
+                                  kEditId)); // child, visible, border, auto-scroll
+        editor.SetWindowText(initial);
+        int n = static_cast<int>(std::strlen(initial));
+        editor.SendMessage(EM_SETSEL, static_cast<WPARAM>(n), n);
+        editor.SendMessage(EM_SCROLLCARET);
+        editor.SetFocus();
+        editor.ShowWindow(SW_SHOW);
+        editor.UpdateWindow();
+    }
+    BOOL OnCommand(WPARAM wParam, LPARAM) override
+    {
+        if (LOWORD(wParam) != kEditId || !editor.m_hWnd)
+            return FALSE;
+        if (HIWORD(wParam) == EN_CHANGE || HIWORD(wParam) == EN_KILLFOCUS) {
+            CString s;
+            editor.GetWindowText(s);
+            text = static_cast<LPCTSTR>(s);
+            events.push_back(HIWORD(wParam) == EN_CHANGE ? "change:" + text : "killfocus:" + text);
+        }
+        return TRUE;
+    }
+    BOOL PreTranslateMessage(MSG* pMsg) override
+    {
+        if (pMsg->message == WM_CHAR && !editor.m_hWnd &&
+            std::isalnum(static_cast<int>(pMsg->wParam & 0x7F))) {
+            char s[2] = {static_cast<char>(pMsg->wParam), 0};
+            Open(s);
+            return TRUE;
+        }
+        if (pMsg->message == WM_KEYDOWN && editor.m_hWnd) {
+            if (pMsg->wParam == VK_RETURN) {
+                editor.DestroyWindow(); // the key's own target goes, from inside the loop
+                return TRUE;
+            }
+            if (pMsg->wParam == VK_ESCAPE) {
+                text = oldText;
+                editor.SetWindowText(oldText.c_str());
+                editor.DestroyWindow();
+                text = oldText;
+                return TRUE;
+            }
+            if (pMsg->wParam == VK_LEFT || pMsg->wParam == VK_RIGHT)
+                return editor.PreTranslateMessage(pMsg);
+        }
+        return CFrameWnd::PreTranslateMessage(pMsg);
+    }
+};
+
+class CellEditorTest : public UiTest
+{
+};
+
+TEST_F(CellEditorTest, TypingOpensTheEditorEnterClosesItAndEscapeRestores)
+{
+    CellHost host;
+    ASSERT_TRUE(host.Create(nullptr, "grid", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200)));
+    host.SetFocus();
+    input.Type("7");
+    ASSERT_TRUE(::IsWindow(host.editor.m_hWnd));
+    EXPECT_EQ(CWnd::GetFocus(), &host.editor);
+    EXPECT_EQ(host.text, "7");
+    input.Type("5");
+    input.Key(VK_LEFT); // the caret moves in the editor
+    input.Type("1");
+    EXPECT_EQ(host.text, "715");
+    input.Key(VK_RETURN);
+    EXPECT_EQ(host.editor.m_hWnd, nullptr);
+    EXPECT_EQ(host.text, "715");
+    EXPECT_EQ(host.events.back(), "killfocus:715"); // the closing editor said it lost the focus
+    EXPECT_EQ(CWnd::GetFocus(), &host);             // and the focus went back to its parent
+    input.Type("9");
+    input.Key(VK_ESCAPE);
+    EXPECT_EQ(host.text, "715");
+    EXPECT_EQ(host.editor.m_hWnd, nullptr);
+    host.DestroyWindow();
 }
 
 } // namespace

@@ -297,9 +297,14 @@ TEST_F(InputTest, ALongRandomRunOfInputBreaksNothing)
             SetScrollPos(SB_VERT, np);
             ScrollWindow(0, p - GetScrollPos(SB_VERT));
         }
+        CWnd* victim = nullptr;
         void OnHScroll(UINT code, UINT, CScrollBar*) override
         {
             SetScrollPos(SB_HORZ, GetScrollPos(SB_HORZ) + (code == SB_LINEDOWN ? 1 : -1));
+            // A press on the left arrow destroys the edit control from inside this handler,
+            // whatever it is doing (it may hold the focus or the mouse).
+            if (code == SB_LINELEFT && victim)
+                victim->DestroyWindow();
         }
         BOOL OnMouseWheel(UINT, short z, CPoint) override
         {
@@ -318,6 +323,7 @@ TEST_F(InputTest, ALongRandomRunOfInputBreaksNothing)
                                  CRect(120, 40, 290, 190), &frame, 7));
         view->SetScrollRange(SB_VERT, 0, 500);
         view->SetScrollRange(SB_HORZ, 0, 50);
+        view->victim = edit.get();
     };
     make();
     std::mt19937 rng(20240607);
@@ -357,7 +363,7 @@ TEST_F(InputTest, ALongRandomRunOfInputBreaksNothing)
                 view->SetFocus();
             break;
         default:
-            if (pick(500) == 0) {
+            if (pick(500) == 0 || !edit->m_hWnd) {
                 edit->DestroyWindow();
                 view->DestroyWindow();
                 make();
