@@ -22,12 +22,14 @@ public:
     COLORREF color;
     int paints = 0;
     CRect lastPaint;
+    CRect lastClip;
     BOOL lastErase = TRUE;
     void OnPaint() override
     {
         CPaintDC dc(this);
         ++paints;
         lastPaint = dc.m_ps.rcPaint;
+        dc.GetClipBox(&lastClip);
         lastErase = dc.m_ps.fErase;
         CRect rc;
         GetClientRect(&rc);
@@ -122,6 +124,7 @@ TEST_F(PaintTest, PaintDrawsOnlyInsideTheUpdateRegion)
     input.Pump();
     EXPECT_EQ(ClientPixel(&w, 10, 10), kBlue);
     EXPECT_EQ(ClientPixel(&w, 60, 10), kRed);
+    EXPECT_EQ(w.lastClip, part); // the clip box is the update rectangle
     w.DestroyWindow();
 }
 
