@@ -168,7 +168,7 @@ TEST(XvfbTest, TheDemoRunsLiveAndAnswersRealInput)
     std::string xdo = "DISPLAY=" + x.Display() + " xdotool ";
     std::string window;
     for (int i = 0; i < 100 && window.empty(); ++i) {
-        window = Shell(xdo + "search --name 'VRK07 UI demo' 2>/dev/null");
+        window = Shell(xdo + "search --onlyvisible --name 'VRK07 UI demo' 2>/dev/null");
         if (!window.empty() && window.back() == '\n')
             window.pop_back();
         if (window.find('\n') != std::string::npos)
