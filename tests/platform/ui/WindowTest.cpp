@@ -532,6 +532,26 @@ TEST_F(WindowTest, FramesMadeWithNewDeleteThemselvesAndOthersAreLeftAlone)
     EXPECT_EQ(deletes, 3);
 }
 
+TEST_F(WindowTest, AHandlerCalledDirectlyDoesNotReplayAnotherWindowsMessage)
+{
+    CWnd victim;
+    ASSERT_TRUE(victim.CreateEx(0, nullptr, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    struct Caller : CWnd
+    {
+        CWnd* other = nullptr;
+        void OnClose() override { other->OnClose(); } // not its message: nothing to default
+    } caller;
+    caller.other = &victim;
+    ASSERT_TRUE(caller.CreateEx(0, nullptr, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    caller.SendMessage(WM_CLOSE);
+    EXPECT_TRUE(::IsWindow(victim.m_hWnd));
+    victim.OnClose(); // outside any message
+    EXPECT_TRUE(::IsWindow(victim.m_hWnd));
+    victim.SendMessage(WM_CLOSE); // its own message: the default destroys it
+    EXPECT_FALSE(::IsWindow(victim.m_hWnd));
+    caller.DestroyWindow();
+}
+
 TEST_F(WindowTest, MessageTablesRouteCommandsAndMessagesToMembers)
 {
     struct Host : CWnd

@@ -552,7 +552,11 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CWnd::Default()
 {
-    const MSG& m = WM().LastSent();
+    // A handler called directly, outside its own message, has nothing to pass on; another
+    // window's message must not be applied to this one.
+    const MSG m = WM().LastSent();
+    if (!m_hWnd || m.hwnd != m_hWnd)
+        return 0;
     return DefWindowProc(m.message, m.wParam, m.lParam);
 }
 
