@@ -241,6 +241,15 @@ TEST_F(PaintTest, ScrollWindowMovesPixelsAndRepaintsOnlyTheUncoveredStrip)
     w.ValidateRect(nullptr);
     EXPECT_EQ(ClientPixel(&w, 20, 5), Stripes::Row(5 + 25)); // outside the clip: unchanged
     EXPECT_EQ(ClientPixel(&w, 20, 45), Stripes::Row(45 + 15));
+    // A part scrolled without a clip rectangle may cover what lies beyond it.
+    input.Pump();
+    COLORREF was = ClientPixel(&w, 20, 45);
+    CRect part(0, 0, 40, 50);
+    w.ScrollWindow(0, 10, &part, nullptr);
+    ASSERT_TRUE(w.GetUpdateRect(&update));
+    EXPECT_EQ(update, CRect(0, 0, 40, 10));
+    EXPECT_EQ(ClientPixel(&w, 20, 55), was);
+    w.ValidateRect(nullptr);
     w.DestroyWindow();
 }
 

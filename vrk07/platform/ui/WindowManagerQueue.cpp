@@ -606,7 +606,8 @@ bool WindowManager::ScrollWindow(HWND hWnd, int dx, int dy, const RECT* lpRect, 
     CRect client(0, 0, cr.Width(), cr.Height());
     CRect src = lpRect ? CRect(*lpRect) : client;
     src.NormalizeRect();
-    CRect clip = lpClip ? CRect(*lpClip) : (lpRect ? src : client);
+    // Without a clip rectangle the whole client area may receive the moved pixels.
+    CRect clip = lpClip ? CRect(*lpClip) : client;
     clip.NormalizeRect();
     clip &= client;
     if (clip.IsRectEmpty() || (dx == 0 && dy == 0))
@@ -662,26 +663,33 @@ bool WindowManager::ScrollWindow(HWND hWnd, int dx, int dy, const RECT* lpRect, 
                     r->invalid |= inv;
             }
         }
-        // What the copy did not fill is painted again.
+        // What the copy did not fill is painted again: the part of src inside clip that
+        // scrolled away, and destination pixels whose source could not be seen.
         CRect filled = destB;
         filled.OffsetRect(-o.x, -o.y);
-        CRect need = clip;
-        if (filled.IsRectEmpty()) {
-            Invalidate(hWnd, &need, true, false);
-        } else {
-            // The uncovered strips of clip: above, below, left and right of filled.
-            CRect strips[4] = {CRect(need.left, need.top, need.right, filled.top),
-                               CRect(need.left, filled.bottom, need.right, need.bottom),
-                               CRect(need.left, filled.top, filled.left, filled.bottom),
-                               CRect(filled.right, filled.top, need.right, filled.bottom)};
-            for (CRect& s : strips) {
-                s &= need;
-                if (!s.IsRectEmpty())
-                    Invalidate(hWnd, &s, true, false);
+        auto invalidateOutside = [&](const CRect& area) {
+            if (area.IsRectEmpty())
+                return;
+            if (filled.IsRectEmpty() || (area & filled).IsRectEmpty()) {
+                Invalidate(hWnd, &area, true, false);
+                return;
             }
-        }
+            CRect strips[4] = {CRect(area.left, area.top, area.right, filled.top),
+                               CRect(area.left, filled.bottom, area.right, area.bottom),
+                               CRect(area.left, filled.top, filled.left, filled.bottom),
+                               CRect(filled.right, filled.top, area.right, filled.bottom)};
+            for (CRect& strip : strips) {
+                strip &= area;
+                if (!strip.IsRectEmpty())
+                    Invalidate(hWnd, &strip, true, false);
+            }
+        };
+        invalidateOutside(src & clip);
+        invalidateOutside(dest);
     } else {
-        Invalidate(hWnd, &clip, true, false);
+        CRect need = src & clip;
+        if (!need.IsRectEmpty())
+            Invalidate(hWnd, &need, true, false);
     }
     // Children move along when the whole client area scrolls, as classic.
     if (!lpRect) {
