@@ -112,8 +112,12 @@ cairo_pattern_t* BrushPattern(const DeviceBrush& b)
     cairo_surface_destroy(tile);
     cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
     cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
+    // Only the origin's place within one tile matters (and keeps cairo's numbers small).
+    const int tw = b.style == BS_HATCHED ? 8 : b.pattern->Width();
+    const int th = b.style == BS_HATCHED ? 8 : b.pattern->Height();
+    const auto mod = [](int64_t v, int m) { return static_cast<int>(((v % m) + m) % m); };
     cairo_matrix_t m;
-    cairo_matrix_init_translate(&m, -b.origin.x, -b.origin.y);
+    cairo_matrix_init_translate(&m, -mod(b.origin.x, tw), -mod(b.origin.y, th));
     cairo_pattern_set_matrix(p, &m);
     return p;
 }

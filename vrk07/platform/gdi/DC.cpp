@@ -10,6 +10,7 @@
 #include <vrk07/platform/gdi/Font.h>
 #include <vrk07/platform/gdi/GdiApi.h>
 #include <vrk07/platform/gdi/GdiRecord.h>
+#include <vrk07/platform/gdi/Geometry.h>
 #include <vrk07/platform/gdi/ImageSurface.h>
 #include <vrk07/platform/gdi/Pen.h>
 #include <vrk07/platform/gdi/Rgn.h>
@@ -824,23 +825,25 @@ void CDC::FillSolidRect(LPCRECT lpRect, COLORREF clr)
 
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr)
 {
-    const RECT r{x, y, x + cx, y + cy};
+    const RECT r{x, y, vrk::gdi::AddSat(x, cx), vrk::gdi::AddSat(y, cy)};
     FillSolidRect(&r, clr);
 }
 
 void CDC::Draw3dRect(LPCRECT lpRect, COLORREF clrTopLeft, COLORREF clrBottomRight)
 {
     if (lpRect != nullptr)
-        Draw3dRect(lpRect->left, lpRect->top, lpRect->right - lpRect->left,
-                   lpRect->bottom - lpRect->top, clrTopLeft, clrBottomRight);
+        Draw3dRect(
+            lpRect->left, lpRect->top, vrk::gdi::AddSat(lpRect->right, -int64_t{lpRect->left}),
+            vrk::gdi::AddSat(lpRect->bottom, -int64_t{lpRect->top}), clrTopLeft, clrBottomRight);
 }
 
 void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF clrTopLeft, COLORREF clrBottomRight)
 {
-    FillSolidRect(x, y, cx - 1, 1, clrTopLeft);
-    FillSolidRect(x, y, 1, cy - 1, clrTopLeft);
-    FillSolidRect(x + cx, y, -1, cy, clrBottomRight);
-    FillSolidRect(x, y + cy, cx, -1, clrBottomRight);
+    using vrk::gdi::AddSat;
+    FillSolidRect(x, y, AddSat(cx, -1), 1, clrTopLeft);
+    FillSolidRect(x, y, 1, AddSat(cy, -1), clrTopLeft);
+    FillSolidRect(AddSat(x, cx), y, -1, cy, clrBottomRight);
+    FillSolidRect(x, AddSat(y, cy), cx, -1, clrBottomRight);
 }
 
 BOOL CDC::DrawEdge(LPRECT lpRect, UINT nEdge, UINT nFlags)

@@ -891,7 +891,8 @@ bool DeviceContext::MakeBrush(const GdiRecord* brush, DeviceBrush& out) const
         return false; // hollow
     }
     out.color = lb.lbColor & 0xFFFFFF;
-    out.origin = POINT{m_state.brushOrg.x + m_origin.x, m_state.brushOrg.y + m_origin.y};
+    out.origin = POINT{Sat32(int64_t{m_state.brushOrg.x} + m_origin.x),
+                       Sat32(int64_t{m_state.brushOrg.y} + m_origin.y)};
     out.bkMode = m_state.bkMode;
     out.bkColor = m_state.bkColor;
     return true;

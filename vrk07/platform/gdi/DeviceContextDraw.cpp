@@ -265,8 +265,10 @@ BOOL DeviceContext::RoundRect(int x1, int y1, int x2, int y2, int w, int h)
     if (EmptyRect(r))
         return TRUE;
     SIZE corner = LPtoDP(SIZE{w, h});
-    const double rx = std::min<double>(std::abs(corner.cx) / 2.0, (r.right - r.left) / 2.0);
-    const double ry = std::min<double>(std::abs(corner.cy) / 2.0, (r.bottom - r.top) / 2.0);
+    const double rx =
+        std::min<double>(std::fabs(static_cast<double>(corner.cx)) / 2.0, (r.right - r.left) / 2.0);
+    const double ry =
+        std::min<double>(std::fabs(static_cast<double>(corner.cy)) / 2.0, (r.bottom - r.top) / 2.0);
     if (rx < 1 || ry < 1)
         return Rectangle(x1, y1, x2, y2);
     std::vector<POINT> dev;
@@ -323,8 +325,10 @@ BOOL DeviceContext::FrameRect(const RECT& lr, GdiRecord* brushRecord)
     if (EmptyRect(r))
         return TRUE;
     // The border is one logical unit wide, at least one pixel.
-    const LONG bw = std::max<LONG>(1, std::abs(LPtoDP(SIZE{1, 1}).cx));
-    const LONG bh = std::max<LONG>(1, std::abs(LPtoDP(SIZE{1, 1}).cy));
+    const LONG bw = static_cast<LONG>(
+        std::clamp<int64_t>(std::llabs(int64_t{LPtoDP(SIZE{1, 1}).cx}), 1, kDeviceLimit));
+    const LONG bh = static_cast<LONG>(
+        std::clamp<int64_t>(std::llabs(int64_t{LPtoDP(SIZE{1, 1}).cy}), 1, kDeviceLimit));
     const POINT logical[2] = {POINT{lr.left, lr.top}, POINT{lr.right, lr.bottom}};
     const RECT parts[4] = {
         RECT{r.left, r.top, r.right, std::min(r.bottom, r.top + bh)},
@@ -351,7 +355,8 @@ BOOL DeviceContext::FillSolidRect(const RECT& lr, COLORREF c)
 
 BOOL DeviceContext::InvertRect(const RECT& lr)
 {
-    return PatBlt(lr.left, lr.top, lr.right - lr.left, lr.bottom - lr.top, DSTINVERT);
+    return PatBlt(lr.left, lr.top, AddSat(lr.right, -int64_t{lr.left}),
+                  AddSat(lr.bottom, -int64_t{lr.top}), DSTINVERT);
 }
 
 BOOL DeviceContext::DrawFocusRect(const RECT& lr)
@@ -437,7 +442,7 @@ BOOL DeviceContext::PatBlt(int x, int y, int w, int h, DWORD rop)
         return TRUE;
     DeviceBrush brush;
     const bool hasBrush = MakeBrush(m_state.brush.get(), brush);
-    const POINT logical[2] = {POINT{x, y}, POINT{x + w, y + h}};
+    const POINT logical[2] = {POINT{x, y}, POINT{AddSat(x, w), AddSat(y, h)}};
     DrawInfo info = MakeInfo("PatBlt");
     info.logical = logical;
     info.nLogical = 2;
@@ -482,7 +487,7 @@ BOOL DeviceContext::StretchBlt(int x, int y, int w, int h, DeviceContext* src, i
         return TRUE;
     DeviceBrush brush;
     const bool hasBrush = MakeBrush(m_state.brush.get(), brush);
-    const POINT logical[2] = {POINT{x, y}, POINT{x + w, y + h}};
+    const POINT logical[2] = {POINT{x, y}, POINT{AddSat(x, w), AddSat(y, h)}};
     DrawInfo info = MakeInfo(w == wSrc && h == hSrc ? "BitBlt" : "StretchBlt");
     info.logical = logical;
     info.nLogical = 2;

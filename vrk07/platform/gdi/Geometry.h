@@ -31,6 +31,13 @@ inline LONG Saturate(int64_t v, int64_t limit)
     return static_cast<LONG>(v < -limit ? -limit : (v > limit ? limit : v));
 }
 
+// a + b limited to the 32-bit range (logical corners of huge extents).
+inline LONG AddSat(int64_t a, int64_t b)
+{
+    const int64_t v = a + b;
+    return static_cast<LONG>(v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : v));
+}
+
 inline LONG Saturate(double v, double limit)
 {
     if (!(v == v))

@@ -591,16 +591,12 @@ struct ImageSurface::Impl
                                        {r.right - 1, r.bottom - 1},
                                        {r.left, r.bottom - 1}};
                 if (r.right - r.left == 1 || r.bottom - r.top == 1) {
-                    // A line of pixels: the loop would walk it twice.
-                    DevicePen solid = *pen;
-                    DrawInfo once = info;
-                    once.dashPhase = nullptr;
-                    for (int y = r.top; y < r.bottom; ++y)
-                        for (int x = r.left; x < r.right; ++x) {
-                            POINT a{x, y}, b{x + 1, y};
-                            Segment(s, a, b, ToPixel(solid.color), 0, false, DashPattern{}, 0,
-                                    info.rop2, once);
-                        }
+                    // A single row or column of pixels: the loop would walk it
+                    // twice, so it is one line instead.
+                    const POINT line[2] = {{r.left, r.top},
+                                           r.right - r.left == 1 ? POINT{r.left, r.bottom}
+                                                                 : POINT{r.right, r.top}};
+                    CosmeticPolyline(s, line, 2, false, *pen, info);
                 } else {
                     CosmeticPolyline(s, loop, 4, true, *pen, info);
                 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 
 namespace vrk::gdi {
 
@@ -150,12 +151,18 @@ void Region::SetRect(const RECT& rect)
 
 void Region::Offset(int dx, int dy)
 {
-    for (RECT& r : m_rects) {
-        r.left += dx;
-        r.right += dx;
-        r.top += dy;
-        r.bottom += dy;
+    // Limited to the 32-bit range: a region at the far edge cannot wrap around.
+    auto add = [](LONG v, int d) {
+        const int64_t s = int64_t{v} + d;
+        return static_cast<LONG>(s < INT32_MIN ? INT32_MIN : (s > INT32_MAX ? INT32_MAX : s));
+    };
+    std::vector<RECT> out;
+    for (const RECT& r : m_rects) {
+        RECT m{add(r.left, dx), add(r.top, dy), add(r.right, dx), add(r.bottom, dy)};
+        if (!Empty(m))
+            out.push_back(m);
     }
+    m_rects.swap(out);
     Changed();
 }
 
