@@ -230,3 +230,39 @@ TEST(Region, CombiningKeepsPixelsExact)
     EXPECT_EQ(holed.Type(), NULLREGION);
     EXPECT_EQ(holed.Bounds().right, 0);
 }
+
+TEST(BadInput, OnePixelWideRectangleOfHugeHeightIsOneLine)
+{
+    // Once walked pixel by pixel over its whole (clipped away) height.
+    Image img(40, 30);
+    img.dc.SelectStockObject(NULL_BRUSH);
+    EXPECT_TRUE(img.dc.Rectangle(5, -1000000000, 6, 1000000000));
+    EXPECT_TRUE(img.Matches([](int x, int) { return x == 5; }, kBlack));
+    Image flat(40, 30);
+    EXPECT_TRUE(flat.dc.Rectangle(INT_MIN, 7, INT_MAX, 8));
+    EXPECT_TRUE(flat.Matches([](int, int y) { return y == 7; }, kBlack));
+}
+
+TEST(BadInput, CornersOfHugeExtentsDoNotOverflow)
+{
+    Image img(40, 30);
+    CDC& dc = img.dc;
+    dc.FillSolidRect(INT_MAX, INT_MAX, INT_MAX, INT_MAX, kBlack);
+    dc.FillSolidRect(INT_MIN, INT_MIN, -1000000, -1000000, kBlack);
+    dc.Draw3dRect(INT_MAX - 1, 0, INT_MAX, 10, kBlack, kBlack);
+    CRect huge(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+    dc.Draw3dRect(&huge, kBlack, kBlack);
+    dc.InvertRect(&huge);
+    dc.InvertRect(&huge);
+    EXPECT_TRUE(dc.PatBlt(INT_MAX, INT_MAX, INT_MAX, INT_MAX, DSTINVERT));
+    EXPECT_TRUE(dc.PatBlt(29, 0, INT_MAX - 1, 10, DSTINVERT));
+    EXPECT_EQ(img.At(35, 5), kBlack);
+    EXPECT_EQ(img.At(5, 5), kWhite);
+    dc.SetBrushOrg(INT_MIN, INT_MAX);
+    CBrush hatch(HS_CROSS, kBlack);
+    CRect r(0, 20, 8, 28);
+    dc.FillRect(&r, &hatch);
+    dc.SetAntialias(TRUE);
+    dc.FillRect(&r, &hatch);
+    dc.RoundRect(0, 0, 10, 10, INT_MIN, INT_MIN);
+}
