@@ -16,6 +16,12 @@
 #include <string>
 #include <vector>
 
+#if defined(__clang__)
+#pragma clang diagnostic push
+// Create has the control's own signature and hides CWnd::Create, as classic.
+#pragma clang diagnostic ignored "-Woverloaded-virtual"
+#endif
+
 class CEdit : public CWnd
 {
     DECLARE_DYNCREATE(CEdit)
@@ -98,3 +104,7 @@ private:
     mutable bool m_bMeasured = false;
     mutable int m_nLineHeight = 16;
 };
+
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
