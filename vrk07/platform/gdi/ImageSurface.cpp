@@ -370,6 +370,29 @@ struct ImageSurface::Impl
                 }
                 dashLeft = dash.lengths[dashIndex] - pos;
             }
+            const int64_t mnLast = n0 + sMinor * minor;
+            if (dash.count != 0 && rop == R2_COPYPEN && mn >= mlo && mn < mhi && mnLast >= mlo &&
+                mnLast < mhi) {
+                // Dashed and copying, wholly inside: runs of drawn pixels and gaps.
+                for (int64_t k = k0; k <= k1; ++k) {
+                    if ((dashIndex & 1) == 0)
+                        base[offset] = color;
+                    else if (paintGaps)
+                        base[offset] = bk;
+                    if (--dashLeft == 0) {
+                        if (++dashIndex == dash.count)
+                            dashIndex = 0;
+                        dashLeft = dash.lengths[dashIndex];
+                    }
+                    rem += twoMinor;
+                    if (rem >= twoMajor) {
+                        rem -= twoMajor;
+                        offset += minorStep;
+                    }
+                    offset += majorStep;
+                }
+                return;
+            }
             for (int64_t k = k0; k <= k1; ++k) {
                 bool on = true;
                 if (dash.count != 0) {
