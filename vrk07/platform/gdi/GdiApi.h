@@ -40,6 +40,14 @@ BOOL GetTextExtentPoint32(HDC hDC, LPCSTR lpString, int c, LPSIZE lpSize);
 BOOL GetTextExtentPoint32A(HDC hDC, LPCSTR lpString, int c, LPSIZE lpSize);
 BOOL GetTextMetrics(HDC hDC, LPTEXTMETRIC lptm);
 BOOL GetTextMetricsA(HDC hDC, LPTEXTMETRIC lptm);
+BOOL TextOut(HDC hDC, int x, int y, LPCSTR lpString, int c);
+BOOL TextOutA(HDC hDC, int x, int y, LPCSTR lpString, int c);
+BOOL ExtTextOut(HDC hDC, int x, int y, UINT options, const RECT* lprect, LPCSTR lpString, UINT c,
+                const INT* lpDx);
+BOOL ExtTextOutA(HDC hDC, int x, int y, UINT options, const RECT* lprect, LPCSTR lpString, UINT c,
+                 const INT* lpDx);
+int DrawText(HDC hDC, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format);
+int DrawTextA(HDC hDC, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format);
 
 // ---- system colours: a fixed classic scheme (the desktop's standard one)
 //   0 COLOR_SCROLLBAR            RGB(192,192,192)  16 COLOR_BTNSHADOW         RGB(128,128,128)

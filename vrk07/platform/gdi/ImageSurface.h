@@ -14,7 +14,8 @@
 
 #include <vrk07/platform/gdi/Surface.h>
 
-#include <cairo.h>
+// Cairo's own declaration, so that this header needs no cairo headers.
+typedef struct _cairo_surface cairo_surface_t;
 
 #include <memory>
 #include <string>
