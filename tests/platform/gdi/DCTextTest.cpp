@@ -421,3 +421,37 @@ TEST(DCText, ImageTextIsDrawnWhereItIsMeasured)
     EXPECT_EQ(dc.GetPixel(105, 65), 0xFFFFFFu);
     dc.SelectObject(old);
 }
+
+TEST(DCText, HandleFormsDrawThroughTheContext)
+{
+    RecordingFixture f;
+    HDC h = f.dc.GetSafeHdc();
+    EXPECT_TRUE(::TextOutA(h, 5, 6, "ab", 2));
+    EXPECT_EQ(f.Last().op, "TextOut");
+    EXPECT_EQ(f.Last().x, 5);
+    RECT r{0, 0, 1, 1};
+    EXPECT_EQ(::DrawTextA(h, "abc", -1, &r, DT_CALCRECT | DT_SINGLELINE), 20);
+    EXPECT_EQ(r.right, 30);
+    EXPECT_EQ(::DrawText(h, "abc", 3, &r, DT_SINGLELINE), 20);
+    // ETO_OPAQUE fills the rectangle with the background colour, ETO_CLIPPED clips the run to it
+    f.dc.SetBkColor(RGB(1, 2, 3));
+    RECT box{10, 10, 25, 40};
+    EXPECT_TRUE(::ExtTextOutA(h, 10, 10, ETO_OPAQUE | ETO_CLIPPED, &box, "abc", 3, nullptr));
+    const auto& items = f.Items();
+    ASSERT_GE(items.size(), 2u);
+    const RecordedItem& fill = items[items.size() - 2];
+    EXPECT_EQ(fill.kind, RecordedItem::Kind::FillRect);
+    EXPECT_EQ(fill.brush.color, RGB(1, 2, 3));
+    EXPECT_EQ(fill.rect.right, 25);
+    EXPECT_EQ(f.Last().op, "ExtTextOut");
+    ASSERT_TRUE(f.Last().hasClip);
+    EXPECT_EQ(f.Last().clip.Bounds().right, 25);
+    // the context is still the fixture's after the borrowed calls
+    EXPECT_EQ(f.dc.GetSafeHdc(), h);
+    EXPECT_TRUE(f.dc.TextOut(0, 0, "x", 1));
+    // unknown handles
+    EXPECT_FALSE(::TextOut(nullptr, 0, 0, "a", 1));
+    EXPECT_FALSE(::TextOut(reinterpret_cast<HDC>(&r), 0, 0, "a", 1));
+    EXPECT_EQ(::DrawText(nullptr, "a", 1, &r, 0), 0);
+    EXPECT_FALSE(::ExtTextOut(nullptr, 0, 0, 0, nullptr, "a", 1, nullptr));
+}
