@@ -115,8 +115,15 @@ TEST(Objects, SelectObjectReturnsThePreviousObject)
     for (int stock : {NULL_PEN, BLACK_PEN, WHITE_PEN, NULL_BRUSH, WHITE_BRUSH, BLACK_BRUSH,
                       SYSTEM_FONT, DEFAULT_GUI_FONT})
         EXPECT_NE(::GetStockObject(stock), nullptr) << stock;
-    // Stock objects cannot be deleted.
-    EXPECT_FALSE(::DeleteObject(::GetStockObject(BLACK_PEN)));
+    // Deleting a stock object is harmless: it stays.
+    EXPECT_TRUE(::DeleteObject(::GetStockObject(BLACK_PEN)));
+    EXPECT_TRUE(prev->DeleteObject());
+    EXPECT_EQ(CGdiObject::FromHandle(::GetStockObject(BLACK_PEN)), prev);
+    EXPECT_EQ(prev->m_hObject, ::GetStockObject(BLACK_PEN));
+    CPen stock;
+    EXPECT_TRUE(stock.CreateStockObject(NULL_PEN));
+    EXPECT_TRUE(stock.DeleteObject());
+    EXPECT_EQ(stock.m_hObject, nullptr);
     LOGPEN lp;
     EXPECT_EQ(::GetObject(::GetStockObject(NULL_PEN), sizeof lp, &lp), static_cast<int>(sizeof lp));
     EXPECT_EQ(lp.lopnStyle, PS_NULL);

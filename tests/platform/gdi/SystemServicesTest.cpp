@@ -46,8 +46,9 @@ TEST(SystemColours, TheClassicSchemeAndItsBrushes)
     LOGBRUSH lb;
     EXPECT_EQ(GetObject(window, sizeof lb, &lb), static_cast<int>(sizeof lb));
     EXPECT_EQ(lb.lbColor, RGB(255, 255, 255));
-    EXPECT_FALSE(DeleteObject(window)); // a stock brush
+    EXPECT_TRUE(DeleteObject(window)); // a stock brush: harmless, it stays
     EXPECT_EQ(GetSysColorBrush(COLOR_WINDOW), window);
+    EXPECT_EQ(GetObject(window, sizeof lb, &lb), static_cast<int>(sizeof lb));
     EXPECT_EQ(GetSysColorBrush(25), nullptr);
     CBrush face;
     EXPECT_TRUE(face.CreateSysColorBrush(COLOR_BTNFACE));

@@ -84,8 +84,10 @@ HGDIOBJ GetStockObject(int nIndex)
 BOOL DeleteObject(HGDIOBJ hObject)
 {
     GdiRecord* r = GdiRecord::FromHandle(hObject);
-    if (r == nullptr || r->stock || r->deleted)
+    if (r == nullptr || r->deleted)
         return FALSE;
+    if (r->stock)
+        return TRUE; // as classic: harmless, and the stock object stays
     if (r->owner != nullptr)
         return r->owner->DeleteObject();
     r->deleted = true;

@@ -9,7 +9,9 @@
 
 // ---- objects
 HGDIOBJ GetStockObject(int nIndex); // null for an unknown index
-BOOL DeleteObject(HGDIOBJ hObject); // FALSE for null, unknown and stock objects
+// FALSE for null and unknown objects and for a selected one (freed once deselected);
+// TRUE for stock objects, which stay.
+BOOL DeleteObject(HGDIOBJ hObject);
 int GetObject(HGDIOBJ hObject, int nCount, LPVOID lpObject);
 int GetObjectA(HGDIOBJ hObject, int nCount, LPVOID lpObject);
 DWORD GetObjectType(HGDIOBJ hObject); // 0 for unknown handles

@@ -118,10 +118,11 @@ BOOL CGdiObject::DeleteObject()
         return FALSE;
     }
     if (record->stock) {
-        // The classic wrapper forgets a stock object without deleting it.
+        // The object forgets a stock object, which stays; the one wrapper
+        // shared by every user of the stock object keeps it.
         if (record->owner != this)
             m_hObject = nullptr;
-        return FALSE;
+        return TRUE;
     }
     Detach();
     if (record->deleted)

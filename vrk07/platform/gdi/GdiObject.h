@@ -32,8 +32,9 @@ public:
     BOOL Attach(HGDIOBJ hObject);
     HGDIOBJ Detach();
 
-    // Deletes the drawing object (a selected object lives on until its device
-    // context deselects it). FALSE when there is none or it is a stock object.
+    // Deletes the drawing object. FALSE when there is none, and for a
+    // selected object (as classic), which is then freed once deselected. A
+    // stock object is only forgotten (TRUE).
     virtual BOOL DeleteObject();
 
     // Copies the description (LOGPEN, LOGBRUSH, LOGFONT, BITMAP) into the
