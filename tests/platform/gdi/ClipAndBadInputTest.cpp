@@ -6,6 +6,7 @@
 #include <vrk07/platform/gdi/GdiApi.h>
 #include <vrk07/platform/gdi/Pen.h>
 #include <vrk07/platform/gdi/Region.h>
+#include <vrk07/platform/gdi/Rgn.h>
 
 #include <climits>
 #include <vector>
@@ -265,4 +266,85 @@ TEST(BadInput, CornersOfHugeExtentsDoNotOverflow)
     dc.SetAntialias(TRUE);
     dc.FillRect(&r, &hatch);
     dc.RoundRect(0, 0, 10, 10, INT_MIN, INT_MIN);
+}
+
+TEST(Clip, SelectClipRgnCombinesWithTheClipInForce)
+{
+    struct Case
+    {
+        int mode;
+        int type;
+        std::function<bool(int, int)> visible;
+    };
+    // The clip in force: [0, 20) x [0, 20); the region: [10, 30) x [10, 30).
+    const auto a = Box(0, 0, 20, 20);
+    const auto b = Box(10, 10, 30, 30);
+    const Case cases[] = {
+        {RGN_AND, SIMPLEREGION, [=](int x, int y) { return a(x, y) && b(x, y); }},
+        {RGN_OR, COMPLEXREGION, [=](int x, int y) { return a(x, y) || b(x, y); }},
+        {RGN_XOR, COMPLEXREGION, [=](int x, int y) { return a(x, y) != b(x, y); }},
+        {RGN_DIFF, COMPLEXREGION, [=](int x, int y) { return a(x, y) && !b(x, y); }},
+        {RGN_COPY, SIMPLEREGION, b},
+    };
+    for (const Case& c : cases) {
+        Image img(40, 40);
+        img.dc.IntersectClipRect(0, 0, 20, 20);
+        CRgn rgn;
+        rgn.CreateRectRgn(10, 10, 30, 30);
+        EXPECT_EQ(img.dc.SelectClipRgn(&rgn, c.mode), c.type) << c.mode;
+        img.dc.PatBlt(0, 0, 40, 40, BLACKNESS);
+        EXPECT_TRUE(img.Matches(c.visible, kBlack)) << c.mode;
+    }
+    Image img(10, 10);
+    EXPECT_EQ(img.dc.SelectClipRgn(nullptr, RGN_AND), ERROR); // only RGN_COPY removes the clip
+    CRgn rgn;
+    rgn.CreateRectRgn(0, 0, 5, 5);
+    EXPECT_EQ(img.dc.SelectClipRgn(&rgn, 17), ERROR);
+    EXPECT_EQ(img.dc.SelectObject(&rgn), SIMPLEREGION); // selecting a region sets the clip
+    CRect box;
+    img.dc.GetClipBox(&box);
+    EXPECT_EQ(box, CRect(0, 0, 5, 5));
+}
+
+TEST(Clip, PolylineFormsAndTheHandleFunctions)
+{
+    Image img(30, 20);
+    CDC& dc = img.dc;
+    dc.MoveTo(2, 2);
+    const POINT to[] = {{6, 2}, {6, 6}};
+    EXPECT_TRUE(dc.PolylineTo(to, 2));
+    EXPECT_EQ(dc.GetCurrentPosition(), CPoint(6, 6));
+    const POINT many[] = {{10, 10}, {14, 10}, {20, 3}, {20, 8}, {25, 8}};
+    const DWORD counts[] = {2, 3};
+    EXPECT_TRUE(dc.PolyPolyline(many, counts, 2));
+    EXPECT_EQ(img.At(2, 2), kBlack);
+    EXPECT_EQ(img.At(6, 5), kBlack);
+    EXPECT_EQ(img.At(6, 6), kWhite);
+    EXPECT_EQ(img.At(13, 10), kBlack);
+    EXPECT_EQ(img.At(14, 10), kWhite); // the first polyline ends there
+    EXPECT_EQ(img.At(20, 8), kBlack);  // the second one bends there
+    EXPECT_EQ(img.At(25, 8), kWhite);
+    const DWORD bad[] = {2, 1};
+    EXPECT_FALSE(dc.PolyPolyline(many, bad, 2));
+
+    HDC h = dc.GetSafeHdc();
+    HGDIOBJ red = ::CreateSolidBrush(RGB(255, 0, 0));
+    HGDIOBJ previous = ::SelectObject(h, red);
+    EXPECT_EQ(previous, ::GetStockObject(WHITE_BRUSH));
+    EXPECT_EQ(::GetCurrentObject(h, OBJ_BRUSH), red);
+    EXPECT_EQ(::GetObjectType(red), OBJ_BRUSH);
+    EXPECT_EQ(::GetObjectType(h), OBJ_DC);
+    EXPECT_EQ(::SetMapMode(h, MM_LOMETRIC), MM_TEXT);
+    EXPECT_EQ(::GetMapMode(h), MM_LOMETRIC);
+    POINT p{254, -254};
+    EXPECT_TRUE(::LPtoDP(h, &p, 1));
+    EXPECT_EQ(p.x, 96);
+    EXPECT_TRUE(::DPtoLP(h, &p, 1));
+    EXPECT_EQ(p.y, -254);
+    EXPECT_EQ(::SelectObject(h, previous), red);
+    EXPECT_TRUE(::DeleteObject(red));
+    EXPECT_EQ(::GetObjectType(red), 0u);
+    EXPECT_EQ(::SelectObject(h, red), nullptr);
+    EXPECT_EQ(::GetDeviceCaps(nullptr, LOGPIXELSX), 0);
+    EXPECT_FALSE(::LPtoDP(nullptr, &p, 1));
 }
