@@ -4,6 +4,7 @@
 
 #include <vrk07/platform/gdi/Bitmap.h>
 #include <vrk07/platform/gdi/Brush.h>
+#include <vrk07/platform/gdi/DCSaver.h>
 #include <vrk07/platform/gdi/Font.h>
 #include <vrk07/platform/gdi/GdiApi.h>
 #include <vrk07/platform/gdi/Pen.h>
@@ -417,4 +418,28 @@ TEST(Objects, HandlesWithoutAnObjectGetOneTemporaryWrapper)
     EXPECT_EQ(::GetObjectType(raw), 0u);
     EXPECT_EQ(CPen::FromHandle(raw), nullptr);
     EXPECT_EQ(CDC::FromHandle(nullptr), nullptr);
+}
+
+TEST(Objects, SaverPutsTheStateBackAtTheEndOfItsScope)
+{
+    Image img;
+    CPen red(PS_SOLID, 1, RGB(255, 0, 0));
+    {
+        vrk::gdi::DCSaver saver(&img.dc);
+        EXPECT_EQ(saver.Level(), 1);
+        img.dc.SelectObject(&red);
+        img.dc.SetMapMode(MM_HIENGLISH);
+        {
+            vrk::gdi::DCSaver inner(&img.dc);
+            img.dc.SetBkMode(TRANSPARENT);
+            inner.Restore();
+            EXPECT_EQ(img.dc.GetBkMode(), OPAQUE);
+        }
+        EXPECT_EQ(img.dc.GetMapMode(), MM_HIENGLISH);
+    }
+    EXPECT_EQ(img.dc.GetMapMode(), MM_TEXT);
+    EXPECT_EQ(img.dc.GetCurrentPen()->m_hObject, ::GetStockObject(BLACK_PEN));
+    EXPECT_FALSE(img.dc.RestoreDC(-1)); // nothing left saved
+    vrk::gdi::DCSaver none(nullptr);    // harmless without a context
+    EXPECT_EQ(none.Level(), 0);
 }
