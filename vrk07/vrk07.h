@@ -1,4 +1,81 @@
-// Every public class of the library.
+// Every public class of the library, for hosts that want them all at once.
 #pragma once
 
+#include <vrk07/platform/core/Archive.h>
+#include <vrk07/platform/core/Array.h>
+#include <vrk07/platform/core/DWordArray.h>
+#include <vrk07/platform/core/DumpContext.h>
+#include <vrk07/platform/core/Exception.h>
+#include <vrk07/platform/core/File.h>
+#include <vrk07/platform/core/GraphicsTypes.h>
+#include <vrk07/platform/core/MemFile.h>
+#include <vrk07/platform/core/Memory.h>
+#include <vrk07/platform/core/MessageBox.h>
+#include <vrk07/platform/core/MulDiv.h>
+#include <vrk07/platform/core/ObList.h>
+#include <vrk07/platform/core/Object.h>
+#include <vrk07/platform/core/Point.h>
+#include <vrk07/platform/core/PtrArray.h>
+#include <vrk07/platform/core/Rect.h>
+#include <vrk07/platform/core/Size.h>
 #include <vrk07/platform/core/String.h>
+#include <vrk07/platform/core/StringArray.h>
+#include <vrk07/platform/core/Types.h>
+#include <vrk07/platform/core/Version.h>
+
+#include <vrk07/platform/gdi/Bitmap.h>
+#include <vrk07/platform/gdi/Brush.h>
+#include <vrk07/platform/gdi/ClientDC.h>
+#include <vrk07/platform/gdi/DC.h>
+#include <vrk07/platform/gdi/DCSaver.h>
+#include <vrk07/platform/gdi/DeviceContext.h>
+#include <vrk07/platform/gdi/Font.h>
+#include <vrk07/platform/gdi/FontEngine.h>
+#include <vrk07/platform/gdi/GdiApi.h>
+#include <vrk07/platform/gdi/GdiObject.h>
+#include <vrk07/platform/gdi/GdiRecord.h>
+#include <vrk07/platform/gdi/GdiTypes.h>
+#include <vrk07/platform/gdi/Geometry.h>
+#include <vrk07/platform/gdi/ImageSurface.h>
+#include <vrk07/platform/gdi/PaintDC.h>
+#include <vrk07/platform/gdi/Pen.h>
+#include <vrk07/platform/gdi/RecordingSurface.h>
+#include <vrk07/platform/gdi/Region.h>
+#include <vrk07/platform/gdi/Rgn.h>
+#include <vrk07/platform/gdi/Surface.h>
+#include <vrk07/platform/gdi/TextLayout.h>
+#include <vrk07/platform/gdi/VectorSurface.h>
+#include <vrk07/platform/gdi/WindowHooks.h>
+
+#include <vrk07/platform/ui/Edit.h>
+#include <vrk07/platform/ui/FrameWnd.h>
+#include <vrk07/platform/ui/MessageBoxWnd.h>
+#include <vrk07/platform/ui/Msg.h>
+#include <vrk07/platform/ui/ScreenPort.h>
+#include <vrk07/platform/ui/ScrollBarModel.h>
+#include <vrk07/platform/ui/WindowManager.h>
+#include <vrk07/platform/ui/Wnd.h>
+
+#include <vrk07/platform/display/HeadlessScreen.h>
+#include <vrk07/platform/display/Screen.h>
+#include <vrk07/platform/display/SdlScreen.h>
+
+#include <vrk07/numeric/DoubleArray.h>
+#include <vrk07/numeric/DoublePoint.h>
+#include <vrk07/numeric/Spline.h>
+
+#include <vrk07/series/CustomDataSerialDrawing.h>
+#include <vrk07/series/DataSerial.h>
+
+#include <vrk07/units/Unit.h>
+#include <vrk07/units/UnitConversion.h>
+#include <vrk07/units/UnitF.h>
+#include <vrk07/units/UnitSystem.h>
+
+#include <vrk07/chart/AxisType.h>
+#include <vrk07/chart/Chart.h>
+#include <vrk07/chart/ChartRY.h>
+#include <vrk07/chart/LegendType.h>
+#include <vrk07/chart/ScaleType.h>
+#include <vrk07/chart/TitleType.h>
+#include <vrk07/chart/WindowType.h>

@@ -6,7 +6,7 @@
 #include <vrk07/platform/core/Types.h>
 // LOGPEN is a plain value type; only the header is used, nothing of the
 // drawing layer is linked.
-#include <vrk07/platform/gdi/GdiTypes.h>
+#include <vrk07/platform/core/GraphicsTypes.h>
 
 class CCustomDataSerialDrawing
 {

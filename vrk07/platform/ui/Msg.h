@@ -4,21 +4,11 @@
 // (VK_*) and mouse-key flags (MK_*), plus the handle-level functions that take an HWND.
 #pragma once
 
+#include <vrk07/platform/core/GraphicsTypes.h> // MSG
 #include <vrk07/platform/core/Point.h>
 #include <vrk07/platform/core/Rect.h>
 #include <vrk07/platform/core/Types.h>
 #include <vrk07/platform/gdi/WindowHooks.h> // PAINTSTRUCT
-
-struct MSG
-{
-    HWND hwnd;
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-    DWORD time;
-    POINT pt;
-};
-typedef MSG* LPMSG;
 
 struct CREATESTRUCT
 {
