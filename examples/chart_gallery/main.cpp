@@ -25,11 +25,13 @@
 
 namespace {
 
-constexpr int kWidth = 1000;
-constexpr int kHeight = 750;
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
 constexpr double kPi = 3.14159265358979323846;
 
-// A y-up space of 1600 x 1200 logical units over the whole output.
+// A y-up space of 1600 x 1200 logical units over the whole output, two units to a pixel:
+// a marker cell of whole pixels is then a whole number of units wherever it stands, so
+// every stamp of a marker image lands pixel for pixel.
 void SetChartSpace(CDC& dc)
 {
     dc.SetMapMode(MM_ANISOTROPIC);
@@ -44,7 +46,7 @@ void SetChartSpace(CDC& dc)
 void UseGalleryFonts(CChartRY& chart)
 {
     chart.m_nFontScale = 1;
-    chart.m_nFontSize = 11;
+    chart.m_nFontSize = 9;
 }
 
 void Fill(CDoubleArray& x, CDoubleArray& y, int n, double x0, double x1,
@@ -97,7 +99,7 @@ void DrawSeries(CDC& dc)
     chart.SetShowSubGrid(false, 0);
     chart.SetShowSubGrid(false, 1);
     chart.SetAreaColor(0, 1, RGB(250, 250, 240));
-    CRect legend(1260, 1080, 1590, 980);
+    CRect legend(1255, 1080, 1595, 960);
     chart.SetLegend(1, 0, legend, 1);
     chart.GetLegendType().m_Window.m_Rect = legend;
     chart.ShowChart(&dc);

@@ -4,6 +4,7 @@
 
 #include <vrk07/numeric/Spline.h>
 #include <vrk07/platform/core/Memory.h>
+#include <vrk07/platform/core/MulDiv.h>
 #include <vrk07/platform/core/testing/MessageBoxRecorder.h>
 #include <vrk07/platform/gdi/Brush.h>
 #include <vrk07/platform/gdi/GdiApi.h>
@@ -305,24 +306,27 @@ TEST(ChartRYRenderTest, MarkersCombineWithTheChartByAnd)
     EXPECT_EQ(img.Pixel(17, 20), 0u);        // the outline on the line
 }
 
-TEST(ChartRYRenderTest, UnknownMarkerStyleBeepsAndDrawsNothing)
+TEST(ChartRYRenderTest, UnknownMarkerStyleBeepsAndStampsOnlyTheBackground)
 {
+    // The image of an unknown style holds only the plot's background, and it is stamped
+    // like any other: a coloured background shows, combined by AND, in the cell alone.
     int beeps = 0;
     auto previous = vrk::gdi::SetBeepHandler([&beeps](UINT type) {
         EXPECT_EQ(type, 0xFFFFFFFFu);
         ++beeps;
     });
     ImageChart img(30, 30);
-    img.chart.SetAreaColor(0, 1, 0x00FFFF); // a coloured background would show in a stamp
+    img.chart.SetAreaColor(0, 1, 0x00FFFF);
     img.dc.FillSolidRect(0, 0, 30, 30, 0xFF00FF);
     AddMarkers(img.chart, {15}, {15}, 0, 0, 0);
     img.chart.GetDataSerialAt(0)->m_Pattern.m_nMarkerStyle = 9;
     img.chart.DrawDataSerials();
     vrk::gdi::SetBeepHandler(previous);
-    EXPECT_GE(beeps, 1);
+    EXPECT_EQ(beeps, 1);
     for (int y = 0; y < 30; ++y) {
         for (int x = 0; x < 30; ++x) {
-            ASSERT_EQ(img.Pixel(x, y), 0xFF00FFu) << x << "," << y;
+            const bool inCell = x >= 12 && x <= 18 && y >= 12 && y <= 18;
+            ASSERT_EQ(img.Pixel(x, y), inCell ? 0x0000FFu : 0xFF00FFu) << x << "," << y;
         }
     }
 }
@@ -611,55 +615,81 @@ TEST(ChartRYRenderTest, ColumnReductionKeepsEveryPointWhereItWouldDiffer)
     EXPECT_EQ(r.Recording().ItemsOf("Polyline")[0]->logical.size(), 20000u);
 }
 
-TEST(ChartRYRenderTest, MarkersKeepTheirSizeInStretchedMappings)
+TEST(ChartRYRenderTest, MarkerStampsInOtherMappingModes)
 {
-    // 1.6 logical units per pixel across, 1.6 per pixel down (y up): a cell of 9 pixels
-    // would come out 8 or 9 pixels wide depending on where it lands, and a stretched
-    // stamp would drop the strokes of the cross. Every stamp must be the same 9 x 9 image.
-    CDC dc;
-    dc.CreateImageDC(400, 100);
-    dc.SetMapMode(MM_ANISOTROPIC);
-    dc.SetWindowExt(640, 160);
-    dc.SetViewportExt(400, -100);
-    dc.SetViewportOrg(0, 100);
-    CChartRY chart;
-    chart.SetChartRect(CRect(0, 160, 640, 0));
-    chart.SetPlotRect(CRect(0, 160, 640, 0));
-    chart.SetXScale(0, 640);
-    chart.SetYScale(0, 160);
-    chart.Scale();
-    chart.SetCDC(&dc);
-    CDoubleArray x;
-    CDoubleArray y;
-    for (int i = 0; i < 19; ++i) {
-        x.Add(20 + i * 32.3);
-        y.Add(80);
-    }
-    chart.AddData(x, y, 26, CString("plus"), 0);
-    chart.GetDataSerialAt(0)->m_Pattern.m_bLine = 0;
-    chart.SetMarkerStyle(0, 1, 6, nullptr, CSize(7, 7), 1, 0); // 7 points: 9 pixels at 96 dpi
-    chart.DrawDataSerials();
+    // Whatever the mapping, each stamp covers the logical cell centred on its point and
+    // reads the whole w x h image.
+    struct Case
+    {
+        const char* name;
+        int mapMode;
+        SIZE windowExt;
+        SIZE viewportExt;
+    };
+    const Case cases[] = {
+        {"lometric", MM_LOMETRIC, {0, 0}, {0, 0}},
+        {"isotropic", MM_ISOTROPIC, {1000, 1000}, {400, -400}},
+        {"anisotropic", MM_ANISOTROPIC, {640, 160}, {400, -100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDC dc;
+        dc.CreateRecordingDC(400, 400);
+        dc.SetMapMode(c.mapMode);
+        if (c.windowExt.cx != 0) {
+            dc.SetWindowExt(c.windowExt.cx, c.windowExt.cy);
+            dc.SetViewportExt(c.viewportExt.cx, c.viewportExt.cy);
+        }
+        CChartRY chart;
+        chart.SetCDC(&dc);
+        AddMarkers(chart, {0}, {0}, 6, 1, 0);
+        CArray<CPoint, CPoint> pts;
+        Points(pts, {CPoint(100, -100), CPoint(233, -71), CPoint(301, -257)});
+        chart.MarkLogEx(pts, nullptr, 6, CSize(7, 7), 1, 0, 1);
 
-    for (int i = 0; i < 19; ++i) {
-        SCOPED_TRACE(i);
-        POINT p = chart.TransPhyToLog(x[i], y[i]);
-        dc.LPtoDP(&p, 1);
-        int dark = 0;
-        int row = 0;
-        int column = 0;
-        for (int dy = -6; dy <= 6; ++dy) {
-            for (int dx = -6; dx <= 6; ++dx) {
-                if (dc.GetImageSurface()->GetPixel(p.x + dx, p.y + dy) == 0) {
-                    ++dark;
-                    row += dy == 0;
-                    column += dx == 0;
-                }
+        const int w = MulDiv(7, 96, 72);
+        POINT cell[2] = {{0, 0}, {w, w}};
+        dc.DPtoLP(cell, 2);
+        const int ox = cell[0].x - (cell[0].x + cell[1].x) / 2;
+        const int oy = cell[0].y - (cell[0].y + cell[1].y) / 2;
+        std::vector<const vrk::gdi::RecordedItem*> stamps;
+        for (const vrk::gdi::RecordedItem& it : dc.GetRecording()->Items()) {
+            if (it.kind == vrk::gdi::RecordedItem::Kind::Blit && it.blit.rop == SRCAND) {
+                stamps.push_back(&it);
             }
         }
-        // An upright cross of 9 pixels each way on the cell's middle row and column.
-        EXPECT_EQ(row, 9);
-        EXPECT_EQ(column, 9);
-        EXPECT_EQ(dark, 17);
+        ASSERT_EQ(stamps.size(), 3u);
+        for (size_t i = 0; i < stamps.size(); ++i) {
+            SCOPED_TRACE(i);
+            const vrk::gdi::RecordedItem& it = *stamps[i];
+            ASSERT_EQ(it.logical.size(), 2u);
+            EXPECT_EQ(it.logical[0].x, pts[static_cast<int>(i)].x + ox);
+            EXPECT_EQ(it.logical[0].y, pts[static_cast<int>(i)].y + oy);
+            EXPECT_EQ(it.logical[1].x - it.logical[0].x, cell[1].x - cell[0].x);
+            EXPECT_EQ(it.logical[1].y - it.logical[0].y, cell[1].y - cell[0].y);
+            EXPECT_EQ(it.blit.xSrc, 0);
+            EXPECT_EQ(it.blit.ySrc, 0);
+            EXPECT_EQ(it.blit.cxSrc, w);
+            EXPECT_EQ(it.blit.cySrc, w);
+        }
+    }
+
+    // In tenths of a millimetre at 254 dots per inch a logical unit is a pixel, with Y
+    // up: a filled square of 18 x 18 pixels around each point.
+    CDC dc;
+    dc.CreateImageDC(100, 100, 254);
+    dc.SetMapMode(MM_LOMETRIC);
+    CChartRY chart;
+    chart.SetCDC(&dc);
+    AddMarkers(chart, {0}, {0}, 0, 0, 0);
+    CArray<CPoint, CPoint> pts;
+    Points(pts, {CPoint(50, -50)});
+    chart.MarkLogEx(pts, nullptr, 0, CSize(5, 5), 0, 0, 1);
+    for (int y = 35; y < 65; ++y) {
+        for (int x = 35; x < 65; ++x) {
+            const bool inside = x >= 41 && x < 59 && y >= 41 && y < 59;
+            ASSERT_EQ(dc.GetImageSurface()->GetPixel(x, y), inside ? 0u : kWhite) << x << "," << y;
+        }
     }
 }
 

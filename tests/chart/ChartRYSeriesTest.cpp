@@ -204,6 +204,55 @@ TEST(ChartRYSeriesTest, AddDataReportsAFailedAllocationAndKeepsWhatItAdded)
     }
 }
 
+TEST(ChartRYSeriesTest, AddDataGrowsTheSeriesPointByPoint)
+{
+    // The points go in one by one, so the arrays grow as an array grows on its own: room
+    // for 4 values, then for 8. A failure at the second growth of either array leaves the
+    // first four points; from a source series the same, and a series that got no point
+    // at all is still added. Only a series the list has no room for is left out.
+    struct Case
+    {
+        int good; // allocations that succeed before one fails
+        bool fromSeries;
+        int series;
+        int points;
+    };
+    const Case cases[] = {
+        {0, false, 1, 0}, {1, false, 1, 0}, {2, false, 1, 4}, {3, false, 1, 4},
+        {4, false, 0, 8}, {0, true, 1, 0},  {2, true, 1, 4},  {3, true, 1, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.good << (c.fromSeries ? " from a series" : ""));
+        CDoubleArray x = Values({1, 2, 3, 4, 5, 6, 7, 8});
+        CDoubleArray y = Values({1, 2, 3, 4, 5, 6, 7, 8});
+        CDataSerial source;
+        source.InitDataArray(x.GetData(), y.GetData(), 8);
+        vrk::core::testing::MessageBoxRecorder boxes;
+        CChartRY chart;
+        vrk::core::FailAllocationsAfter(c.good, 1);
+        if (c.fromSeries) {
+            chart.AddData(&source, 1, CString("copy"), 0);
+        } else {
+            chart.AddData(x, y, 1, CString("arrays"), 0);
+        }
+        vrk::core::ResetAllocationFailures();
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_EQ(boxes[0].text, "Out of memory");
+        ASSERT_EQ(chart.GetDataSerials(), c.series);
+        if (c.series == 0) {
+            continue;
+        }
+        CDataSerial* s = chart.GetDataSerialAt(0);
+        EXPECT_EQ(s->GetCount(), c.points);
+        EXPECT_EQ(s->m_XArray.GetSize(), c.points);
+        EXPECT_EQ(s->m_YArray.GetSize(), c.points);
+        for (int i = 0; i < s->GetCount(); ++i) {
+            EXPECT_EQ(s->GetAt(i).x, i + 1.0);
+            EXPECT_EQ(s->GetAt(i).y, i + 1.0);
+        }
+    }
+}
+
 TEST(ChartRYSeriesTest, FindRemoveAndUpdate)
 {
     CChartRY chart;

@@ -120,30 +120,53 @@ CChartRY* CChartRY::Clone()
 void CChartRY::AddData(CDoubleArray& xArray, CDoubleArray& yArray, int penNumber, CString name,
                        unsigned int smoothIndex)
 {
-    CDataSerial* pSerial = nullptr;
-    try {
-        pSerial = new CDataSerial;
-    } catch (CMemoryException* e) {
-        e->Delete();
-        ReportOutOfMemory();
-        return;
-    } catch (std::bad_alloc&) {
-        ReportOutOfMemory();
+    CDataSerial* pSerial = NewSerial();
+    if (pSerial == nullptr) {
         return;
     }
     const int count = xArray.GetSize() < yArray.GetSize() ? xArray.GetSize() : yArray.GetSize();
-    // Growing by the whole count spares a long series one reallocation per step of the
-    // default growth; the default comes back once the points are in.
-    pSerial->m_XArray.SetSize(0, count);
-    pSerial->m_YArray.SetSize(0, count);
     for (int i = 0; i < count; ++i) {
         pSerial->Add(xArray[i], yArray[i]);
+        // Add has reported a failure; going on would pair the values of different points.
         if (pSerial->GetCount() != i + 1) {
-            break; // Add has reported the failure; keep the points added so far
+            break;
         }
     }
-    pSerial->m_XArray.SetSize(pSerial->m_XArray.GetSize(), 0);
-    pSerial->m_YArray.SetSize(pSerial->m_YArray.GetSize(), 0);
+    AppendSerial(pSerial, penNumber, name, smoothIndex);
+}
+
+void CChartRY::AddData(CDataSerial* pSource, int penNumber, CString name, unsigned int smoothIndex)
+{
+    CDataSerial* pSerial = NewSerial();
+    if (pSerial == nullptr) {
+        return;
+    }
+    // A null source adds an empty series, as an empty one would.
+    const int count = pSource != nullptr ? pSource->GetCount() : 0;
+    for (int i = 0; i < count; ++i) {
+        pSerial->Add(pSource->GetAt(i));
+        if (pSerial->GetCount() != i + 1) {
+            break;
+        }
+    }
+    AppendSerial(pSerial, penNumber, name, smoothIndex);
+}
+
+CDataSerial* CChartRY::NewSerial()
+{
+    try {
+        return new CDataSerial;
+    } catch (CMemoryException* e) {
+        e->Delete();
+    } catch (std::bad_alloc&) {
+    }
+    ReportOutOfMemory();
+    return nullptr;
+}
+
+void CChartRY::AppendSerial(CDataSerial* pSerial, int penNumber, CString name,
+                            unsigned int smoothIndex)
+{
     pSerial->m_nPenIndex = penNumber;
     pSerial->m_strName = name;
     try {
@@ -166,30 +189,6 @@ void CChartRY::AddData(CDoubleArray& xArray, CDoubleArray& yArray, int penNumber
             pattern.m_LinePen = pen;
         }
     }
-}
-
-void CChartRY::AddData(CDataSerial* pSource, int penNumber, CString name, unsigned int smoothIndex)
-{
-    // A null source adds an empty series, as an empty one would.
-    CDoubleArray xArray;
-    CDoubleArray yArray;
-    if (pSource != nullptr) {
-        const int count = pSource->GetCount();
-        try {
-            xArray.SetSize(count);
-            yArray.SetSize(count);
-        } catch (CMemoryException* e) {
-            e->Delete();
-            ReportOutOfMemory();
-            return;
-        }
-        for (int i = 0; i < count; ++i) {
-            const CDoublePoint pt = pSource->GetAt(i);
-            xArray[i] = pt.x;
-            yArray[i] = pt.y;
-        }
-    }
-    AddData(xArray, yArray, penNumber, name, smoothIndex);
 }
 
 void CChartRY::AddEmptyDataSerials(int penNumber)

@@ -153,6 +153,10 @@ private:
     bool CollectDataRange(int axis, double& min, double& max);
     // The same with the equal-ends rule applied; the outputs stay untouched on false.
     bool DataRange(int axis, double& min, double& max);
+    // The two halves of AddData around the filling of the points: a new series (null
+    // after reporting a failure), and its pen number, name and pattern as it joins the list.
+    CDataSerial* NewSerial();
+    void AppendSerial(CDataSerial* pSerial, int penNumber, CString name, unsigned int smoothIndex);
     void ReplacePen(CPen& pen, unsigned long colorIndex, int style);
     void DrawRun(CArray<CPoint, CPoint>& points, CDataSerial* pSerial, int bMarkAll, int bSmooth,
                  const SerialRun& run);

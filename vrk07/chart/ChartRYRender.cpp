@@ -11,7 +11,6 @@
 #include <vrk07/platform/gdi/Brush.h>
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/GdiApi.h>
-#include <vrk07/platform/gdi/ImageSurface.h>
 #include <vrk07/platform/gdi/Pen.h>
 
 #include <cmath>
@@ -417,10 +416,6 @@ void CChartRY::MarkLogEx(CArray<CPoint, CPoint>& points, LOGPEN* pPen, unsigned 
     }
     const int w = MulDiv(size.cx, PixelsPerInch(m_pDC, LOGPIXELSX), 72);
     const int h = MulDiv(size.cy, PixelsPerInch(m_pDC, LOGPIXELSY), 72);
-    // A marker without area has nothing to stamp.
-    if (w <= 0 || h <= 0) {
-        return;
-    }
     POINT cell[2] = {{0, 0}, {w, h}};
     m_pDC->DPtoLP(cell, 2);
     const int x0 = cell[0].x;
@@ -429,61 +424,38 @@ void CChartRY::MarkLogEx(CArray<CPoint, CPoint>& points, LOGPEN* pPen, unsigned 
     const int y1 = cell[1].y;
 
     // Markers may stand out of the plot by half a cell; they are clipped to the surface
-    // grown by that much. The halves are lengths, whatever the direction of the axes.
+    // grown by that much. The clip box comes back ordered, so the halves are taken as
+    // lengths to grow it whatever the direction of the axes.
     m_pDC->SelectClipRgn(nullptr);
     CRect box;
     m_pDC->GetClipBox(&box);
     box.InflateRect(std::abs(x1 - x0) / 2, std::abs(y1 - y0) / 2);
-    box.NormalizeRect();
     m_pDC->IntersectClipRect(&box);
 
+    // A marker without area has nothing to stamp.
+    if (w <= 0 || h <= 0) {
+        return;
+    }
     CDC memDC;
     CBitmap bitmap;
     CreateMarker(&memDC, &bitmap, w, h, pPen, style, size, bTransparent, color);
-    // An unknown style has beeped and left only background in the image: nothing to stamp.
-    if (style > 6 || memDC.m_hDC == nullptr || bitmap.m_hObject == nullptr) {
-        return;
+    if (memDC.m_hDC == nullptr || bitmap.m_hObject == nullptr) {
+        return; // no image to stamp
     }
     CBitmap* pOldBitmap = memDC.SelectObject(&bitmap);
-    // The source of every stamp is the whole image, w x h pixels.
+    // The image was drawn in the chart's mapping mode; read in that mode the source
+    // rectangle (0, 0, w, h) would miss the bitmap wherever logical Y points up or a unit
+    // is not a pixel (the metric and English modes, isotropic). Read in pixels it is the
+    // whole image, in every mode.
     memDC.SetMapMode(MM_TEXT);
 
+    const int ox = x0 - (x0 + x1) / 2;
+    const int oy = y0 - (y0 + y1) / 2;
     const int first = bMarkAll != 0 ? 0 : 1;
     const int last = bMarkAll != 0 ? n - 1 : n - 2;
-    if (m_pDC->GetMapMode() == MM_TEXT) {
-        const int ox = x0 - (x0 + x1) / 2;
-        const int oy = y0 - (y0 + y1) / 2;
-        for (int i = first; i <= last; ++i) {
-            const CPoint p = points[i];
-            m_pDC->StretchBlt(p.x + ox, p.y + oy, x1 - x0, y1 - y0, &memDC, 0, 0, w, h, SRCAND);
-        }
-    } else {
-        // In the other mapping modes a cell converted to logical units and back can come
-        // out a pixel narrower or wider from one point to the next, and a stretched stamp
-        // would lose the one-pixel strokes of the crosses. Every stamp is therefore placed
-        // in device pixels, the image at its own size, centred on the point.
-        POINT* device = nullptr;
-        CArray<CPoint, CPoint> at;
-        try {
-            at.Copy(points);
-        } catch (CMemoryException* e) {
-            e->Delete();
-            AfxMessageBox("Out of memory", MB_ICONSTOP);
-            memDC.SelectObject(pOldBitmap);
-            return;
-        }
-        device = at.GetData();
-        m_pDC->LPtoDP(device, n);
-        const int ox = -(w / 2);
-        const int oy = -(h / 2);
-        const int saved = m_pDC->SaveDC();
-        m_pDC->SetMapMode(MM_TEXT);
-        m_pDC->SetWindowOrg(0, 0);
-        m_pDC->SetViewportOrg(0, 0);
-        for (int i = first; i <= last; ++i) {
-            m_pDC->StretchBlt(device[i].x + ox, device[i].y + oy, w, h, &memDC, 0, 0, w, h, SRCAND);
-        }
-        m_pDC->RestoreDC(saved);
+    for (int i = first; i <= last; ++i) {
+        const CPoint p = points[i];
+        m_pDC->StretchBlt(p.x + ox, p.y + oy, x1 - x0, y1 - y0, &memDC, 0, 0, w, h, SRCAND);
     }
     memDC.SelectObject(pOldBitmap);
     memDC.DeleteDC();
