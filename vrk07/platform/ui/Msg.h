@@ -439,6 +439,14 @@ constexpr UINT MK_SHIFT = 0x0004;
 constexpr UINT MK_CONTROL = 0x0008;
 constexpr UINT MK_MBUTTON = 0x0010;
 
+// Key flags: the high word of a key message's lParam, the nFlags of OnKeyDown and OnChar.
+constexpr UINT KF_EXTENDED = 0x0100;
+constexpr UINT KF_DLGMODE = 0x0800;
+constexpr UINT KF_MENUMODE = 0x1000;
+constexpr UINT KF_ALTDOWN = 0x2000;
+constexpr UINT KF_REPEAT = 0x4000;
+constexpr UINT KF_UP = 0x8000;
+
 constexpr int WHEEL_DELTA = 120;
 
 constexpr short GET_WHEEL_DELTA_WPARAM(WPARAM w)

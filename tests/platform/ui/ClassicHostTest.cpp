@@ -1,0 +1,711 @@
+// A host written the classic way, with nothing but the classic members: a frame, a document
+// view with both scroll bars that scrolls with SCROLLINFO and ScrollWindow, a child edit
+// control whose changes reach the view through OnCommand, a user message posted to itself,
+// and keys caught in the frame's PreTranslateMessage. The tests drive it with input and check
+// that every handler hears what the classic platform would tell it.
+#include "UiTesting.h"
+
+#include <vrk07/platform/core/MessageBox.h>
+#include <vrk07/platform/gdi/GdiApi.h>
+#include <vrk07/platform/gdi/PaintDC.h>
+#include <vrk07/platform/ui/Edit.h>
+#include <vrk07/platform/ui/FrameWnd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace uitest;
+
+namespace {
+
+constexpr UINT WM_APP_REFRESH = WM_USER + 1;
+constexpr UINT IDC_NAME = 101;
+constexpr UINT IDW_VIEW = 0xE900;
+constexpr int kDocWidth = 2000;
+constexpr int kDocHeight = 3000;
+constexpr int kLine = 20;
+constexpr int kTile = 50;
+
+// The document: tiles of 50 pixels in colours that differ from each neighbour.
+COLORREF DocColor(int x, int y)
+{
+    int tx = x / kTile, ty = y / kTile;
+    return RGB((tx * 37) % 256, (ty * 53) % 256, ((tx + ty) * 91) % 256);
+}
+
+class CDocView : public CWnd
+{
+public:
+    CEdit m_wndName;
+    CString m_strName;
+    int m_nDocHeight = kDocHeight;
+    CSize m_sizeCreate;
+    HWND m_hWndCreateParent = nullptr;
+    DWORD m_dwCreateStyle = 0;
+    std::vector<CSize> m_sizes;
+    std::vector<std::pair<UINT, UINT>> m_vscrolls; // code and position
+    bool m_bScrollBarPassed = false;
+    std::vector<CRect> m_paints;
+    int m_nErase = 0;
+    std::vector<std::string> m_events;
+    std::vector<std::pair<WPARAM, LPARAM>> m_refreshes;
+    std::vector<UINT> m_chars;
+    UINT m_nLastKeyFlags = 0;
+    UINT m_nLastRepeat = 0;
+    bool m_bShiftInKeyDown = false;
+    CPoint m_ptWheel;
+    short m_zDelta = 0;
+    CWnd* m_pOldFocus = nullptr;
+    int m_nDestroyed = 0;
+
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override
+    {
+        if (CWnd::OnCreate(lpCreateStruct) == -1)
+            return -1;
+        m_sizeCreate = CSize(lpCreateStruct->cx, lpCreateStruct->cy);
+        m_hWndCreateParent = lpCreateStruct->hwndParent;
+        m_dwCreateStyle = static_cast<DWORD>(lpCreateStruct->style);
+        if (!m_wndName.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
+                              CRect(4, 4, 154, 26), this, IDC_NAME))
+            return -1;
+        m_wndName.LimitText(12);
+        return 0;
+    }
+
+    void OnSize(UINT nType, int cx, int cy) override
+    {
+        CWnd::OnSize(nType, cx, cy);
+        m_sizes.emplace_back(cx, cy);
+        SCROLLINFO si;
+        si.cbSize = sizeof(si);
+        si.fMask = SIF_RANGE | SIF_PAGE;
+        si.nMin = 0;
+        si.nMax = m_nDocHeight - 1;
+        si.nPage = static_cast<UINT>(cy);
+        SetScrollInfo(SB_VERT, &si);
+        si.nMax = kDocWidth - 1;
+        si.nPage = static_cast<UINT>(cx);
+        SetScrollInfo(SB_HORZ, &si);
+    }
+
+    CPoint Origin() const { return CPoint(GetScrollPos(SB_HORZ), GetScrollPos(SB_VERT)); }
+
+    void ScrollTo(int nBar, int nPos)
+    {
+        int nOld = GetScrollPos(nBar);
+        SetScrollPos(nBar, nPos);
+        int nNow = GetScrollPos(nBar); // the bar keeps it within the limit
+        if (nBar == SB_VERT)
+            ScrollWindow(0, nOld - nNow);
+        else
+            ScrollWindow(nOld - nNow, 0);
+        UpdateWindow();
+    }
+
+    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override
+    {
+        m_vscrolls.emplace_back(nSBCode, nPos);
+        m_bScrollBarPassed = m_bScrollBarPassed || pScrollBar != nullptr;
+        SCROLLINFO si;
+        si.cbSize = sizeof(si);
+        GetScrollInfo(SB_VERT, &si, SIF_ALL);
+        int pos = si.nPos;
+        switch (nSBCode) {
+        case SB_LINEUP:
+            pos -= kLine;
+            break;
+        case SB_LINEDOWN:
+            pos += kLine;
+            break;
+        case SB_PAGEUP:
+            pos -= static_cast<int>(si.nPage);
+            break;
+        case SB_PAGEDOWN:
+            pos += static_cast<int>(si.nPage);
+            break;
+        case SB_THUMBTRACK:
+            pos = si.nTrackPos;
+            break;
+        case SB_TOP:
+            pos = si.nMin;
+            break;
+        case SB_BOTTOM:
+            pos = si.nMax;
+            break;
+        default:
+            break;
+        }
+        ScrollTo(SB_VERT, pos);
+    }
+
+    void OnHScroll(UINT nSBCode, UINT, CScrollBar*) override
+    {
+        int pos = GetScrollPos(SB_HORZ);
+        if (nSBCode == SB_LINEDOWN)
+            ScrollTo(SB_HORZ, pos + kLine);
+        else if (nSBCode == SB_LINEUP)
+            ScrollTo(SB_HORZ, pos - kLine);
+    }
+
+    BOOL OnEraseBkgnd(CDC*) override
+    {
+        ++m_nErase;
+        return TRUE; // OnPaint covers every pixel
+    }
+
+    void OnPaint() override
+    {
+        CPaintDC dc(this);
+        CRect rc = dc.m_ps.rcPaint;
+        m_paints.push_back(rc);
+        CPoint o = Origin();
+        // The tiles of the document that meet the update rectangle.
+        for (int y = (rc.top + o.y) / kTile * kTile; y < rc.bottom + o.y; y += kTile)
+            for (int x = (rc.left + o.x) / kTile * kTile; x < rc.right + o.x; x += kTile)
+                dc.FillSolidRect(x - o.x, y - o.y, kTile, kTile, DocColor(x, y));
+    }
+
+    void OnLButtonDown(UINT nFlags, CPoint point) override
+    {
+        m_events.push_back("down " + std::to_string(point.x) + "," + std::to_string(point.y) +
+                           ((nFlags & MK_LBUTTON) ? " left" : ""));
+        SetFocus();
+        CWnd::OnLButtonDown(nFlags, point);
+    }
+
+    void OnLButtonDblClk(UINT nFlags, CPoint point) override
+    {
+        m_events.push_back("dblclk " + std::to_string(point.x) + "," + std::to_string(point.y));
+        CWnd::OnLButtonDblClk(nFlags, point);
+    }
+
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override
+    {
+        m_nLastKeyFlags = nFlags;
+        m_nLastRepeat = nRepCnt;
+        m_bShiftInKeyDown = GetKeyState(VK_SHIFT) < 0;
+        bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+        switch (nChar) {
+        case VK_DOWN:
+            SendMessage(WM_VSCROLL, SB_LINEDOWN);
+            break;
+        case VK_NEXT:
+            SendMessage(WM_VSCROLL, SB_PAGEDOWN);
+            break;
+        case VK_HOME:
+            if (ctrl)
+                SendMessage(WM_VSCROLL, SB_TOP);
+            break;
+        case VK_END:
+            if (ctrl)
+                SendMessage(WM_VSCROLL, SB_BOTTOM);
+            break;
+        default:
+            CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+        }
+    }
+
+    void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override
+    {
+        m_chars.push_back(nChar);
+        CWnd::OnChar(nChar, nRepCnt, nFlags);
+    }
+
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override
+    {
+        (void)nFlags;
+        m_zDelta = zDelta;
+        m_ptWheel = pt;
+        ScrollTo(SB_VERT, GetScrollPos(SB_VERT) - zDelta / WHEEL_DELTA * 3 * kLine);
+        return TRUE;
+    }
+
+    void OnSetFocus(CWnd* pOldWnd) override
+    {
+        m_pOldFocus = pOldWnd;
+        m_events.push_back("setfocus");
+        CWnd::OnSetFocus(pOldWnd);
+    }
+
+    void OnKillFocus(CWnd* pNewWnd) override
+    {
+        m_events.push_back(pNewWnd == &m_wndName ? "killfocus to name" : "killfocus");
+        CWnd::OnKillFocus(pNewWnd);
+    }
+
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        if (LOWORD(wParam) == IDC_NAME && reinterpret_cast<HWND>(lParam) == m_wndName.m_hWnd) {
+            switch (HIWORD(wParam)) {
+            case EN_CHANGE:
+                m_wndName.GetWindowText(m_strName);
+                m_events.push_back(std::string("change ") + static_cast<LPCTSTR>(m_strName));
+                PostMessage(WM_APP_REFRESH, static_cast<WPARAM>(m_strName.GetLength()));
+                return TRUE;
+            case EN_SETFOCUS:
+                m_events.push_back("name setfocus");
+                return TRUE;
+            case EN_KILLFOCUS:
+                m_events.push_back("name killfocus");
+                return TRUE;
+            case EN_MAXTEXT:
+                m_events.push_back("name full");
+                return TRUE;
+            default:
+                break;
+            }
+        }
+        return CWnd::OnCommand(wParam, lParam);
+    }
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_APP_REFRESH) {
+            m_refreshes.emplace_back(wParam, lParam);
+            CRect rcTitle(0, 0, 200, 30);
+            InvalidateRect(&rcTitle, FALSE);
+            return 42;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+
+    void OnDestroy() override
+    {
+        ++m_nDestroyed;
+        CWnd::OnDestroy();
+    }
+};
+
+class CHostFrame : public CFrameWnd
+{
+public:
+    CDocView m_wndView;
+    int m_nF5 = 0;
+
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override
+    {
+        if (CFrameWnd::OnCreate(lpCreateStruct) == -1)
+            return -1;
+        CRect rc;
+        GetClientRect(&rc);
+        if (!m_wndView.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, rc,
+                              this, IDW_VIEW))
+            return -1;
+        return 0;
+    }
+
+    void OnSize(UINT nType, int cx, int cy) override
+    {
+        CFrameWnd::OnSize(nType, cx, cy);
+        if (m_wndView.GetSafeHwnd())
+            m_wndView.MoveWindow(0, 0, cx, cy);
+    }
+
+    BOOL PreTranslateMessage(MSG* pMsg) override
+    {
+        if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F5) {
+            ++m_nF5;
+            return TRUE;
+        }
+        return CFrameWnd::PreTranslateMessage(pMsg);
+    }
+};
+
+class ClassicHostTest : public UiTest
+{
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        ASSERT_TRUE(
+            frame.Create(nullptr, "Classic host", WS_POPUP | WS_VISIBLE, CRect(100, 50, 500, 350)));
+        input.Pump();
+    }
+    void TearDown() override
+    {
+        frame.DestroyWindow();
+        UiTest::TearDown();
+    }
+    CDocView& view() { return frame.m_wndView; }
+    // Every sampled pixel of the view shows the document at the scroll position.
+    int WrongPixels()
+    {
+        CPoint o = view().Origin();
+        CRect rc;
+        view().GetClientRect(&rc);
+        int bad = 0;
+        for (int y = 0; y < rc.Height(); y += 7)
+            for (int x = 0; x < rc.Width(); x += 9) {
+                // The edit control covers its own rectangle of the view.
+                CRect edit;
+                view().m_wndName.GetWindowRect(&edit);
+                view().ScreenToClient(&edit);
+                if (edit.PtInRect(CPoint(x, y)))
+                    continue;
+                bad += ClientPixel(&view(), x, y) != DocColor(x + o.x, y + o.y);
+            }
+        return bad;
+    }
+    // A point on the vertical bar, from the view's top edge.
+    POINT OnVertBar(int y)
+    {
+        CRect win;
+        view().GetWindowRect(&win);
+        return POINT{win.right - 8, win.top + y};
+    }
+    CHostFrame frame;
+};
+
+TEST_F(ClassicHostTest, CreationHandsTheHandlersTheClassicArgumentsAndRelations)
+{
+    EXPECT_EQ(view().m_sizeCreate, CSize(400, 300));
+    EXPECT_EQ(view().m_hWndCreateParent, frame.m_hWnd);
+    EXPECT_EQ(view().m_dwCreateStyle & (WS_CHILD | WS_HSCROLL | WS_VSCROLL),
+              WS_CHILD | WS_HSCROLL | WS_VSCROLL);
+    // The client area leaves room for both bars, and OnSize said so.
+    CRect rc;
+    view().GetClientRect(&rc);
+    EXPECT_EQ(rc, CRect(0, 0, 400 - 16, 300 - 16));
+    ASSERT_FALSE(view().m_sizes.empty());
+    EXPECT_EQ(view().m_sizes.back(), CSize(384, 284));
+
+    EXPECT_EQ(CWnd::FromHandle(view().m_hWnd), &view());
+    EXPECT_EQ(view().GetParent(), &frame);
+    EXPECT_EQ(frame.GetDlgItem(IDW_VIEW), &view());
+    EXPECT_EQ(view().GetDlgItem(IDC_NAME), &view().m_wndName);
+    EXPECT_EQ(view().m_wndName.GetParent(), &view());
+    EXPECT_EQ(view().m_wndName.GetDlgCtrlID(), static_cast<int>(IDC_NAME));
+    EXPECT_EQ(view().GetDlgItem(999), nullptr);
+
+    // Resizing the frame reaches the view through the frame's OnSize.
+    frame.MoveWindow(100, 50, 300, 200);
+    view().GetClientRect(&rc);
+    EXPECT_EQ(rc, CRect(0, 0, 284, 184));
+    EXPECT_EQ(view().m_sizes.back(), CSize(284, 184));
+}
+
+TEST_F(ClassicHostTest, ScrollInfoKeepsRangePageAndPositionAndFillsOnlyWhatIsAsked)
+{
+    SCROLLINFO si;
+    si.cbSize = sizeof(si);
+    ASSERT_TRUE(view().GetScrollInfo(SB_VERT, &si));
+    EXPECT_EQ(si.fMask, SIF_ALL);
+    EXPECT_EQ(si.nMin, 0);
+    EXPECT_EQ(si.nMax, kDocHeight - 1);
+    EXPECT_EQ(si.nPage, 284u);
+    EXPECT_EQ(si.nPos, 0);
+    EXPECT_EQ(view().GetScrollLimit(SB_VERT), kDocHeight - 284);
+    EXPECT_EQ(view().GetScrollLimit(SB_HORZ), kDocWidth - 384);
+
+    // Members outside the mask are left as the caller had them.
+    SCROLLINFO pos;
+    std::memset(&pos, 0x5A, sizeof(pos));
+    pos.cbSize = sizeof(pos);
+    view().SetScrollPos(SB_VERT, 123);
+    ASSERT_TRUE(view().GetScrollInfo(SB_VERT, &pos, SIF_POS));
+    EXPECT_EQ(pos.nPos, 123);
+    EXPECT_EQ(pos.nMin, 0x5A5A5A5A);
+    EXPECT_EQ(pos.nPage, 0x5A5A5A5Au);
+
+    struct Case
+    {
+        int set;
+        int previous;
+        int now;
+    };
+    const Case cases[] = {
+        {500, 123, 500},                        // inside the range
+        {100000, 500, kDocHeight - 284},        // beyond the limit
+        {-30, kDocHeight - 284, 0},             // before the start
+        {kDocHeight - 284, 0, kDocHeight - 284} // exactly the limit
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(view().SetScrollPos(SB_VERT, c.set), c.previous) << c.set;
+        EXPECT_EQ(view().GetScrollPos(SB_VERT), c.now) << c.set;
+    }
+
+    // A document shorter than the page leaves nothing to scroll: the bar goes, the client
+    // area grows by its width and OnSize hears of it.
+    view().m_nDocHeight = 100;
+    SCROLLINFO all{sizeof(SCROLLINFO), SIF_RANGE, 0, 99, 0, 0, 0};
+    view().SetScrollInfo(SB_VERT, &all);
+    EXPECT_FALSE(view().GetStyle() & WS_VSCROLL);
+    EXPECT_EQ(view().GetScrollPos(SB_VERT), 0);
+    CRect rc;
+    view().GetClientRect(&rc);
+    EXPECT_EQ(rc.Width(), 400);
+    EXPECT_EQ(view().m_sizes.back(), CSize(400, 284));
+    // A longer document brings it back.
+    view().m_nDocHeight = kDocHeight;
+    all.nMax = kDocHeight - 1;
+    view().SetScrollInfo(SB_VERT, &all);
+    EXPECT_TRUE(view().GetStyle() & WS_VSCROLL);
+    EXPECT_EQ(view().m_sizes.back(), CSize(384, 284));
+}
+
+TEST_F(ClassicHostTest, PressesOnTheBarReachOnVScrollAndTheViewScrollsItsPixels)
+{
+    EXPECT_EQ(WrongPixels(), 0);
+    CRect nameBefore;
+    view().m_wndName.GetWindowRect(&nameBefore);
+
+    struct Case
+    {
+        int y;     // on the bar, from the view's top
+        UINT code; // the request the press makes
+        int moved; // how far the view scrolls
+    };
+    const Case cases[] = {
+        {300 - 16 - 4, SB_LINEDOWN, kLine}, // the lower arrow (above the horizontal bar)
+        {4, SB_LINEUP, -kLine},
+        {250, SB_PAGEDOWN, 284},
+    };
+    for (const Case& c : cases) {
+        view().m_vscrolls.clear();
+        int before = view().GetScrollPos(SB_VERT);
+        input.Down(OnVertBar(c.y));
+        input.Up(OnVertBar(c.y));
+        ASSERT_EQ(view().m_vscrolls.size(), 2u) << c.y;
+        EXPECT_EQ(view().m_vscrolls[0].first, c.code) << c.y;
+        EXPECT_EQ(view().m_vscrolls[1].first, SB_ENDSCROLL) << c.y;
+        EXPECT_EQ(view().GetScrollPos(SB_VERT) - before, c.moved) << c.y;
+        EXPECT_EQ(WrongPixels(), 0) << "after the press at " << c.y;
+    }
+    EXPECT_FALSE(view().m_bScrollBarPassed) << "a window's own bar passes no control";
+
+    // Scrolling the whole client area takes the child windows along, as classic.
+    CRect nameAfter;
+    view().m_wndName.GetWindowRect(&nameAfter);
+    EXPECT_EQ(nameAfter.top - nameBefore.top, -284);
+
+    // Dragging the thumb: the tracked position arrives in nPos and in SIF_TRACKPOS alike.
+    view().m_vscrolls.clear();
+    SCROLLINFO si{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, 0, 0};
+    view().SetScrollInfo(SB_VERT, &si);
+    input.Down(OnVertBar(18));
+    input.Move(OnVertBar(18 + 60));
+    ASSERT_FALSE(view().m_vscrolls.empty());
+    EXPECT_EQ(view().m_vscrolls.back().first, SB_THUMBTRACK);
+    UINT tracked = view().m_vscrolls.back().second;
+    EXPECT_GT(tracked, 0u);
+    EXPECT_EQ(view().GetScrollPos(SB_VERT), static_cast<int>(tracked));
+    input.Up(OnVertBar(18 + 60));
+    EXPECT_EQ(view().m_vscrolls.back().first, SB_ENDSCROLL);
+    EXPECT_EQ(WrongPixels(), 0);
+}
+
+TEST_F(ClassicHostTest, InvalidateRectAndUpdateWindowPaintExactlyWhatWasAsked)
+{
+    view().m_paints.clear();
+    view().m_nErase = 0;
+    CRect a(10, 40, 60, 90), b(100, 120, 150, 130);
+    view().InvalidateRect(&a, FALSE);
+    view().InvalidateRect(&b, FALSE);
+    EXPECT_TRUE(view().m_paints.empty()) << "nothing paints before UpdateWindow or the loop";
+    CRect update;
+    EXPECT_TRUE(view().GetUpdateRect(&update));
+    EXPECT_EQ(update, CRect(10, 40, 150, 130)); // one rectangle around both
+    view().UpdateWindow();
+    ASSERT_EQ(view().m_paints.size(), 1u);
+    EXPECT_EQ(view().m_paints[0], CRect(10, 40, 150, 130));
+    EXPECT_EQ(view().m_nErase, 0) << "bErase FALSE asks for no erase";
+    EXPECT_FALSE(view().GetUpdateRect(nullptr));
+
+    view().UpdateWindow(); // nothing invalid: no paint
+    EXPECT_EQ(view().m_paints.size(), 1u);
+
+    view().InvalidateRect(&a); // erasing is the default
+    input.Pump();
+    ASSERT_EQ(view().m_paints.size(), 2u);
+    EXPECT_EQ(view().m_paints[1], a);
+    EXPECT_EQ(view().m_nErase, 1);
+
+    view().Invalidate(FALSE);
+    input.Pump();
+    CRect rc;
+    view().GetClientRect(&rc);
+    EXPECT_EQ(view().m_paints.back(), rc);
+    EXPECT_EQ(WrongPixels(), 0);
+}
+
+TEST_F(ClassicHostTest, TheEditTellsTheViewOfEveryChangeThroughOnCommand)
+{
+    CEdit& name = view().m_wndName;
+    input.Click(&name, CPoint(5, 5));
+    EXPECT_EQ(CWnd::GetFocus(), &name);
+    view().m_events.clear();
+    view().m_refreshes.clear();
+    input.Type("abc");
+    EXPECT_EQ(view().m_events, (std::vector<std::string>{"change a", "change ab", "change abc"}));
+    EXPECT_EQ(view().m_strName, "abc");
+    // Each change posted the user message, handled in posting order.
+    EXPECT_EQ(view().m_refreshes, (std::vector<std::pair<WPARAM, LPARAM>>{{1, 0}, {2, 0}, {3, 0}}));
+
+    // The selection members, as a host uses them.
+    name.SetSel(0, -1);
+    int s = -1, e = -1;
+    name.GetSel(s, e);
+    EXPECT_EQ(s, 0);
+    EXPECT_EQ(e, 3);
+    name.ReplaceSel("Flow");
+    EXPECT_EQ(view().m_strName, "Flow");
+    EXPECT_EQ(name.GetSel(), static_cast<DWORD>(MAKELONG(4, 4)));
+    input.Key(VK_HOME);
+    input.Key(VK_RIGHT, true); // Shift+Right selects the first character
+    name.GetSel(s, e);
+    EXPECT_EQ(s, 0);
+    EXPECT_EQ(e, 1);
+    input.Type("G");
+    EXPECT_EQ(view().m_strName, "Glow");
+
+    // SetWindowText is a change too; the limit of 12 stops typing and says so.
+    view().m_events.clear();
+    name.SetWindowText("0123456789");
+    EXPECT_EQ(view().m_events, (std::vector<std::string>{"change 0123456789"}));
+    name.SetSel(10, 10);
+    input.Type("abc");
+    EXPECT_EQ(view().m_strName, "0123456789ab");
+    EXPECT_EQ(view().m_events.back(), "name full");
+    CString text;
+    name.GetWindowText(text);
+    EXPECT_EQ(text, "0123456789ab");
+    EXPECT_EQ(name.GetWindowTextLength(), 12);
+
+    // Focus leaving the edit is heard by the view as a notification, then as its own focus.
+    view().m_events.clear();
+    input.Click(&view(), CPoint(200, 150));
+    EXPECT_EQ(view().m_events,
+              (std::vector<std::string>{"down 200,150 left", "name killfocus", "setfocus"}));
+    EXPECT_EQ(view().m_pOldFocus, &name);
+    EXPECT_EQ(CWnd::GetFocus(), &view());
+}
+
+TEST_F(ClassicHostTest, PostedMessagesWaitForTheLoopAndSentOnesReturnTheResult)
+{
+    view().m_refreshes.clear();
+    EXPECT_TRUE(view().PostMessage(WM_APP_REFRESH, 5, 6));
+    EXPECT_TRUE(::PostMessage(view().m_hWnd, WM_APP_REFRESH, 7, 8));
+    EXPECT_TRUE(view().m_refreshes.empty());
+    EXPECT_EQ(view().SendMessage(WM_APP_REFRESH, 1, 2), 42);
+    EXPECT_EQ(view().m_refreshes, (std::vector<std::pair<WPARAM, LPARAM>>{{1, 2}}));
+    input.Pump();
+    EXPECT_EQ(view().m_refreshes, (std::vector<std::pair<WPARAM, LPARAM>>{{1, 2}, {5, 6}, {7, 8}}));
+    // The handler's repaint request was answered by the same pump.
+    EXPECT_FALSE(view().GetUpdateRect(nullptr));
+
+    // A message posted to a window that goes before the loop runs is dropped.
+    CWnd* pChild = new CWnd;
+    ASSERT_TRUE(pChild->Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 5, 5), &view(), 7));
+    HWND hChild = pChild->m_hWnd;
+    EXPECT_TRUE(pChild->PostMessage(WM_APP_REFRESH));
+    delete pChild;
+    input.Pump();
+    EXPECT_FALSE(::PostMessage(hChild, WM_APP_REFRESH, 0, 0));
+    EXPECT_EQ(::SendMessage(hChild, WM_APP_REFRESH, 0, 0), 0);
+}
+
+TEST_F(ClassicHostTest, KeysReachOnKeyDownWithClassicFlagsAndCharactersFollow)
+{
+    view().SetFocus();
+    struct Case
+    {
+        UINT vk;
+        bool shift, ctrl;
+        int pos; // the view's vertical position afterwards
+    };
+    const Case cases[] = {
+        {VK_DOWN, false, false, kLine},
+        {VK_DOWN, true, false, 2 * kLine},
+        {VK_NEXT, false, false, 2 * kLine + 284},
+        {VK_END, false, false, 2 * kLine + 284}, // End without Control does nothing
+        {VK_END, false, true, kDocHeight - 284},
+        {VK_HOME, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        input.Key(c.vk, c.shift, c.ctrl);
+        EXPECT_EQ(view().GetScrollPos(SB_VERT), c.pos) << c.vk << " " << c.shift << c.ctrl;
+        EXPECT_EQ(view().m_bShiftInKeyDown, c.shift) << c.vk;
+        EXPECT_EQ(view().m_nLastRepeat, 1u);
+    }
+    EXPECT_EQ(WrongPixels(), 0);
+    // Arrows are extended keys; a first press has no previous-state bit.
+    input.Key(VK_DOWN);
+    EXPECT_EQ(view().m_nLastKeyFlags & (KF_EXTENDED | KF_REPEAT | KF_UP), KF_EXTENDED);
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0) << "no key is held after the test's key presses";
+
+    // Letters become characters through the loop's translation, Shift gives capitals.
+    view().m_chars.clear();
+    input.Key('A');
+    input.Key('A', true);
+    input.Key('7');
+    EXPECT_EQ(view().m_chars, (std::vector<UINT>{'a', 'A', '7'}));
+
+    // The frame catches F5 before any window below it sees the key, whoever has the focus.
+    view().m_wndName.SetFocus();
+    input.Key(VK_F5);
+    view().SetFocus();
+    input.Key(VK_F5);
+    EXPECT_EQ(frame.m_nF5, 2);
+}
+
+TEST_F(ClassicHostTest, MouseAndWheelArriveWithClassicPointsAndFlags)
+{
+    view().m_events.clear();
+    input.Click(&view(), CPoint(30, 200));
+    EXPECT_EQ(view().m_events.front(), "down 30,200 left");
+    EXPECT_EQ(CWnd::GetFocus(), &view());
+    view().m_events.clear();
+    input.DoubleClick(&view(), CPoint(60, 210));
+    EXPECT_EQ(view().m_events, (std::vector<std::string>{"down 60,210 left", "dblclk 60,210"}));
+
+    // The wheel goes to the focus window with the pointer in screen coordinates.
+    input.Wheel(-2 * WHEEL_DELTA);
+    EXPECT_EQ(view().m_zDelta, -2 * WHEEL_DELTA);
+    POINT screen{60, 210};
+    view().ClientToScreen(&screen);
+    EXPECT_EQ(view().m_ptWheel, CPoint(screen));
+    EXPECT_EQ(view().GetScrollPos(SB_VERT), 6 * kLine);
+    // With the edit focused the wheel goes to it, and it leaves the wheel to its parent.
+    view().m_wndName.SetFocus();
+    input.Wheel(WHEEL_DELTA);
+    EXPECT_EQ(view().GetScrollPos(SB_VERT), 3 * kLine);
+    EXPECT_EQ(WrongPixels(), 0);
+}
+
+TEST_F(ClassicHostTest, MessageBoxesAndBeepsAnswerWithoutAnybodyThere)
+{
+    EXPECT_TRUE(MessageBeep(MB_ICONEXCLAMATION));
+    EXPECT_TRUE(MessageBeep(0xFFFFFFFF));
+    struct Case
+    {
+        UINT type;
+        int answer;
+    };
+    const Case cases[] = {{MB_OK | MB_ICONSTOP, IDOK},
+                          {MB_OKCANCEL, IDOK},
+                          {MB_YESNO | MB_ICONQUESTION, IDYES},
+                          {MB_YESNO | MB_DEFBUTTON2, IDNO}};
+    for (const Case& c : cases)
+        EXPECT_EQ(AfxMessageBox("Out of memory", c.type), c.answer) << c.type;
+    // The host's windows still work after the boxes' loops.
+    EXPECT_TRUE(view().IsWindowEnabled());
+    EXPECT_EQ(view().SendMessage(WM_APP_REFRESH), 42);
+}
+
+TEST_F(ClassicHostTest, DestroyingTheFrameTakesEveryWindowAndTellsEachHandlerOnce)
+{
+    HWND hView = view().m_hWnd, hName = view().m_wndName.m_hWnd;
+    view().PostMessage(WM_APP_REFRESH);
+    frame.DestroyWindow();
+    EXPECT_EQ(view().m_nDestroyed, 1);
+    EXPECT_EQ(view().m_hWnd, nullptr);
+    EXPECT_EQ(view().m_wndName.m_hWnd, nullptr);
+    EXPECT_FALSE(::IsWindow(hView));
+    EXPECT_FALSE(::IsWindow(hName));
+    view().m_refreshes.clear();
+    input.Pump();
+    EXPECT_TRUE(view().m_refreshes.empty());
+}
+
+} // namespace
