@@ -385,6 +385,60 @@ TEST_F(ClassicHostTest, CreationHandsTheHandlersTheClassicArgumentsAndRelations)
     EXPECT_EQ(view().m_sizes.back(), CSize(284, 184));
 }
 
+// Records the arguments of OnSize and OnMove.
+class CPane : public CWnd
+{
+public:
+    CSize m_size{-1, -1};
+    CPoint m_move{-1, -1};
+    void OnSize(UINT nType, int cx, int cy) override
+    {
+        m_size = CSize(cx, cy);
+        CWnd::OnSize(nType, cx, cy);
+    }
+    void OnMove(int x, int y) override
+    {
+        m_move = CPoint(x, y);
+        CWnd::OnMove(x, y);
+    }
+};
+
+TEST_F(ClassicHostTest, OnSizeAndOnMoveGetTheClientAreaAsClassic)
+{
+    struct Case
+    {
+        DWORD style, exStyle;
+        CRect rect;
+        CSize size;  // client size
+        CPoint move; // client origin in the parent's client area
+    };
+    const Case cases[] = {
+        {0, 0, CRect(10, 20, 110, 70), CSize(100, 50), CPoint(10, 20)},
+        {WS_BORDER, 0, CRect(10, 20, 110, 70), CSize(98, 48), CPoint(11, 21)},
+        {WS_BORDER, WS_EX_CLIENTEDGE, CRect(10, 20, 110, 70), CSize(94, 44), CPoint(13, 23)},
+        {WS_VSCROLL, 0, CRect(-30, -40, 70, 60), CSize(84, 100), CPoint(-30, -40)},
+        // Sizes beyond 32767 are unsigned words, not negative numbers.
+        {0, 0, CRect(0, 0, 40000, 50000), CSize(40000, 50000), CPoint(0, 0)},
+    };
+    for (const Case& c : cases) {
+        CPane pane;
+        ASSERT_TRUE(pane.CreateEx(c.exStyle, nullptr, nullptr, WS_CHILD | WS_VISIBLE | c.style,
+                                  c.rect, &view(), 1));
+        EXPECT_EQ(pane.m_size, c.size) << c.style << " " << c.exStyle;
+        EXPECT_EQ(pane.m_move, c.move) << c.style << " " << c.exStyle;
+        pane.m_move = CPoint(-1, -1);
+        pane.MoveWindow(c.rect.left + 5, c.rect.top + 7, c.rect.Width(), c.rect.Height());
+        EXPECT_EQ(pane.m_move, c.move + CPoint(5, 7)) << c.style << " " << c.exStyle;
+        pane.DestroyWindow();
+    }
+    // A top-level window hears its client origin on the screen.
+    CPane popup;
+    ASSERT_TRUE(popup.CreateEx(0, nullptr, nullptr, WS_POPUP | WS_BORDER, 200, 100, 60, 40, nullptr,
+                               nullptr));
+    EXPECT_EQ(popup.m_move, CPoint(201, 101));
+    popup.DestroyWindow();
+}
+
 TEST_F(ClassicHostTest, ScrollInfoKeepsRangePageAndPositionAndFillsOnlyWhatIsAsked)
 {
     SCROLLINFO si;

@@ -29,6 +29,16 @@ constexpr int kDefaultCy = 480;
 
 void InstallPaintHooks(); // WndPaint.cpp
 
+LPARAM WindowManager::ClientOriginParam(const WindowRecord& r) const
+{
+    // WM_MOVE tells where the client area starts: in the parent's client area for a child,
+    // on the screen for a top-level window.
+    CRect c = ClientRectInWindow(r);
+    int x = r.rect.left + c.left, y = r.rect.top + c.top;
+    return MAKELPARAM(static_cast<WORD>(static_cast<short>(std::clamp(x, -32768, 32767))),
+                      static_cast<WORD>(static_cast<short>(std::clamp(y, -32768, 32767))));
+}
+
 void SetDefaultScreenFactory(ScreenFactory factory)
 {
     DefaultFactory() = std::move(factory);
@@ -191,7 +201,7 @@ HWND WindowManager::Create(CWnd* pWnd, CREATESTRUCT& cs)
     Send(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
     if ((r = FindLive(h)) == nullptr)
         return nullptr;
-    Send(h, WM_MOVE, 0, MAKELPARAM(r->rect.left, r->rect.top));
+    Send(h, WM_MOVE, 0, ClientOriginParam(*r));
     if (visible && FindLive(h))
         ShowWindow(h, true);
     return FindLive(h) ? h : nullptr;
@@ -443,7 +453,7 @@ void WindowManager::SetWindowRect(HWND hWnd, const CRect& rectIn, bool bRepaint)
         Invalidate(r->parent, &now, true);
     }
     CRect client = ClientRectInWindow(*r);
-    Send(hWnd, WM_MOVE, 0, MAKELPARAM(rect.left, rect.top));
+    Send(hWnd, WM_MOVE, 0, ClientOriginParam(*r));
     if (FindLive(hWnd))
         Send(hWnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
 }

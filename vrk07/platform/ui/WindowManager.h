@@ -103,6 +103,8 @@ public:
     CRect ScrollBarRectInWindow(const WindowRecord& r, int nBar) const;
     POINT WindowOriginOnScreen(const WindowRecord& r) const;
     POINT ClientOriginOnScreen(const WindowRecord& r) const;
+    // The WM_MOVE parameter: the client origin in the parent's client area (or the screen).
+    LPARAM ClientOriginParam(const WindowRecord& r) const;
     // The client origin and the visible part of the client area (clipped by every ancestor),
     // both in the backing surface of the top-level window.
     POINT ClientOriginInBacking(const WindowRecord& r) const;

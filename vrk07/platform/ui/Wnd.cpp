@@ -619,8 +619,8 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         OnClose();
         break;
     case WM_SIZE:
-        OnSize(static_cast<UINT>(wParam), static_cast<short>(LOWORD(lParam)),
-               static_cast<short>(HIWORD(lParam)));
+        // Sizes are unsigned words; positions (WM_MOVE) are signed.
+        OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
         break;
     case WM_MOVE:
         OnMove(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
