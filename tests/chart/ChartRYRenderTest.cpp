@@ -478,12 +478,14 @@ TEST(ChartRYRenderTest, ColumnReductionPaintsTheSamePixels)
         int breaks; // NaN points every so often
         double spikes;
         bool breakX; // the NaN in X rather than in Y
+        bool farEnd; // a last point that maps beyond the coordinate range both ways
     };
-    const Case cases[] = {{"text mode", false, 0, 0, false},
-                          {"y-up anisotropic", true, 0, 0, false},
-                          {"broken by NaN in Y", true, 4999, 0, false},
-                          {"broken by NaN in X", false, 7001, 0, true},
-                          {"spikes far out of the plot", false, 0, 1e6, false}};
+    const Case cases[] = {{"text mode", false, 0, 0, false, false},
+                          {"y-up anisotropic", true, 0, 0, false, false},
+                          {"broken by NaN in Y", true, 4999, 0, false, false},
+                          {"broken by NaN in X", false, 7001, 0, true, false},
+                          {"spikes far out of the plot", false, 0, 1e6, false, false},
+                          {"last point beyond the coordinate range", true, 0, 0, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CDoubleArray x;
@@ -503,6 +505,13 @@ TEST(ChartRYRenderTest, ColumnReductionPaintsTheSamePixels)
                 v = kNaN;
             }
             y.Add(v);
+        }
+        if (c.farEnd) {
+            // Logical offsets of about 7.5e8 across and 3e9 up, three logical units to a
+            // pixel: the last segment leaves the plot in a direction that depends on
+            // where each coordinate is clamped.
+            x.Add(8.6e8);
+            y.Add(2.3e9);
         }
 
         auto render = [&](bool reduced, long long* linePoints) {
@@ -524,6 +533,12 @@ TEST(ChartRYRenderTest, ColumnReductionPaintsTheSamePixels)
             }
             chart.AddData(x, y, 1, CString("walk"), 0);
             chart.ScaleChart(0);
+            if (c.farEnd) {
+                // The data fill the left half; the last segment crosses the right half.
+                chart.SetXScale(0, 1200);
+                chart.SetYScale(-300, 300);
+                chart.Scale();
+            }
             if (c.spikes != 0) {
                 chart.SetYScale(-300, 300);
                 chart.Scale();
@@ -537,8 +552,9 @@ TEST(ChartRYRenderTest, ColumnReductionPaintsTheSamePixels)
                 CDataSerial* s = chart.GetDataSerialAt(0);
                 chart.ClipToPlotArea();
                 CArray<CPoint, CPoint> pts;
-                for (int i = 0; i <= n; ++i) {
-                    if (i == n || std::isnan(s->m_YArray[i]) || std::isnan(s->m_XArray[i])) {
+                const int count = s->GetCount();
+                for (int i = 0; i <= count; ++i) {
+                    if (i == count || std::isnan(s->m_YArray[i]) || std::isnan(s->m_XArray[i])) {
                         chart.DrawDataSerial(pts, s, 1, 0);
                         pts.RemoveAll();
                         continue;

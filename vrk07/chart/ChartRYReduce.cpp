@@ -27,9 +27,10 @@ bool IsFinitePair(double x, double y)
     return (x - x) == 0.0 && (y - y) == 0.0;
 }
 
-// CChart::TransPhyToLog with the origin and factors read once (see there): offsets
-// truncated toward zero after clamping to what an int holds, NaN counting as no
-// offset, the sum clamped to the coordinate range.
+// CChart::TransPhyToLog with the origin and factors read once, and its rules kept
+// exactly, or the reduced line would not be the full one: offsets truncated toward zero
+// after clamping to +-2^62, NaN counting as no offset, the sum clamped to +-2^30 (or to
+// the 16-bit range where coordinates are that small).
 class FastMapping
 {
 public:
@@ -48,15 +49,18 @@ public:
     CPoint Point(double x, double y) const { return CPoint(X(x), Y(y)); }
 
 private:
+    static constexpr double kOffsetLimit = 4611686018427387904.0; // 2^62
+    static constexpr std::int64_t kCoordinateLimit = std::int64_t{1} << 30;
+
     int Map(double v, double min, double scale, std::int64_t origin) const
     {
         double d = (v - min) * scale;
         std::int64_t offset = 0;
         if (d == d) {
-            if (d > 2147483647.0) {
-                d = 2147483647.0;
-            } else if (d < -2147483648.0) {
-                d = -2147483648.0;
+            if (d > kOffsetLimit) {
+                d = kOffsetLimit;
+            } else if (d < -kOffsetLimit) {
+                d = -kOffsetLimit;
             }
             offset = static_cast<std::int64_t>(d);
         }
@@ -70,8 +74,8 @@ private:
     double m_yScale;
     std::int64_t m_ox;
     std::int64_t m_oy;
-    std::int64_t m_lo = INT32_MIN;
-    std::int64_t m_hi = INT32_MAX;
+    std::int64_t m_lo = -kCoordinateLimit;
+    std::int64_t m_hi = kCoordinateLimit;
 };
 
 // The points of one pixel column met so far.
