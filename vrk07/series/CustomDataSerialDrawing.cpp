@@ -1,21 +1,7 @@
 #include <vrk07/series/CustomDataSerialDrawing.h>
 
-namespace {
-
-LOGPEN ZeroPen()
-{
-    LOGPEN pen;
-    pen.lopnStyle = 0;
-    pen.lopnWidth.x = 0;
-    pen.lopnWidth.y = 0;
-    pen.lopnColor = 0;
-    return pen;
-}
-
-} // namespace
-
 CCustomDataSerialDrawing::CCustomDataSerialDrawing()
-    : m_bLine(1), m_bMarker(0), m_LinePen(ZeroPen()), m_nSmoothIndex(0), m_MarkerPen(ZeroPen()),
+    : m_bLine(1), m_bMarker(0), m_LinePen(LOGPEN{}), m_nSmoothIndex(0), m_MarkerPen(LOGPEN{}),
       m_nMarkerStyle(0), m_MarkerSize(5, 5), m_crMarkerColor(0), m_bMarkerTransparent(0)
 {
 }

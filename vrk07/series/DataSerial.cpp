@@ -25,16 +25,6 @@ bool IsInside(const double* p, const CDoubleArray& array)
     return !before(p, pFirst) && before(p, pFirst + array.GetAllocSize());
 }
 
-LOGPEN ZeroPen()
-{
-    LOGPEN pen;
-    pen.lopnStyle = 0;
-    pen.lopnWidth.x = 0;
-    pen.lopnWidth.y = 0;
-    pen.lopnColor = 0;
-    return pen;
-}
-
 } // namespace
 
 CDataSerial::CDataSerial() : m_nPenIndex(1) {}
@@ -362,7 +352,7 @@ void CDataSerial::SetMarkerStyle(int bMarker, unsigned int nStyle, LOGPEN* pPen,
         return;
     }
     m_Pattern.m_bMarker = bMarker;
-    m_Pattern.m_MarkerPen = pPen != nullptr ? *pPen : ZeroPen();
+    m_Pattern.m_MarkerPen = pPen != nullptr ? *pPen : LOGPEN{};
     m_Pattern.m_nMarkerStyle = nStyle <= 6 ? nStyle : 0;
     m_Pattern.m_MarkerSize = size;
     m_Pattern.m_bMarkerTransparent = bTransparent;
