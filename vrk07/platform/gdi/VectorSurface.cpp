@@ -1,5 +1,6 @@
 #include <vrk07/platform/gdi/VectorSurface.h>
 
+#include <vrk07/platform/gdi/CairoPaint.h>
 #include <vrk07/platform/gdi/FontEngine.h>
 #include <vrk07/platform/gdi/Geometry.h>
 #include <vrk07/platform/gdi/ImageSurface.h>
@@ -49,26 +50,6 @@ cairo_surface_t* CopyPixels(const uint32_t* data, int stride, int x0, int y0, in
     }
     cairo_surface_mark_dirty(img);
     return img;
-}
-
-bool HatchPixel(int hatch, int x, int y)
-{
-    switch (hatch) {
-    case HS_HORIZONTAL:
-        return y == 7;
-    case HS_VERTICAL:
-        return x == 7;
-    case HS_FDIAGONAL:
-        return x == y;
-    case HS_BDIAGONAL:
-        return x + y == 7;
-    case HS_CROSS:
-        return x == 7 || y == 7;
-    case HS_DIAGCROSS:
-        return x == y || x + y == 7;
-    default:
-        return false;
-    }
 }
 
 void AddPolyline(cairo_t* cr, const std::vector<PointD>& pts, bool close)
@@ -208,12 +189,12 @@ void VectorSurface::SetBrushSource(const DeviceBrush& brush)
         }
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8;) {
-                if (!HatchPixel(brush.hatch, x, y)) {
+                if (!HatchBit(brush.hatch, x, y)) {
                     ++x;
                     continue;
                 }
                 int run = x;
-                while (run < 8 && HatchPixel(brush.hatch, run, y))
+                while (run < 8 && HatchBit(brush.hatch, run, y))
                     ++run;
                 cairo_rectangle(t, x, y, run - x, 1);
                 x = run;
