@@ -10,6 +10,7 @@
 #include <vrk07/platform/gdi/PaintDC.h>
 #include <vrk07/platform/ui/Edit.h>
 #include <vrk07/platform/ui/FrameWnd.h>
+#include <vrk07/platform/ui/ScrollBar.h>
 
 #include <cstring>
 #include <string>
@@ -547,6 +548,196 @@ TEST_F(ClassicHostTest, PressesOnTheBarReachOnVScrollAndTheViewScrollsItsPixels)
     input.Up(OnVertBar(18 + 60));
     EXPECT_EQ(view().m_vscrolls.back().first, SB_ENDSCROLL);
     EXPECT_EQ(WrongPixels(), 0);
+}
+
+// A zoom slider: a scroll bar control whose parent moves the thumb, as classic parents do.
+class CZoomPane : public CWnd
+{
+public:
+    CScrollBar m_wndZoom;
+    std::vector<std::pair<UINT, UINT>> m_requests;
+    bool m_bFromControl = true;
+    int m_nTrackInfo = -1; // SIF_TRACKPOS during the last SB_THUMBTRACK
+
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override
+    {
+        if (CWnd::OnCreate(lpCreateStruct) == -1)
+            return -1;
+        if (!m_wndZoom.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | SBS_HORZ, CRect(10, 10, 210, 26),
+                              this, 300))
+            return -1;
+        SCROLLINFO si{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 100, 10, 50, 0};
+        m_wndZoom.SetScrollInfo(&si);
+        return 0;
+    }
+
+    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override
+    {
+        m_requests.emplace_back(nSBCode, nPos);
+        m_bFromControl = m_bFromControl && pScrollBar == &m_wndZoom;
+        if (!pScrollBar)
+            return;
+        int pos = pScrollBar->GetScrollPos();
+        switch (nSBCode) {
+        case SB_LINELEFT:
+            pos -= 1;
+            break;
+        case SB_LINERIGHT:
+            pos += 1;
+            break;
+        case SB_PAGELEFT:
+            pos -= 10;
+            break;
+        case SB_PAGERIGHT:
+            pos += 10;
+            break;
+        case SB_THUMBTRACK: {
+            SCROLLINFO si;
+            pScrollBar->GetScrollInfo(&si, SIF_TRACKPOS);
+            m_nTrackInfo = si.nTrackPos;
+            pos = static_cast<int>(nPos);
+            break;
+        }
+        case SB_THUMBPOSITION:
+            pos = static_cast<int>(nPos);
+            break;
+        case SB_LEFT:
+            pos = 0;
+            break;
+        case SB_RIGHT:
+            pos = pScrollBar->GetScrollLimit();
+            break;
+        default:
+            break;
+        }
+        pScrollBar->SetScrollPos(pos);
+    }
+
+    std::vector<UINT> Codes() const
+    {
+        std::vector<UINT> v;
+        for (const auto& r : m_requests)
+            v.push_back(r.first);
+        return v;
+    }
+};
+
+TEST_F(ClassicHostTest, AScrollBarControlReportsToItsParentWhichMovesTheThumb)
+{
+    CZoomPane pane;
+    ASSERT_TRUE(
+        pane.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 40, 300, 140), &view(), 5));
+    CScrollBar& bar = pane.m_wndZoom;
+    EXPECT_EQ(pane.GetDlgItem(300), &bar);
+    EXPECT_EQ(bar.GetScrollLimit(), 91);
+    int lo = -1, hi = -1;
+    bar.GetScrollRange(&lo, &hi);
+    EXPECT_EQ(lo, 0);
+    EXPECT_EQ(hi, 100);
+    // The control is all bar: its client area is not narrowed by bars of its own.
+    CRect rc;
+    bar.GetClientRect(&rc);
+    EXPECT_EQ(rc, CRect(0, 0, 200, 16));
+
+    struct Case
+    {
+        int x;     // in the control
+        UINT code; // the request of the press
+        int pos;   // the position the parent then sets
+    };
+    const Case cases[] = {
+        {195, SB_LINERIGHT, 51}, // the right arrow
+        {4, SB_LINELEFT, 50},    // the left arrow
+        {20, SB_PAGELEFT, 40},   // the shaft left of the thumb
+        {180, SB_PAGERIGHT, 50}, // and right of it
+    };
+    for (const Case& c : cases) {
+        pane.m_requests.clear();
+        input.Click(&bar, CPoint(c.x, 8));
+        EXPECT_EQ(pane.Codes(), (std::vector<UINT>{c.code, SB_ENDSCROLL})) << c.x;
+        EXPECT_EQ(bar.GetScrollPos(), c.pos) << c.x;
+    }
+    EXPECT_TRUE(pane.m_bFromControl) << "the parent hears which control it was";
+    EXPECT_EQ(CWnd::GetFocus(), &bar) << "a tab-stop bar takes the focus when pressed";
+
+    // Holding an arrow repeats after a delay.
+    pane.m_requests.clear();
+    CPoint right(195, 8);
+    POINT s = Driver::ToScreen(&bar, right);
+    input.Down(s);
+    input.Advance(400);
+    input.Pump();
+    input.Advance(50);
+    input.Pump();
+    input.Up(s);
+    EXPECT_EQ(pane.Codes(),
+              (std::vector<UINT>{SB_LINERIGHT, SB_LINERIGHT, SB_LINERIGHT, SB_ENDSCROLL}));
+    EXPECT_EQ(bar.GetScrollPos(), 53);
+
+    // Dragging the thumb: tracking, then the final position, then the end.
+    pane.m_requests.clear();
+    SCROLLINFO si{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, 0, 0};
+    bar.SetScrollInfo(&si);
+    POINT grab = Driver::ToScreen(&bar, CPoint(20, 8));
+    input.Down(grab);
+    EXPECT_TRUE(pane.m_requests.empty());
+    input.Move(POINT{grab.x + 1000, grab.y}); // far beyond the end: the limit
+    input.Up(POINT{grab.x + 1000, grab.y});
+    EXPECT_EQ(pane.Codes(), (std::vector<UINT>{SB_THUMBTRACK, SB_THUMBPOSITION, SB_ENDSCROLL}));
+    EXPECT_EQ(pane.m_requests[0].second, 91u);
+    EXPECT_EQ(pane.m_nTrackInfo, 91);
+    EXPECT_EQ(bar.GetScrollPos(), 91);
+
+    // With the focus the arrow keys scroll too; letting go ends the scroll.
+    pane.m_requests.clear();
+    bar.SetFocus();
+    input.Key(VK_HOME);
+    input.Key(VK_RIGHT);
+    EXPECT_EQ(pane.Codes(), (std::vector<UINT>{SB_LEFT, SB_ENDSCROLL, SB_LINERIGHT, SB_ENDSCROLL}));
+    EXPECT_EQ(bar.GetScrollPos(), 1);
+
+    // Nothing to scroll: the control stays, without a thumb, and presses say nothing.
+    bar.SetScrollRange(0, 0);
+    EXPECT_TRUE(bar.IsWindowVisible());
+    pane.m_requests.clear();
+    input.Click(&bar, CPoint(195, 8));
+    EXPECT_TRUE(pane.m_requests.empty());
+    bar.ShowScrollBar(FALSE);
+    EXPECT_FALSE(bar.IsWindowVisible());
+
+    // The SB_CTL functions belong to scroll bar controls only.
+    EXPECT_EQ(::GetScrollPos(pane.m_hWnd, SB_CTL), 0);
+    EXPECT_EQ(::SetScrollPos(pane.m_hWnd, SB_CTL, 5, TRUE), 0);
+    SCROLLINFO none{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+    EXPECT_FALSE(pane.CWnd::GetScrollInfo(SB_CTL, &none));
+    pane.DestroyWindow();
+}
+
+TEST_F(ClassicHostTest, AScrollBarControlIsDrawnWithArrowsAndAThumbWhereThePositionIs)
+{
+    CZoomPane pane;
+    ASSERT_TRUE(
+        pane.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 40, 300, 140), &view(), 5));
+    CScrollBar& bar = pane.m_wndZoom;
+    auto thumbLeft = [&]() {
+        // The first column, right of the left arrow, where the face colour of the thumb starts.
+        COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+        for (int x = 17; x < 183; ++x)
+            if (ClientPixel(&bar, x, 8) == face)
+                return x;
+        return -1;
+    };
+    input.Pump();
+    int middle = thumbLeft();
+    EXPECT_GT(middle, 60);
+    EXPECT_LT(middle, 140);
+    bar.SetScrollPos(0);
+    input.Pump();
+    EXPECT_LE(thumbLeft(), 19);
+    bar.SetScrollPos(91);
+    input.Pump();
+    EXPECT_GT(thumbLeft(), 150);
+    pane.DestroyWindow();
 }
 
 TEST_F(ClassicHostTest, InvalidateRectAndUpdateWindowPaintExactlyWhatWasAsked)

@@ -6,6 +6,7 @@
 #include <vrk07/platform/ui/Wnd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstring>
 
@@ -28,6 +29,18 @@ constexpr int kDefaultCy = 480;
 } // namespace
 
 void InstallPaintHooks(); // WndPaint.cpp
+
+bool IsScrollBarControl(const WindowRecord& r)
+{
+    const std::string& n = r.className;
+    static const char kName[] = "SCROLLBAR";
+    if (n.size() != sizeof(kName) - 1)
+        return false;
+    for (size_t i = 0; i < n.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(n[i])) != kName[i])
+            return false;
+    return true;
+}
 
 LPARAM WindowManager::ClientOriginParam(const WindowRecord& r) const
 {
@@ -58,6 +71,7 @@ WindowManager::WindowManager()
     m_classes["AfxWnd"] = CS_DBLCLKS;
     m_classes["AfxFrameOrView"] = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
     m_classes["EDIT"] = CS_DBLCLKS;
+    m_classes["SCROLLBAR"] = CS_DBLCLKS; // a quick second press is a press like the first
     m_classes["#32770"] = 0;
     m_classes["VrkMessageBox"] = 0;
     InstallPaintHooks();

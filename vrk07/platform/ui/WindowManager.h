@@ -69,6 +69,10 @@ struct WindowRecord
     bool IsTopLevel() const { return (style & WS_CHILD) == 0; }
 };
 
+// Whether the window is a scroll bar control (class "SCROLLBAR"): its state is bars[SB_HORZ],
+// whatever its direction, and the SB_CTL functions reach it.
+bool IsScrollBarControl(const WindowRecord& r);
+
 struct TimerRecord
 {
     HWND hwnd = nullptr;

@@ -2,6 +2,7 @@
 
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/Font.h>
+#include <vrk07/platform/ui/ScrollBar.h>
 #include <vrk07/platform/ui/WindowManager.h>
 
 #include <algorithm>
@@ -704,16 +705,22 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     case WM_VSCROLL: {
         UINT code = LOWORD(wParam);
         UINT pos = HIWORD(wParam);
-        // The message carries 16 bits of the position; a window's own bar knows all 32.
-        if (lParam == 0 && (code == SB_THUMBTRACK || code == SB_THUMBPOSITION)) {
-            if (WindowRecord* rec = WM().FindLive(m_hWnd)) {
-                const auto& bar = rec->bars[message == WM_VSCROLL ? SB_VERT : SB_HORZ];
-                if (static_cast<WORD>(bar.nTrackPos) == pos)
-                    pos = static_cast<UINT>(bar.nTrackPos);
+        HWND hBar = reinterpret_cast<HWND>(lParam);
+        // The message carries 16 bits of the position; the bar (the window's own, or the
+        // control that sent it) knows all 32.
+        if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) {
+            const vrk::ui::ScrollBarState* bar = nullptr;
+            if (!hBar) {
+                if (WindowRecord* rec = WM().FindLive(m_hWnd))
+                    bar = &rec->bars[message == WM_VSCROLL ? SB_VERT : SB_HORZ];
+            } else if (WindowRecord* rec = WM().FindLive(hBar)) {
+                if (vrk::ui::IsScrollBarControl(*rec))
+                    bar = &rec->bars[SB_HORZ];
             }
+            if (bar && static_cast<WORD>(bar->nTrackPos) == pos)
+                pos = static_cast<UINT>(bar->nTrackPos);
         }
-        CScrollBar* pBar =
-            reinterpret_cast<CScrollBar*>(FromHandle(reinterpret_cast<HWND>(lParam)));
+        CScrollBar* pBar = hBar ? dynamic_cast<CScrollBar*>(FromHandle(hBar)) : nullptr;
         if (message == WM_HSCROLL)
             OnHScroll(code, pos, pBar);
         else

@@ -20,6 +20,9 @@ using vrk::ui::WindowRecord;
 
 namespace vrk::ui {
 
+void DrawScrollBar(CDC& dc, const ScrollBarState& s, const CRect& barRect, bool vertical,
+                   bool enabled, ScrollPart pressed);
+
 namespace {
 
 WindowManager& WM()
@@ -230,21 +233,26 @@ void Arrow(CDC& dc, const CRect& r, int dir, COLORREF color)
 
 void DrawBar(CDC& dc, const WindowRecord& r, int nBar, const CRect& barRect)
 {
+    const WindowManager::ScrollTrack* t = WM().Tracking();
+    ScrollPart pressed = t && t->hwnd == r.hwnd && t->nBar == nBar ? t->part : ScrollPart::None;
+    DrawScrollBar(dc, r.bars[nBar], barRect, nBar == SB_VERT, !(r.style & WS_DISABLED), pressed);
+}
+
+} // namespace
+
+void DrawScrollBar(CDC& dc, const ScrollBarState& s, const CRect& barRect, bool vertical,
+                   bool enabled, ScrollPart pressed)
+{
     if (barRect.IsRectEmpty())
         return;
-    const ScrollBarState& s = r.bars[nBar];
-    bool vertical = nBar == SB_VERT;
     ScrollBarLayout l = ScrollBarModel::Layout(s, barRect, vertical);
     // Where the scroll bar colour is the face colour, a lighter shaft sets the thumb apart.
     COLORREF shaft =
         Sys(COLOR_SCROLLBAR) == Sys(COLOR_BTNFACE) ? Sys(COLOR_3DLIGHT) : Sys(COLOR_SCROLLBAR);
     dc.FillSolidRect(&barRect, shaft);
-    bool scrollable = ScrollBarModel::IsScrollable(s) && !(r.style & WS_DISABLED);
-    const WindowManager::ScrollTrack* t = WM().Tracking();
-    bool pressedUp = t && t->hwnd == r.hwnd && t->nBar == nBar && t->part == ScrollPart::LineUp;
-    bool pressedDown = t && t->hwnd == r.hwnd && t->nBar == nBar && t->part == ScrollPart::LineDown;
-    Bevel(dc, l.lineUp, pressedUp);
-    Bevel(dc, l.lineDown, pressedDown);
+    bool scrollable = ScrollBarModel::IsScrollable(s) && enabled;
+    Bevel(dc, l.lineUp, pressed == ScrollPart::LineUp);
+    Bevel(dc, l.lineDown, pressed == ScrollPart::LineDown);
     COLORREF upColor = scrollable && !(s.disabledArrows & ESB_DISABLE_LTUP) ? Sys(COLOR_BTNTEXT)
                                                                             : Sys(COLOR_GRAYTEXT);
     COLORREF downColor = scrollable && !(s.disabledArrows & ESB_DISABLE_RTDN) ? Sys(COLOR_BTNTEXT)
@@ -254,8 +262,6 @@ void DrawBar(CDC& dc, const WindowRecord& r, int nBar, const CRect& barRect)
     if (scrollable && !l.thumb.IsRectEmpty())
         Bevel(dc, l.thumb, false);
 }
-
-} // namespace
 
 void InstallPaintHooks()
 {

@@ -25,10 +25,14 @@ DWORD StyleOf(int nBar)
 
 ScrollBarState* Bar(HWND hWnd, int nBar)
 {
+    WindowRecord* r = WM().FindLive(hWnd);
+    if (!r)
+        return nullptr;
+    if (nBar == SB_CTL)
+        return vrk::ui::IsScrollBarControl(*r) ? &r->bars[SB_HORZ] : nullptr;
     if (nBar != SB_HORZ && nBar != SB_VERT)
         return nullptr;
-    WindowRecord* r = WM().FindLive(hWnd);
-    return r ? &r->bars[nBar] : nullptr;
+    return &r->bars[nBar];
 }
 
 void ShowBar(HWND hWnd, int nBar, bool bShow)
@@ -44,7 +48,12 @@ void ShowBar(HWND hWnd, int nBar, bool bShow)
 
 void Redraw(HWND hWnd, BOOL bRedraw)
 {
-    if (bRedraw)
+    if (!bRedraw)
+        return;
+    WindowRecord* r = WM().FindLive(hWnd);
+    if (r && vrk::ui::IsScrollBarControl(*r))
+        WM().Invalidate(hWnd, nullptr, false); // the control is all client area
+    else
         WM().InvalidateFrame(hWnd);
 }
 
@@ -56,7 +65,8 @@ int SetScrollInfo(HWND hWnd, int nBar, LPCSCROLLINFO lpsi, BOOL bRedraw)
     if (!s || !lpsi)
         return 0;
     int pos = ScrollBarModel::SetInfo(*s, *lpsi);
-    if (lpsi->fMask & (SIF_RANGE | SIF_PAGE)) {
+    // A window's own bar comes and goes with the need to scroll; a control stays.
+    if (nBar != SB_CTL && (lpsi->fMask & (SIF_RANGE | SIF_PAGE))) {
         bool need = ScrollBarModel::IsScrollable(*s);
         if (need)
             ShowBar(hWnd, nBar, true);
@@ -118,8 +128,15 @@ BOOL GetScrollRange(HWND hWnd, int nBar, LPINT lpMinPos, LPINT lpMaxPos)
 
 BOOL ShowScrollBar(HWND hWnd, int wBar, BOOL bShow)
 {
-    if (!WM().FindLive(hWnd))
+    WindowRecord* r = WM().FindLive(hWnd);
+    if (!r)
         return FALSE;
+    if (wBar == SB_CTL) {
+        if (!vrk::ui::IsScrollBarControl(*r))
+            return FALSE;
+        WM().ShowWindow(hWnd, bShow != FALSE);
+        return TRUE;
+    }
     if (wBar == SB_HORZ || wBar == SB_BOTH)
         ShowBar(hWnd, SB_HORZ, bShow != FALSE);
     if (wBar == SB_VERT || wBar == SB_BOTH)
@@ -132,6 +149,15 @@ BOOL EnableScrollBar(HWND hWnd, UINT wSBflags, UINT wArrows)
     if (!WM().FindLive(hWnd))
         return FALSE;
     bool changed = false;
+    if (wSBflags == static_cast<UINT>(SB_CTL)) {
+        ScrollBarState* s = Bar(hWnd, SB_CTL);
+        if (!s)
+            return FALSE;
+        changed = s->disabledArrows != (wArrows & ESB_DISABLE_BOTH);
+        s->disabledArrows = wArrows & ESB_DISABLE_BOTH;
+        Redraw(hWnd, TRUE);
+        return changed ? TRUE : FALSE;
+    }
     for (int nBar : {SB_HORZ, SB_VERT}) {
         if (wSBflags != static_cast<UINT>(nBar) && wSBflags != static_cast<UINT>(SB_BOTH))
             continue;
