@@ -37,6 +37,67 @@ BOOL LPtoDP(HDC hDC, LPPOINT lpPoints, int nCount);
 BOOL DPtoLP(HDC hDC, LPPOINT lpPoints, int nCount);
 BOOL DeleteDC(HDC hDC);
 
+// ---- drawing on handles: each does what the CDC member of that name does
+BOOL MoveToEx(HDC hDC, int x, int y, LPPOINT lpPoint); // lpPoint (may be null): the old position
+BOOL GetCurrentPositionEx(HDC hDC, LPPOINT lpPoint);
+BOOL LineTo(HDC hDC, int x, int y);
+BOOL Polyline(HDC hDC, const POINT* lppt, int cPoints);
+BOOL PolylineTo(HDC hDC, const POINT* lppt, DWORD cPoints);
+BOOL Polygon(HDC hDC, const POINT* lppt, int cPoints);
+BOOL PolyPolygon(HDC hDC, const POINT* lppt, const INT* lpPolyCounts, int nCount);
+BOOL Rectangle(HDC hDC, int left, int top, int right, int bottom);
+BOOL Ellipse(HDC hDC, int left, int top, int right, int bottom);
+BOOL RoundRect(HDC hDC, int left, int top, int right, int bottom, int width, int height);
+int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);  // 0 on failure
+int FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr); // 0 on failure
+BOOL InvertRect(HDC hDC, const RECT* lprc);
+BOOL DrawFocusRect(HDC hDC, const RECT* lprc);
+COLORREF GetPixel(HDC hDC, int x, int y);
+COLORREF SetPixel(HDC hDC, int x, int y, COLORREF crColor);
+BOOL PatBlt(HDC hDC, int x, int y, int w, int h, DWORD rop);
+BOOL BitBlt(HDC hDC, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop);
+BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc,
+                int ySrc, int wSrc, int hSrc, DWORD rop);
+// Setters return the previous value (CLR_INVALID, 0 or GDI_ERROR for a bad handle).
+COLORREF SetBkColor(HDC hDC, COLORREF color);
+COLORREF GetBkColor(HDC hDC);
+int SetBkMode(HDC hDC, int mode);
+int GetBkMode(HDC hDC);
+COLORREF SetTextColor(HDC hDC, COLORREF color);
+COLORREF GetTextColor(HDC hDC);
+UINT SetTextAlign(HDC hDC, UINT align);
+UINT GetTextAlign(HDC hDC);
+int SetROP2(HDC hDC, int rop2);
+int GetROP2(HDC hDC);
+int SetPolyFillMode(HDC hDC, int mode);
+int SetStretchBltMode(HDC hDC, int mode);
+BOOL SetBrushOrgEx(HDC hDC, int x, int y, LPPOINT lppt);
+// The ...Ex forms put the previous value into the last argument when it is not null.
+BOOL SetViewportOrgEx(HDC hDC, int x, int y, LPPOINT lppt);
+BOOL OffsetViewportOrgEx(HDC hDC, int x, int y, LPPOINT lppt);
+BOOL SetWindowOrgEx(HDC hDC, int x, int y, LPPOINT lppt);
+BOOL OffsetWindowOrgEx(HDC hDC, int x, int y, LPPOINT lppt);
+BOOL SetViewportExtEx(HDC hDC, int x, int y, LPSIZE lpsz);
+BOOL SetWindowExtEx(HDC hDC, int x, int y, LPSIZE lpsz);
+int SaveDC(HDC hDC);
+BOOL RestoreDC(HDC hDC, int nSavedDC);
+int GetClipBox(HDC hDC, LPRECT lprect);
+int IntersectClipRect(HDC hDC, int left, int top, int right, int bottom);
+int ExcludeClipRect(HDC hDC, int left, int top, int right, int bottom);
+int SelectClipRgn(HDC hDC, HRGN hrgn); // null removes the clip region
+// A memory context like hDC (null: like the screen); DeleteDC frees it.
+HDC CreateCompatibleDC(HDC hDC);
+HBITMAP CreateCompatibleBitmap(HDC hDC, int cx, int cy);
+HBITMAP CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits);
+HBRUSH CreatePatternBrush(HBITMAP hbm);
+HFONT CreateFont(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight,
+                 DWORD bItalic, DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet,
+                 DWORD iOutPrecision, DWORD iClipPrecision, DWORD iQuality, DWORD iPitchAndFamily,
+                 LPCSTR pszFaceName);
+HRGN CreateRectRgn(int x1, int y1, int x2, int y2);
+HRGN CreateRectRgnIndirect(const RECT* lprect);
+int CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode);
+
 // ---- text, on the font selected in the context (font engine)
 BOOL GetTextExtentPoint32(HDC hDC, LPCSTR lpString, int c, LPSIZE lpSize);
 BOOL GetTextExtentPoint32A(HDC hDC, LPCSTR lpString, int c, LPSIZE lpSize);
