@@ -10,6 +10,7 @@
 #include <vrk07/platform/gdi/PaintDC.h>
 #include <vrk07/platform/ui/Edit.h>
 #include <vrk07/platform/ui/FrameWnd.h>
+#include <vrk07/platform/ui/PrintInfo.h>
 #include <vrk07/platform/ui/ScrollBar.h>
 
 #include <cstring>
@@ -155,16 +156,25 @@ public:
         return TRUE; // OnPaint covers every pixel
     }
 
+    // Document coordinates on a context: one unit per pixel, shifted by the scroll position.
+    virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr)
+    {
+        pDC->SetMapMode(MM_TEXT);
+        CPoint o = Origin();
+        pDC->SetViewportOrg(pInfo && pInfo->m_bPreview ? CPoint(0, 0) : CPoint(-o.x, -o.y));
+    }
+
     void OnPaint() override
     {
         CPaintDC dc(this);
-        CRect rc = dc.m_ps.rcPaint;
-        m_paints.push_back(rc);
-        CPoint o = Origin();
-        // The tiles of the document that meet the update rectangle.
-        for (int y = (rc.top + o.y) / kTile * kTile; y < rc.bottom + o.y; y += kTile)
-            for (int x = (rc.left + o.x) / kTile * kTile; x < rc.right + o.x; x += kTile)
-                dc.FillSolidRect(x - o.x, y - o.y, kTile, kTile, DocColor(x, y));
+        m_paints.push_back(dc.m_ps.rcPaint);
+        OnPrepareDC(&dc);
+        CRect rc;
+        dc.GetClipBox(&rc); // the update rectangle, now in document coordinates
+        // The tiles of the document that meet it.
+        for (int y = rc.top / kTile * kTile; y < rc.bottom; y += kTile)
+            for (int x = rc.left / kTile * kTile; x < rc.right; x += kTile)
+                dc.FillSolidRect(x, y, kTile, kTile, DocColor(x, y));
     }
 
     void OnLButtonDown(UINT nFlags, CPoint point) override
@@ -916,6 +926,154 @@ TEST_F(ClassicHostTest, MouseAndWheelArriveWithClassicPointsAndFlags)
     input.Wheel(WHEEL_DELTA);
     EXPECT_EQ(view().GetScrollPos(SB_VERT), 3 * kLine);
     EXPECT_EQ(WrongPixels(), 0);
+}
+
+TEST_F(ClassicHostTest, DialogItemTextAndNumbersGoThroughTheChildByIdentifier)
+{
+    view().m_events.clear();
+    view().SetDlgItemText(IDC_NAME, "42");
+    EXPECT_EQ(view().m_events, (std::vector<std::string>{"change 42"}));
+    CString s;
+    EXPECT_EQ(view().GetDlgItemText(IDC_NAME, s), 2);
+    EXPECT_EQ(s, "42");
+    char buf[8];
+    EXPECT_EQ(view().GetDlgItemText(999, buf, sizeof buf), 0);
+    EXPECT_STREQ(buf, "");
+    EXPECT_EQ(view().GetDlgItemText(999, s), 0);
+    EXPECT_TRUE(s.IsEmpty());
+
+    struct Case
+    {
+        const char* text;
+        BOOL bSigned;
+        BOOL ok;
+        UINT value;
+    };
+    const Case cases[] = {
+        {"42", TRUE, TRUE, 42},
+        {"  -17 ", TRUE, TRUE, static_cast<UINT>(-17)},
+        {"+8", TRUE, TRUE, 8},
+        {"2147483647", TRUE, TRUE, 2147483647u},
+        {"2147483648", TRUE, FALSE, 0}, // beyond int
+        {"-2147483648", TRUE, TRUE, 0x80000000u},
+        {"4294967295", FALSE, TRUE, 4294967295u},
+        {"4294967296", FALSE, FALSE, 0}, // beyond unsigned
+        {"-5", FALSE, FALSE, 0},         // no sign without bSigned
+        {"12abc", TRUE, FALSE, 0},
+        {"1 2", TRUE, FALSE, 0},
+        {"-", TRUE, FALSE, 0},
+        {"", TRUE, FALSE, 0},
+    };
+    for (const Case& c : cases) {
+        view().SetDlgItemText(IDC_NAME, "");
+        view().m_wndName.LimitText(0);
+        view().SetDlgItemText(IDC_NAME, c.text);
+        BOOL ok = 2;
+        EXPECT_EQ(view().GetDlgItemInt(IDC_NAME, &ok, c.bSigned), c.value) << c.text;
+        EXPECT_EQ(ok, c.ok) << c.text;
+    }
+    view().SetDlgItemInt(IDC_NAME, static_cast<UINT>(-3));
+    EXPECT_EQ(view().m_strName, "-3");
+    view().SetDlgItemInt(IDC_NAME, static_cast<UINT>(-3), FALSE);
+    EXPECT_EQ(view().m_strName, "4294967293");
+    BOOL ok = TRUE;
+    EXPECT_EQ(view().GetDlgItemInt(999, &ok), 0u);
+    EXPECT_FALSE(ok);
+}
+
+TEST_F(ClassicHostTest, RedrawWindowAndSetRedrawDecideWhatIsPaintedAndWhen)
+{
+    input.Pump();
+    view().m_paints.clear();
+    view().m_nErase = 0;
+    CRect client;
+    view().GetClientRect(&client);
+    // The default: invalidate, erase and paint before returning.
+    view().RedrawWindow();
+    ASSERT_EQ(view().m_paints.size(), 1u);
+    EXPECT_EQ(view().m_paints[0], client);
+    EXPECT_EQ(view().m_nErase, 1);
+
+    CRect part(5, 5, 50, 50);
+    view().RedrawWindow(&part, nullptr, RDW_INVALIDATE);
+    EXPECT_EQ(view().m_paints.size(), 1u) << "without RDW_UPDATENOW the loop paints";
+    view().RedrawWindow(&part, nullptr, RDW_VALIDATE);
+    input.Pump();
+    EXPECT_EQ(view().m_paints.size(), 1u) << "validated again before the loop came";
+
+    // A parent that clips its children repaints them only when asked to with RDW_ALLCHILDREN.
+    frame.ModifyStyle(0, WS_CLIPCHILDREN);
+    frame.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(view().m_paints.size(), 1u);
+    frame.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    ASSERT_EQ(view().m_paints.size(), 2u);
+    EXPECT_EQ(view().m_paints[1], client);
+
+    // While redrawing is off, repaint requests are dropped; on again, the host invalidates.
+    view().SetRedraw(FALSE);
+    view().Invalidate();
+    view().InvalidateRect(&part);
+    input.Pump();
+    EXPECT_EQ(view().m_paints.size(), 2u);
+    view().SetRedraw(TRUE);
+    input.Pump();
+    EXPECT_EQ(view().m_paints.size(), 2u);
+    view().Invalidate();
+    input.Pump();
+    EXPECT_EQ(view().m_paints.size(), 3u);
+    EXPECT_EQ(WrongPixels(), 0);
+}
+
+TEST_F(ClassicHostTest, HostsDriveKeysAndTheWalkOfPreTranslationWithClassicFunctions)
+{
+    view().SetFocus();
+    // Holding Shift through the keyboard state, for a key sent straight to the window.
+    BYTE keys[256];
+    ASSERT_TRUE(GetKeyboardState(keys));
+    keys[VK_SHIFT] = 0x80;
+    ASSERT_TRUE(SetKeyboardState(keys));
+    EXPECT_LT(GetKeyState(VK_SHIFT), 0);
+    view().SendMessage(WM_KEYDOWN, VK_DOWN, 1);
+    EXPECT_TRUE(view().m_bShiftInKeyDown);
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+    view().SendMessage(WM_KEYDOWN, VK_DOWN, 1);
+    EXPECT_FALSE(view().m_bShiftInKeyDown);
+    EXPECT_EQ(view().GetScrollPos(SB_VERT), 2 * kLine);
+
+    // A key "on the keyboard" reaches the focus window through the loop.
+    keybd_event(VK_DOWN, 0, 0, 0);
+    keybd_event(VK_DOWN, 0, KEYEVENTF_KEYUP, 0);
+    input.Pump();
+    EXPECT_EQ(view().GetScrollPos(SB_VERT), 3 * kLine);
+
+    // A classic message loop of the host's own: pre-translation from the target upwards.
+    frame.m_nF5 = 0;
+    MSG msg{view().m_wndName.m_hWnd, WM_KEYDOWN, VK_F5, 1, 0, {0, 0}};
+    EXPECT_FALSE(CWnd::WalkPreTranslateTree(view().m_hWnd, &msg)) << "stops at the view";
+    EXPECT_EQ(frame.m_nF5, 0);
+    EXPECT_TRUE(CWnd::WalkPreTranslateTree(frame.m_hWnd, &msg));
+    EXPECT_EQ(frame.m_nF5, 1);
+    view().m_wndName.PostMessage(WM_KEYDOWN, VK_F5, 1);
+    view().m_wndName.PostMessage(WM_KEYDOWN, 'Q', 1);
+    view().m_wndName.SetFocus();
+    view().m_events.clear();
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (!CWnd::WalkPreTranslateTree(frame.m_hWnd, &msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+        }
+    }
+    EXPECT_EQ(frame.m_nF5, 2);
+    EXPECT_EQ(view().m_strName, "q") << "the other key was translated and typed";
+
+    // The pointer is where the last input put it.
+    input.Click(&view(), CPoint(40, 60));
+    POINT pt{-1, -1};
+    ASSERT_TRUE(GetCursorPos(&pt));
+    POINT expected{40, 60};
+    view().ClientToScreen(&expected);
+    EXPECT_EQ(CPoint(pt), CPoint(expected));
 }
 
 TEST_F(ClassicHostTest, MessageBoxesAndBeepsAnswerWithoutAnybodyThere)

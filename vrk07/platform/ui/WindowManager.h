@@ -65,6 +65,7 @@ struct WindowRecord
     HWND lastFocus = nullptr; // top-level windows: the focus to give back on activation
     std::shared_ptr<vrk::gdi::ImageSurface> backing; // top-level windows: the pixels
     bool presentPending = false;
+    bool noRedraw = false; // WM_SETREDRAW FALSE: invalidations are dropped
 
     bool IsTopLevel() const { return (style & WS_CHILD) == 0; }
 };
@@ -191,6 +192,9 @@ public:
     SHORT AsyncKeyState(int nVirtKey) const;
     // Sets a key's state directly (both views), for hosts and tests that simulate modifiers.
     void SetKeyDown(int nVirtKey, bool bDown);
+    // The 256 states GetKeyState reads.
+    void GetKeyboardState(BYTE* pKeys) const;
+    void SetKeyboardState(const BYTE* pKeys);
     UINT MouseKeyFlags(bool bAsync) const;
 
     // ---- the screen

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 namespace vrk::ui {
 
@@ -84,6 +85,18 @@ void WindowManager::SetKeyDown(int nVirtKey, bool bDown)
         set(VK_CONTROL);
     if (nVirtKey == static_cast<int>(VK_LMENU) || nVirtKey == static_cast<int>(VK_RMENU))
         set(VK_MENU);
+}
+
+void WindowManager::GetKeyboardState(BYTE* pKeys) const
+{
+    std::copy(std::begin(m_syncKeys), std::end(m_syncKeys), pKeys);
+}
+
+void WindowManager::SetKeyboardState(const BYTE* pKeys)
+{
+    // Only the two bits GetKeyState reports are kept.
+    for (int i = 0; i < 256; ++i)
+        m_syncKeys[i] = static_cast<BYTE>(pKeys[i] & 0x81);
 }
 
 UINT WindowManager::MouseKeyFlags(bool bAsync) const

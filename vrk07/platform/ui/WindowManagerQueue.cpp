@@ -470,7 +470,7 @@ int WindowManager::NextTimerDelay() const
 void WindowManager::Invalidate(HWND hWnd, const RECT* lpRect, bool bErase, bool bChildren)
 {
     WindowRecord* r = FindLive(hWnd);
-    if (!r)
+    if (!r || r->noRedraw)
         return;
     CRect cr = ClientRectInWindow(*r);
     CRect client(0, 0, cr.Width(), cr.Height());

@@ -2,6 +2,7 @@
 
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/Font.h>
+#include <vrk07/platform/gdi/Rgn.h>
 #include <vrk07/platform/ui/ScrollBar.h>
 #include <vrk07/platform/ui/WindowManager.h>
 
@@ -270,6 +271,38 @@ int CWnd::GetWindowTextLength() const
     return ::GetWindowTextLength(m_hWnd);
 }
 
+void CWnd::SetDlgItemText(int nID, LPCTSTR lpszString)
+{
+    ::SetDlgItemText(m_hWnd, nID, lpszString);
+}
+
+int CWnd::GetDlgItemText(int nID, LPTSTR lpStr, int nMaxCount) const
+{
+    return static_cast<int>(::GetDlgItemText(m_hWnd, nID, lpStr, nMaxCount));
+}
+
+int CWnd::GetDlgItemText(int nID, CString& rString) const
+{
+    HWND h = ::GetDlgItem(m_hWnd, nID);
+    CWnd* pItem = FromHandle(h);
+    if (!pItem) {
+        rString.Empty();
+        return 0;
+    }
+    pItem->GetWindowText(rString);
+    return rString.GetLength();
+}
+
+void CWnd::SetDlgItemInt(int nID, UINT nValue, BOOL bSigned)
+{
+    ::SetDlgItemInt(m_hWnd, nID, nValue, bSigned);
+}
+
+UINT CWnd::GetDlgItemInt(int nID, BOOL* lpTrans, BOOL bSigned) const
+{
+    return ::GetDlgItemInt(m_hWnd, nID, lpTrans, bSigned);
+}
+
 void CWnd::SetFont(CFont* pFont, BOOL bRedraw)
 {
     SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(pFont ? pFont->GetSafeHandle() : nullptr),
@@ -381,6 +414,15 @@ BOOL CWnd::IsWindowEnabled() const
     return ::IsWindowEnabled(m_hWnd);
 }
 
+BOOL CWnd::IsIconic() const
+{
+    return ::IsIconic(m_hWnd);
+}
+BOOL CWnd::IsZoomed() const
+{
+    return ::IsZoomed(m_hWnd);
+}
+
 DWORD CWnd::GetStyle() const
 {
     WindowRecord* r = WM().Find(m_hWnd);
@@ -474,6 +516,17 @@ BOOL CWnd::GetUpdateRect(LPRECT lpRect, BOOL bErase)
     return ::GetUpdateRect(m_hWnd, lpRect, bErase);
 }
 
+BOOL CWnd::RedrawWindow(LPCRECT lpRectUpdate, CRgn* prgnUpdate, UINT flags)
+{
+    HRGN hrgn = prgnUpdate ? static_cast<HRGN>(prgnUpdate->GetSafeHandle()) : nullptr;
+    return ::RedrawWindow(m_hWnd, lpRectUpdate, hrgn, flags);
+}
+
+void CWnd::SetRedraw(BOOL bRedraw)
+{
+    SendMessage(WM_SETREDRAW, bRedraw, 0);
+}
+
 void CWnd::ScrollWindow(int xAmount, int yAmount, LPCRECT lpRect, LPCRECT lpClipRect)
 {
     ::ScrollWindow(m_hWnd, xAmount, yAmount, lpRect, lpClipRect);
@@ -534,6 +587,24 @@ const MSG* CWnd::GetCurrentMessage()
 BOOL CWnd::PreTranslateMessage(MSG* pMsg)
 {
     (void)pMsg;
+    return FALSE;
+}
+
+BOOL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg)
+{
+    if (!pMsg)
+        return FALSE;
+    // Up the parents, and from a top-level window to its owner, as classic; a window that
+    // goes away during its turn ends the walk.
+    for (HWND h = pMsg->hwnd; h; h = ::GetParent(h)) {
+        if (!WM().FindLive(h))
+            return FALSE;
+        if (CWnd* pWnd = FromHandlePermanent(h))
+            if (pWnd->PreTranslateMessage(pMsg))
+                return TRUE;
+        if (h == hWndStop)
+            break;
+    }
     return FALSE;
 }
 

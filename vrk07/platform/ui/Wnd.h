@@ -20,6 +20,7 @@
 
 class CDC;
 class CFont;
+class CRgn;
 class CScrollBar;
 class CWnd;
 struct CCreateContext;
@@ -143,6 +144,11 @@ public:
     int GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const;
     void GetWindowText(CString& rString) const;
     int GetWindowTextLength() const;
+    void SetDlgItemText(int nID, LPCTSTR lpszString);
+    int GetDlgItemText(int nID, LPTSTR lpStr, int nMaxCount) const;
+    int GetDlgItemText(int nID, CString& rString) const;
+    void SetDlgItemInt(int nID, UINT nValue, BOOL bSigned = TRUE);
+    UINT GetDlgItemInt(int nID, BOOL* lpTrans = nullptr, BOOL bSigned = TRUE) const;
     void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
     CFont* GetFont() const;
 
@@ -163,6 +169,8 @@ public:
     BOOL IsWindowVisible() const;
     BOOL EnableWindow(BOOL bEnable = TRUE);
     BOOL IsWindowEnabled() const;
+    BOOL IsIconic() const;
+    BOOL IsZoomed() const;
     DWORD GetStyle() const;
     DWORD GetExStyle() const;
     BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
@@ -182,6 +190,11 @@ public:
     void ValidateRect(LPCRECT lpRect);
     void UpdateWindow();
     BOOL GetUpdateRect(LPRECT lpRect, BOOL bErase = FALSE);
+    BOOL RedrawWindow(LPCRECT lpRectUpdate = nullptr, CRgn* prgnUpdate = nullptr,
+                      UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    // While off (WM_SETREDRAW FALSE), repaint requests are dropped; switching it on again
+    // repaints nothing by itself, as classic: the host invalidates.
+    void SetRedraw(BOOL bRedraw = TRUE);
     void ScrollWindow(int xAmount, int yAmount, LPCRECT lpRect = nullptr,
                       LPCRECT lpClipRect = nullptr);
     CDC* BeginPaint(LPPAINTSTRUCT lpPaint);
@@ -214,6 +227,9 @@ public:
     static const MSG* GetCurrentMessage();
 
     virtual BOOL PreTranslateMessage(MSG* pMsg);
+    // PreTranslateMessage from pMsg's window up its parents, ending with hWndStop (or the
+    // top-level window); TRUE as soon as one takes the message. What a message loop runs.
+    static BOOL WalkPreTranslateTree(HWND hWndStop, MSG* pMsg);
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);

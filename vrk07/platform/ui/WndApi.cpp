@@ -2,12 +2,17 @@
 #include <vrk07/platform/ui/Msg.h>
 
 #include <vrk07/platform/gdi/DC.h>
+#include <vrk07/platform/gdi/Rgn.h>
 
 #include <vrk07/platform/ui/WindowManager.h>
 #include <vrk07/platform/ui/Wnd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 using vrk::ui::WindowManager;
 using vrk::ui::WindowRecord;
@@ -96,6 +101,43 @@ SHORT GetAsyncKeyState(int vKey)
     return WM().AsyncKeyState(vKey);
 }
 
+BOOL GetKeyboardState(LPBYTE lpKeyState)
+{
+    if (!lpKeyState)
+        return FALSE;
+    WM().GetKeyboardState(lpKeyState);
+    return TRUE;
+}
+
+BOOL SetKeyboardState(LPBYTE lpKeyState)
+{
+    if (!lpKeyState)
+        return FALSE;
+    WM().SetKeyboardState(lpKeyState);
+    return TRUE;
+}
+
+void keybd_event(BYTE bVk, BYTE bScan, DWORD dwFlags, ULONG_PTR dwExtraInfo)
+{
+    (void)bScan;
+    (void)dwExtraInfo;
+    WM().InjectKey(bVk, (dwFlags & KEYEVENTF_KEYUP) == 0, WM().Now());
+}
+
+BOOL GetCursorPos(LPPOINT lpPoint)
+{
+    if (!lpPoint)
+        return FALSE;
+    *lpPoint = WM().CursorPos();
+    return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y)
+{
+    WM().InjectMouseMove(POINT{x, y}, WM().Now());
+    return TRUE;
+}
+
 BOOL IsWindow(HWND hWnd)
 {
     return WM().Find(hWnd) != nullptr;
@@ -105,6 +147,18 @@ BOOL IsWindowVisible(HWND hWnd)
 {
     WindowRecord* r = WM().Find(hWnd);
     return r && WM().IsShown(*r);
+}
+
+BOOL IsIconic(HWND hWnd)
+{
+    WindowRecord* r = WM().Find(hWnd);
+    return r && (r->style & WS_MINIMIZE) ? TRUE : FALSE;
+}
+
+BOOL IsZoomed(HWND hWnd)
+{
+    WindowRecord* r = WM().Find(hWnd);
+    return r && (r->style & WS_MAXIMIZE) ? TRUE : FALSE;
 }
 
 BOOL IsWindowEnabled(HWND hWnd)
@@ -380,6 +434,75 @@ int GetWindowTextLength(HWND hWnd)
     return static_cast<int>(WM().Send(hWnd, WM_GETTEXTLENGTH, 0, 0));
 }
 
+BOOL SetDlgItemText(HWND hDlg, int nIDDlgItem, LPCTSTR lpString)
+{
+    return SetWindowText(GetDlgItem(hDlg, nIDDlgItem), lpString);
+}
+
+UINT GetDlgItemText(HWND hDlg, int nIDDlgItem, LPTSTR lpString, int cchMax)
+{
+    HWND h = GetDlgItem(hDlg, nIDDlgItem);
+    if (!h) {
+        if (lpString && cchMax > 0)
+            lpString[0] = '\0';
+        return 0;
+    }
+    return static_cast<UINT>(GetWindowText(h, lpString, cchMax));
+}
+
+BOOL SetDlgItemInt(HWND hDlg, int nIDDlgItem, UINT uValue, BOOL bSigned)
+{
+    char buf[16];
+    if (bSigned)
+        std::snprintf(buf, sizeof buf, "%d", static_cast<int>(uValue));
+    else
+        std::snprintf(buf, sizeof buf, "%u", uValue);
+    return SetDlgItemText(hDlg, nIDDlgItem, buf);
+}
+
+UINT GetDlgItemInt(HWND hDlg, int nIDDlgItem, BOOL* lpTranslated, BOOL bSigned)
+{
+    if (lpTranslated)
+        *lpTranslated = FALSE;
+    HWND h = GetDlgItem(hDlg, nIDDlgItem);
+    int n = GetWindowTextLength(h);
+    if (!h || n <= 0)
+        return 0;
+    std::string text(static_cast<size_t>(n) + 1, '\0');
+    text.resize(static_cast<size_t>(GetWindowText(h, text.data(), n + 1)));
+    size_t i = 0;
+    auto space = [&](size_t k) {
+        return k < text.size() && std::isspace(static_cast<unsigned char>(text[k]));
+    };
+    while (space(i))
+        ++i;
+    bool negative = false;
+    if (bSigned && i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    size_t digits = i;
+    unsigned long long value = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        value = value * 10 + static_cast<unsigned>(text[i] - '0');
+        if (value > 0xFFFFFFFFull)
+            return 0; // out of range, however many digits follow
+        ++i;
+    }
+    if (i == digits)
+        return 0;
+    while (space(i))
+        ++i;
+    if (i != text.size())
+        return 0; // something other than a number
+    long long v = negative ? -static_cast<long long>(value) : static_cast<long long>(value);
+    if (bSigned && (v < INT32_MIN || v > INT32_MAX))
+        return 0;
+    if (lpTranslated)
+        *lpTranslated = TRUE;
+    return bSigned ? static_cast<UINT>(static_cast<int>(v)) : static_cast<UINT>(value);
+}
+
 LONG GetWindowLong(HWND hWnd, int nIndex)
 {
     WindowRecord* r = WM().Find(hWnd);
@@ -439,6 +562,73 @@ BOOL ValidateRect(HWND hWnd, const RECT* lpRect)
 BOOL UpdateWindow(HWND hWnd)
 {
     return WM().UpdateWindow(hWnd) ? TRUE : FALSE;
+}
+
+namespace {
+
+// Invalidates a window and, when bAll, every visible descendant under the area, whether or not
+// the windows clip their children.
+void InvalidateTree(HWND hWnd, const RECT* lpRect, bool bErase, bool bChildren, bool bAll)
+{
+    WindowRecord* r = WM().FindLive(hWnd);
+    if (!r)
+        return;
+    if (!bAll) {
+        WM().Invalidate(hWnd, lpRect, bErase, bChildren);
+        return;
+    }
+    WM().Invalidate(hWnd, lpRect, bErase, false);
+    CRect cr = WM().ClientRectInWindow(*r);
+    CRect area(0, 0, cr.Width(), cr.Height());
+    if (lpRect) {
+        CRect given(*lpRect);
+        given.NormalizeRect();
+        area &= given;
+    }
+    for (HWND c : std::vector<HWND>(r->children)) {
+        WindowRecord* w = WM().FindLive(c);
+        if (!w || !(w->style & WS_VISIBLE))
+            continue;
+        CRect inter = area & w->rect;
+        if (inter.IsRectEmpty())
+            continue;
+        CRect cc = WM().ClientRectInWindow(*w);
+        WM().InvalidateFrame(c);
+        inter.OffsetRect(-w->rect.left - cc.left, -w->rect.top - cc.top);
+        InvalidateTree(c, &inter, bErase, true, true);
+    }
+}
+
+} // namespace
+
+BOOL RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags)
+{
+    WindowRecord* r = WM().FindLive(hWnd);
+    if (!r)
+        return FALSE;
+    CRect area;
+    const RECT* pArea = nullptr;
+    if (lprcUpdate) {
+        area = *lprcUpdate;
+        pArea = &area;
+    } else if (hrgnUpdate) {
+        if (CRgn* rgn = CRgn::FromHandle(hrgnUpdate))
+            rgn->GetRgnBox(&area);
+        pArea = &area;
+    }
+    bool all = (flags & RDW_ALLCHILDREN) != 0;
+    bool children = !(flags & RDW_NOCHILDREN);
+    if (flags & RDW_INVALIDATE)
+        InvalidateTree(hWnd, pArea, (flags & RDW_ERASE) != 0, children, all);
+    if (flags & RDW_VALIDATE)
+        WM().Validate(hWnd, pArea);
+    if ((flags & RDW_FRAME) && WM().FindLive(hWnd))
+        WM().InvalidateFrame(hWnd);
+    if (flags & RDW_UPDATENOW)
+        WM().UpdateWindow(hWnd);
+    else if (flags & RDW_ERASENOW)
+        GetUpdateRect(hWnd, nullptr, TRUE);
+    return TRUE;
 }
 
 BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase)
@@ -554,6 +744,9 @@ LRESULT DefWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(r->font);
+    case WM_SETREDRAW:
+        r->noRedraw = wParam == 0;
+        return 0;
     case WM_PAINT:
         vrk::ui::DefaultPaint(hWnd);
         return 0;
