@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -49,6 +51,12 @@ struct BitmapPixels
     }
     COLORREF At(int x, int y) const { return px[static_cast<size_t>(y * w + x)]; }
 };
+
+// Rectangles compared as their four numbers, which failures print readably.
+std::array<LONG, 4> Corners(const RECT& r)
+{
+    return {r.left, r.top, r.right, r.bottom};
+}
 
 bool In(int x, int y, const RECT& r)
 {
@@ -259,7 +267,7 @@ TEST(ClassicHost, TextPlacementInPixels)
         dc.SelectObject(pOld);
         const BitmapPixels p(bmp);
         const RECT ink = InkBounds(p);
-        EXPECT_EQ(CRect(ink), CRect(c.cell)) << c.what;
+        EXPECT_EQ(Corners(ink), Corners(c.cell)) << c.what;
         EXPECT_EQ(p.At(c.cell.left, c.cell.top), kYellow) << c.what;
     }
 }
@@ -363,11 +371,11 @@ TEST(ClassicHost, HandleFunctionsDrawLikeTheMembers)
     EXPECT_EQ(::IntersectClipRect(hdc, 0, 20, 10, 30), SIMPLEREGION);
     RECT box{};
     EXPECT_EQ(::GetClipBox(hdc, &box), SIMPLEREGION);
-    EXPECT_EQ(CRect(box), CRect(0, 20, 10, 30));
+    EXPECT_EQ(Corners(box), Corners(RECT{0, 20, 10, 30}));
     EXPECT_TRUE(::PatBlt(hdc, 0, 20, 20, 10, DSTINVERT)); // only x < 10 changes
     EXPECT_TRUE(::RestoreDC(hdc, saved));
     EXPECT_EQ(::GetClipBox(hdc, &box), SIMPLEREGION);
-    EXPECT_EQ(CRect(box), CRect(0, 0, 40, 30));
+    EXPECT_EQ(Corners(box), Corners(RECT{0, 0, 40, 30}));
     HRGN rgn = ::CreateRectRgn(30, 20, 40, 30);
     HRGN other = ::CreateRectRgn(35, 25, 40, 30);
     EXPECT_EQ(::CombineRgn(rgn, rgn, other, RGN_DIFF), COMPLEXREGION);
@@ -462,4 +470,44 @@ TEST(ClassicHost, HandleFunctionsRefuseBadHandles)
     EXPECT_EQ(::CreateRectRgnIndirect(nullptr), nullptr);
     EXPECT_EQ(::CreatePatternBrush(nullptr), nullptr);
     EXPECT_TRUE(::DeleteDC(hdc));
+}
+
+TEST(ClassicHost, ShapesWithoutAPenFillOnePixelLess)
+{
+    // The interior leaves out the right column and the bottom row; with the
+    // pen the outline covers the whole rectangle.
+    struct Case
+    {
+        const char* what;
+        std::function<void(CDC&)> draw;
+        RECT withPen, withoutPen; // bounds of the ink
+    };
+    const POINT triangle[] = {{2, 2}, {20, 2}, {2, 20}};
+    const Case cases[] = {
+        {"rectangle", [](CDC& dc) { dc.Rectangle(4, 6, 24, 20); }, {4, 6, 24, 20}, {4, 6, 23, 19}},
+        {"ellipse", [](CDC& dc) { dc.Ellipse(4, 6, 24, 20); }, {4, 6, 24, 20}, {4, 6, 23, 19}},
+        {"circle",
+         [](CDC& dc) { dc.Ellipse(CRect(3, 3, 12, 12)); },
+         {3, 3, 12, 12},
+         {3, 3, 11, 11}},
+        {"triangle", [&](CDC& dc) { dc.Polygon(triangle, 3); }, {2, 2, 21, 21}, {2, 2, 20, 20}},
+    };
+    for (const Case& c : cases) {
+        for (bool pen : {true, false}) {
+            CDC dc;
+            ASSERT_TRUE(dc.CreateCompatibleDC(NULL));
+            CBitmap bmp;
+            ASSERT_TRUE(bmp.CreateCompatibleBitmap(&dc, 30, 30));
+            CBitmap* pOld = dc.SelectObject(&bmp);
+            CGdiObject* pOldPen = dc.SelectStockObject(pen ? BLACK_PEN : NULL_PEN);
+            CGdiObject* pOldBrush = dc.SelectStockObject(BLACK_BRUSH);
+            c.draw(dc);
+            dc.SelectObject(pOldBrush);
+            dc.SelectObject(pOldPen);
+            dc.SelectObject(pOld);
+            const BitmapPixels p(bmp);
+            EXPECT_EQ(Corners(InkBounds(p)), Corners(pen ? c.withPen : c.withoutPen))
+                << c.what << (pen ? " with" : " without") << " a pen";
+        }
+    }
 }

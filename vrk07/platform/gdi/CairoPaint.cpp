@@ -188,8 +188,12 @@ void AddPath(cairo_t* cr, const Path& path, bool forStroke, int strokeWidth, con
     case Path::Ellipse: {
         const RectD r{clampX(path.rect.left), clampY(path.rect.top), clampX(path.rect.right),
                       clampY(path.rect.bottom)};
-        const double cx = (r.left + r.right) / 2.0;
-        const double cy = (r.top + r.bottom) / 2.0;
+        // Through the pixel centres of the bounding box; a fill without an
+        // outline (width 0) is one pixel smaller, inscribed in l..r-1 x t..b-1
+        // as the classic interiors are.
+        const double shift = !forStroke && strokeWidth == 0 ? 0.5 : 0.0;
+        const double cx = (r.left + r.right) / 2.0 - shift;
+        const double cy = (r.top + r.bottom) / 2.0 - shift;
         const double rx = std::max(0.0, (r.right - r.left - 1) / 2.0);
         const double ry = std::max(0.0, (r.bottom - r.top - 1) / 2.0);
         if (rx <= 0.0 || ry <= 0.0) {

@@ -40,7 +40,8 @@ cairo_pattern_t* BrushPattern(const DeviceBrush& b);
 // centres, of even width through pixel corners (the rectangle's own edges).
 // With a limit, geometry beyond it is cut (lines, polygons) or clamped
 // (rectangles, ellipses) first: cairo's fixed-point coordinates overflow
-// past about 2^23.
+// past about 2^23. An ellipse filled with strokeWidth 0 (no outline) is
+// inscribed in left..right-1 x top..bottom-1.
 void AddPath(cairo_t* cr, const Path& path, bool forStroke, int strokeWidth = 1,
              const RectD* limit = nullptr);
 // Width, caps and joins of a pen (cosmetic: width 1, flat caps).

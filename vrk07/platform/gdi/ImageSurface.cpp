@@ -558,7 +558,7 @@ struct ImageSurface::Impl
                 cairo_stroke(cr);
             }
         } else {
-            AddPath(cr, path, false, 1, &limit);
+            AddPath(cr, path, false, pen != nullptr ? 1 : 0, &limit);
             cairo_set_fill_rule(cr, path.fillMode == WINDING ? CAIRO_FILL_RULE_WINDING
                                                              : CAIRO_FILL_RULE_EVEN_ODD);
             cairo_fill(cr);
@@ -599,7 +599,8 @@ struct ImageSurface::Impl
                 r.bottom -= 1;
                 FillSpans(s, r, *brush, info.rop2, info);
             } else {
-                MaskOp(s, path, false, nullptr, 0, false, info,
+                // The pen is passed on only to tell whether an outline covers the edge.
+                MaskOp(s, path, false, pen, 0, false, info,
                        [&](int x, int y, uint32_t& p) { return BrushPixel(*brush, x, y, p); });
             }
         }
