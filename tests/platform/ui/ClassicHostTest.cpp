@@ -1076,6 +1076,37 @@ TEST_F(ClassicHostTest, HostsDriveKeysAndTheWalkOfPreTranslationWithClassicFunct
     EXPECT_EQ(CPoint(pt), CPoint(expected));
 }
 
+// Answers the notifications of one child, as a host does for a control's WM_NOTIFY.
+class CNotifyHost : public CWnd
+{
+public:
+    std::vector<UINT> m_codes;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        const NMHDR* pNMHDR = reinterpret_cast<const NMHDR*>(lParam);
+        if (wParam != 77 || pNMHDR->idFrom != 77)
+            return CWnd::OnNotify(wParam, lParam, pResult);
+        m_codes.push_back(pNMHDR->code);
+        *pResult = static_cast<LRESULT>(pNMHDR->code) + 1000;
+        return TRUE;
+    }
+};
+
+TEST_F(ClassicHostTest, OnNotifyGetsTheHeaderAndSendMessageReturnsItsResult)
+{
+    CNotifyHost host;
+    ASSERT_TRUE(
+        host.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), &view(), 9));
+    CWnd control;
+    ASSERT_TRUE(control.Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 5, 5), &host, 77));
+    NMHDR nm{control.m_hWnd, 77, 5u};
+    EXPECT_EQ(host.SendMessage(WM_NOTIFY, 77, reinterpret_cast<LPARAM>(&nm)), 1005);
+    NMHDR other{control.m_hWnd, 78, 5u};
+    EXPECT_EQ(host.SendMessage(WM_NOTIFY, 78, reinterpret_cast<LPARAM>(&other)), 0);
+    EXPECT_EQ(host.m_codes, (std::vector<UINT>{5u}));
+    host.DestroyWindow();
+}
+
 TEST_F(ClassicHostTest, MessageBoxesAndBeepsAnswerWithoutAnybodyThere)
 {
     EXPECT_TRUE(MessageBeep(MB_ICONEXCLAMATION));

@@ -27,6 +27,15 @@ struct CREATESTRUCT
 };
 typedef CREATESTRUCT* LPCREATESTRUCT;
 
+// The head of every WM_NOTIFY record (lParam): which control, and what it tells.
+struct NMHDR
+{
+    HWND hwndFrom;
+    UINT_PTR idFrom;
+    UINT code;
+};
+typedef NMHDR* LPNMHDR;
+
 struct SCROLLINFO
 {
     UINT cbSize;
