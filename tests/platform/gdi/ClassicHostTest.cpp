@@ -511,3 +511,34 @@ TEST(ClassicHost, ShapesWithoutAPenFillOnePixelLess)
         }
     }
 }
+
+TEST(ClassicHost, MemoryContextsAreCompatibleWithTheOutputSide)
+{
+    // A preview-like context: drawing goes to a 96 dpi image, measuring asks a
+    // 300 dpi device. Off-screen images are made for where they are copied.
+    CDC out;
+    ASSERT_TRUE(out.CreateImageDC(40, 40, 96));
+    CDC attr;
+    ASSERT_TRUE(attr.CreateImageDC(10, 10, 300));
+    CDC split;
+    split.SetOutputDC(out.m_hDC);
+    split.SetAttribDC(attr.m_hDC);
+    EXPECT_EQ(split.GetDeviceCaps(LOGPIXELSX), 300);
+
+    CDC mem;
+    ASSERT_TRUE(mem.CreateCompatibleDC(&split));
+    EXPECT_EQ(mem.GetDeviceCaps(LOGPIXELSX), 96);
+    EXPECT_EQ(mem.GetDeviceCaps(LOGPIXELSY), 96);
+    CBitmap bmp;
+    ASSERT_TRUE(bmp.CreateCompatibleBitmap(&split, 8, 8));
+    CBitmap* pOld = mem.SelectObject(&bmp);
+    ASSERT_NE(pOld, nullptr);
+    // One inch in a metric space is the output's 96 pixels.
+    mem.SetMapMode(MM_LOMETRIC);
+    CSize inch(254, 254);
+    mem.LPtoDP(&inch);
+    EXPECT_EQ(inch, CSize(96, 96));
+    mem.SelectObject(pOld);
+    split.ReleaseOutputDC();
+    split.ReleaseAttribDC();
+}

@@ -1,5 +1,6 @@
 #include <vrk07/platform/gdi/Bitmap.h>
 #include <vrk07/platform/gdi/DC.h>
+#include <vrk07/platform/gdi/GdiApi.h>
 #include <vrk07/platform/gdi/GdiRecord.h>
 #include <vrk07/platform/gdi/ImageSurface.h>
 
@@ -69,8 +70,13 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight)
     if (m_hObject != nullptr || nWidth < 0 || nHeight < 0 || nWidth > kMaxSide ||
         nHeight > kMaxSide)
         return FALSE;
-    int dpiX = pDC != nullptr ? pDC->GetDeviceCaps(LOGPIXELSX) : 96;
-    int dpiY = pDC != nullptr ? pDC->GetDeviceCaps(LOGPIXELSY) : 96;
+    // The resolution of the output side, as the context it is compatible with.
+    int dpiX = pDC != nullptr ? ::GetDeviceCaps(pDC->m_hDC, LOGPIXELSX) : 96;
+    int dpiY = pDC != nullptr ? ::GetDeviceCaps(pDC->m_hDC, LOGPIXELSY) : 96;
+    if (dpiX <= 0 || dpiY <= 0) {
+        dpiX = 96;
+        dpiY = 96;
+    }
     if (nWidth == 0 || nHeight == 0) {
         nWidth = 1;
         nHeight = 1;

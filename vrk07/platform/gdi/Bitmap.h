@@ -28,9 +28,9 @@ public:
     // a 1 x 1 bitmap, as classic; negative or oversized sizes fail.
     BOOL CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount, const void* lpBits);
     BOOL CreateBitmapIndirect(const BITMAP* lpBitmap);
-    // A colour bitmap of that size, white, with pDC's resolution (96 dpi for
-    // null or screen contexts). Unlike the classic rule, a bitmap compatible
-    // with a bare memory context is in colour too.
+    // A colour bitmap of that size, white, with the resolution of pDC's
+    // output side (96 dpi for null or screen contexts). Unlike the classic
+    // rule, a bitmap compatible with a bare memory context is in colour too.
     BOOL CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight);
     BOOL CreateDiscardableBitmap(CDC* pDC, int nWidth, int nHeight);
 

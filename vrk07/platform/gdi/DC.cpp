@@ -118,11 +118,12 @@ BOOL CDC::CreateCompatibleDC(CDC* pDC)
 {
     if (m_hDC != nullptr)
         return FALSE;
+    // Compatible with the output side, where the copies of its bitmaps go.
     int dpiX = 96, dpiY = 96;
     if (pDC != nullptr) {
-        if (DeviceContext* a = pDC->Attr()) {
-            dpiX = a->DpiX();
-            dpiY = a->DpiY();
+        if (DeviceContext* o = pDC->Out()) {
+            dpiX = o->DpiX();
+            dpiY = o->DpiY();
         }
     }
     auto* dc = new DeviceContext(DeviceContext::Kind::Memory, nullptr, dpiX, dpiY);

@@ -70,7 +70,7 @@ public:
     virtual void ReleaseOutputDC();
 
     // ---- creation
-    // A memory context like pDC's attribute side (pDC null: like the screen,
+    // A memory context like pDC's output side (pDC null: like the screen,
     // 96 dpi). It draws on the bitmap selected into it (a 1 x 1 one at first).
     BOOL CreateCompatibleDC(CDC* pDC);
     BOOL DeleteDC();
