@@ -639,6 +639,17 @@ TEST_F(ClassicHostTest, AScrollBarControlReportsToItsParentWhichMovesTheThumb)
         pane.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 40, 300, 140), &view(), 5));
     CScrollBar& bar = pane.m_wndZoom;
     EXPECT_EQ(pane.GetDlgItem(300), &bar);
+    {
+        // A new control has an empty range, where a window's own bar has 0..100.
+        CScrollBar fresh;
+        ASSERT_TRUE(fresh.Create(WS_CHILD | SBS_VERT, CRect(0, 0, 16, 80), &pane, 301));
+        int lo = -1, hi = -1;
+        fresh.GetScrollRange(&lo, &hi);
+        EXPECT_EQ(lo, 0);
+        EXPECT_EQ(hi, 0);
+        pane.GetScrollRange(SB_VERT, &lo, &hi);
+        EXPECT_EQ(hi, 100);
+    }
     EXPECT_EQ(bar.GetScrollLimit(), 91);
     int lo = -1, hi = -1;
     bar.GetScrollRange(&lo, &hi);

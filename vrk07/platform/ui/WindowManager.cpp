@@ -170,6 +170,9 @@ HWND WindowManager::Create(CWnd* pWnd, CREATESTRUCT& cs)
     rec->exStyle = cs.dwExStyle;
     rec->className = cs.lpszClass ? cs.lpszClass : "AfxWnd";
     rec->classStyle = ClassStyleOf(cs.lpszClass);
+    // A window's own bars start with the range 0..100, a scroll bar control with an empty one.
+    if (IsScrollBarControl(*rec))
+        rec->bars[SB_HORZ].nMax = 0;
     rec->text = cs.lpszName ? cs.lpszName : "";
     int x = cs.x, y = cs.y, cx = cs.cx, cy = cs.cy;
     if (x == CW_USEDEFAULT) {
