@@ -70,7 +70,6 @@ int Live(const std::string& out)
     int vscroll = 0, hscroll = 0;
     // The picture and positions are taken when the close request comes, before the frame goes.
     std::string shot = out + "/ui_demo_live.png";
-    vrk::ui::WindowManager& wm = vrk::ui::WindowManager::Get();
     MSG msg{};
     while (::GetMessage(&msg, nullptr, 0, 0)) {
         if (msg.message == WM_CLOSE && msg.hwnd == frame.m_hWnd) {
@@ -79,7 +78,7 @@ int Live(const std::string& out)
             SaveWindow(frame, shot);
             Summary(frame, vscroll, hscroll);
         }
-        if (!wm.PreTranslate(&msg)) {
+        if (!CWnd::WalkPreTranslateTree(frame.m_hWnd, &msg)) {
             ::TranslateMessage(&msg);
             ::DispatchMessage(&msg);
         }
