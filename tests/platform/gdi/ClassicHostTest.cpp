@@ -542,3 +542,72 @@ TEST(ClassicHost, MemoryContextsAreCompatibleWithTheOutputSide)
     split.ReleaseOutputDC();
     split.ReleaseAttribDC();
 }
+
+TEST(ClassicHost, BlackAndWhiteBitmapsTakeTheContextColours)
+{
+    // The classic transparent copy: a mask made from the image's background
+    // colour, then AND with the mask and OR with the masked image.
+    constexpr int W = 8, H = 4;
+    CDC dst;
+    ASSERT_TRUE(dst.CreateImageDC(20, 10));
+    dst.FillSolidRect(0, 0, 20, 10, kYellow);
+
+    CDC imgDC;
+    ASSERT_TRUE(imgDC.CreateCompatibleDC(&dst));
+    CBitmap img;
+    ASSERT_TRUE(img.CreateCompatibleBitmap(&dst, W, H));
+    CBitmap* pOldImg = imgDC.SelectObject(&img);
+    imgDC.FillSolidRect(0, 0, W, H, kMagenta); // the colour to leave out
+    imgDC.FillSolidRect(2, 1, 3, 2, kBlue);    // the picture
+
+    CDC maskDC;
+    ASSERT_TRUE(maskDC.CreateCompatibleDC(&dst));
+    CBitmap mask;
+    ASSERT_TRUE(mask.CreateBitmap(W, H, 1, 1, nullptr));
+    CBitmap* pOldMask = maskDC.SelectObject(&mask);
+    imgDC.SetBkColor(kMagenta);
+    EXPECT_TRUE(maskDC.BitBlt(0, 0, W, H, &imgDC, 0, 0, SRCCOPY));
+    EXPECT_EQ(maskDC.GetPixel(0, 0), kWhite); // background colour: white
+    EXPECT_EQ(maskDC.GetPixel(2, 1), kBlack); // everything else: black
+
+    dst.SetBkColor(kWhite);
+    dst.SetTextColor(kBlack);
+    EXPECT_TRUE(dst.BitBlt(6, 3, W, H, &maskDC, 0, 0, SRCAND));
+    imgDC.SetBkColor(kBlack);
+    imgDC.SetTextColor(kWhite);
+    EXPECT_TRUE(imgDC.BitBlt(0, 0, W, H, &maskDC, 0, 0, SRCAND));
+    EXPECT_TRUE(dst.BitBlt(6, 3, W, H, &imgDC, 0, 0, SRCPAINT));
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x)
+            ASSERT_EQ(dst.GetPixel(x, y), In(x, y, RECT{8, 4, 11, 6}) ? kBlue : kYellow)
+                << x << ", " << y;
+    maskDC.SelectObject(pOldMask);
+    imgDC.SelectObject(pOldImg);
+
+    // A brush of a black-and-white bitmap paints its white bits in the
+    // background colour and its black bits in the text colour.
+    // Rows of 16 bits, the leftmost pixel in the high bit of the first byte.
+    const BYTE rows[16] = {0xF0, 0, 0xF0, 0, 0xF0, 0, 0xF0, 0, 0x0F, 0, 0x0F, 0, 0x0F, 0, 0x0F, 0};
+    CBitmap checker;
+    ASSERT_TRUE(checker.CreateBitmap(8, 8, 1, 1, rows));
+    CBrush brush;
+    ASSERT_TRUE(brush.CreatePatternBrush(&checker));
+    CDC tile;
+    ASSERT_TRUE(tile.CreateImageDC(8, 8));
+    tile.SetTextColor(kRed);
+    tile.SetBkColor(kBlue);
+    CBrush* pOldBrush = tile.SelectObject(&brush);
+    EXPECT_TRUE(tile.PatBlt(0, 0, 8, 8, PATCOPY));
+    tile.SelectObject(pOldBrush);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            ASSERT_EQ(tile.GetPixel(x, y), ((y < 4) == (x < 4)) ? kBlue : kRed) << x << ", " << y;
+    // A colour pattern keeps its colours whatever the context's.
+    CBitmap colour;
+    ASSERT_TRUE(colour.CreateCompatibleBitmap(&tile, 8, 8));
+    CBrush colourBrush(&colour); // a white tile
+    pOldBrush = tile.SelectObject(&colourBrush);
+    EXPECT_TRUE(tile.PatBlt(0, 0, 8, 8, PATCOPY));
+    tile.SelectObject(pOldBrush);
+    EXPECT_EQ(tile.GetPixel(3, 3), kWhite);
+}

@@ -103,6 +103,8 @@ BOOL CBrush::CreatePatternBrush(CBitmap* pBitmap)
         return FALSE;
     record->brush = LOGBRUSH{BS_PATTERN, 0, static_cast<LONG>(record->id)};
     record->pattern = tile;
+    const GdiRecord* bitmap = GdiRecord::FromHandle(pBitmap->m_hObject);
+    record->monoPattern = bitmap != nullptr && bitmap->bitsPixel == 1;
     return TRUE;
 }
 

@@ -886,6 +886,23 @@ bool DeviceContext::MakeBrush(const GdiRecord* brush, DeviceBrush& out) const
             return false;
         out.style = BS_PATTERN;
         out.pattern = brush->pattern;
+        if (brush->monoPattern) {
+            // As classic, the white bits take the background colour and the
+            // black ones the text colour of the context.
+            std::shared_ptr<ImageSurface> tile = brush->pattern->Clone();
+            if (!tile)
+                return false;
+            const uint32_t bk = ImageSurface::ToPixel(m_state.bkColor & 0xFFFFFF);
+            const uint32_t fg = ImageSurface::ToPixel(m_state.textColor & 0xFFFFFF);
+            tile->Flush();
+            for (int y = 0; y < tile->Height(); ++y) {
+                uint32_t* row = tile->Row(y);
+                for (int x = 0; x < tile->Width(); ++x)
+                    row[x] = (row[x] & 0xFFFFFF) == 0xFFFFFF ? bk : fg;
+            }
+            tile->MarkDirty();
+            out.pattern = tile;
+        }
         break;
     default:
         return false; // hollow

@@ -473,6 +473,34 @@ BOOL DeviceContext::StretchBlt(int x, int y, int w, int h, DeviceContext* src, i
     PixelView view;
     if (!src->m_surface->GetPixels(view))
         return FALSE;
+    // Between a black-and-white bitmap and a colour one the classic rules
+    // convert the source: white takes this context's background colour and
+    // black its text colour; into black and white, pixels of the source's
+    // background colour become white and all others black.
+    const GdiRecord* srcBitmap = src->Current(OBJ_BITMAP);
+    const GdiRecord* dstBitmap = Current(OBJ_BITMAP);
+    const bool srcMono = srcBitmap != nullptr && srcBitmap->bitsPixel == 1;
+    const bool dstMono = dstBitmap != nullptr && dstBitmap->bitsPixel == 1;
+    std::vector<uint32_t> converted;
+    if (srcMono != dstMono && view.data != nullptr && view.width > 0 && view.height > 0) {
+        const uint32_t white = 0xFFFFFF;
+        const uint32_t bk = ImageSurface::ToPixel(m_state.bkColor & 0xFFFFFF);
+        const uint32_t fg = ImageSurface::ToPixel(m_state.textColor & 0xFFFFFF);
+        const uint32_t srcBk = ImageSurface::ToPixel(src->m_state.bkColor & 0xFFFFFF);
+        converted.resize(static_cast<size_t>(view.width) * static_cast<size_t>(view.height));
+        for (int y = 0; y < view.height; ++y) {
+            const auto* row =
+                reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(view.data) +
+                                                  static_cast<ptrdiff_t>(y) * view.stride);
+            uint32_t* out = converted.data() + static_cast<size_t>(y) * view.width;
+            for (int x = 0; x < view.width; ++x) {
+                const uint32_t p = row[x] & 0xFFFFFF;
+                out[x] = srcMono ? (p == white ? bk : fg) : (p == srcBk ? white : 0);
+            }
+        }
+        view.data = converted.data();
+        view.stride = view.width * 4;
+    }
     int64_t dx0, dy0, dx1, dy1;
     LPtoDP64(x, y, dx0, dy0);
     LPtoDP64(int64_t{x} + w, int64_t{y} + h, dx1, dy1);

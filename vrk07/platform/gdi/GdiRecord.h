@@ -56,6 +56,7 @@ public:
     // Brush (pattern brushes keep their own copy of the bitmap's pixels)
     LOGBRUSH brush{BS_SOLID, 0, 0};
     std::shared_ptr<ImageSurface> pattern;
+    bool monoPattern = false; // made from a black-and-white bitmap: drawn in text and bk colours
     // Font
     LOGFONT font{};
     // Bitmap
