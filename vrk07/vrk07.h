@@ -51,7 +51,9 @@
 #include <vrk07/platform/ui/FrameWnd.h>
 #include <vrk07/platform/ui/MessageBoxWnd.h>
 #include <vrk07/platform/ui/Msg.h>
+#include <vrk07/platform/ui/PrintInfo.h>
 #include <vrk07/platform/ui/ScreenPort.h>
+#include <vrk07/platform/ui/ScrollBar.h>
 #include <vrk07/platform/ui/ScrollBarModel.h>
 #include <vrk07/platform/ui/WindowManager.h>
 #include <vrk07/platform/ui/Wnd.h>
