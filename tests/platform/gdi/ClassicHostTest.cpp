@@ -611,3 +611,66 @@ TEST(ClassicHost, BlackAndWhiteBitmapsTakeTheContextColours)
     tile.SelectObject(pOldBrush);
     EXPECT_EQ(tile.GetPixel(3, 3), kWhite);
 }
+
+namespace {
+
+// A host context that watches what library code does through a CDC*, as
+// preview and metafile contexts do, by overriding the classic virtuals.
+class WatchingDC : public CDC
+{
+public:
+    std::vector<int> stock;
+    int fonts = 0;
+    int texts = 0;
+    CGdiObject* SelectStockObject(int nIndex) override
+    {
+        stock.push_back(nIndex);
+        return CDC::SelectStockObject(nIndex);
+    }
+    CFont* SelectObject(CFont* pFont) override
+    {
+        ++fonts;
+        return CDC::SelectObject(pFont);
+    }
+    using CDC::SelectObject;
+    BOOL TextOut(int x, int y, LPCTSTR lpszString, int nCount) override
+    {
+        ++texts;
+        return CDC::TextOut(x, y, lpszString, nCount);
+    }
+    using CDC::TextOut;
+    BOOL RectVisible(LPCRECT lpRect) const override
+    {
+        return lpRect != nullptr && lpRect->left >= 0 ? CDC::RectVisible(lpRect) : FALSE;
+    }
+    using CDC::PtVisible;
+};
+
+void LibraryDraws(CDC* pDC, CFont* pFont)
+{
+    CGdiObject* pOldPen = pDC->SelectStockObject(NULL_PEN);
+    CFont* pOldFont = pDC->SelectObject(pFont);
+    pDC->TextOut(1, 1, CString("x"));
+    pDC->SelectObject(pOldFont);
+    pDC->SelectObject(pOldPen);
+}
+
+} // namespace
+
+TEST(ClassicHost, ContextVirtualsReachTheHostsOverrides)
+{
+    WatchingDC dc;
+    ASSERT_TRUE(dc.CreateImageDC(20, 20));
+    const LOGFONT lf = SyntheticFont(10);
+    CFont font;
+    ASSERT_TRUE(font.CreateFontIndirect(&lf));
+    LibraryDraws(&dc, &font);
+    EXPECT_EQ(dc.stock, std::vector<int>{NULL_PEN});
+    EXPECT_EQ(dc.fonts, 2); // the font and the previous one back
+    EXPECT_EQ(dc.texts, 1); // the CString form goes through the virtual one
+    const CDC* base = &dc;
+    const RECT left{-5, 0, 5, 5}, inside{0, 0, 5, 5};
+    EXPECT_FALSE(base->RectVisible(&left));
+    EXPECT_TRUE(base->RectVisible(&inside));
+    EXPECT_TRUE(base->PtVisible(3, 3));
+}

@@ -145,7 +145,7 @@ public:
     void HIMETRICtoLP(LPSIZE lpSize) const;
 
     // ---- objects
-    CGdiObject* SelectStockObject(int nIndex);
+    virtual CGdiObject* SelectStockObject(int nIndex);
     CPen* SelectObject(CPen* pPen);
     CBrush* SelectObject(CBrush* pBrush);
     virtual CFont* SelectObject(CFont* pFont);
@@ -228,9 +228,9 @@ public:
     int IntersectClipRect(LPCRECT lpRect);
     int OffsetClipRgn(int x, int y);
     int OffsetClipRgn(SIZE size);
-    BOOL PtVisible(int x, int y) const;
+    virtual BOOL PtVisible(int x, int y) const;
     BOOL PtVisible(POINT point) const;
-    BOOL RectVisible(LPCRECT lpRect) const;
+    virtual BOOL RectVisible(LPCRECT lpRect) const;
 
     // ---- text (font engine)
     virtual BOOL TextOut(int x, int y, LPCTSTR lpszString, int nCount);
