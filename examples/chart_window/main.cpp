@@ -225,7 +225,14 @@ int Headless(const std::string& out)
         Check(left > typedLeft && right < typedRight, "the old, longer title is gone");
     }
 
-    // The frame grows; the view follows it and the chart is drawn again at the new size.
+    // The frame shrinks, then grows; the view follows it and the chart is drawn again at the new
+    // size.
+    frame.MoveWindow(CRect(60, 60, 520, 420));
+    screen.Pump();
+    {
+        ViewPixels px(screen, frame.m_view);
+        CheckChart(px, frame.m_view, "shrunk");
+    }
     const int paintsBefore = frame.m_view.m_nPaints;
     frame.MoveWindow(CRect(20, 20, 1000, 780));
     screen.Pump();
