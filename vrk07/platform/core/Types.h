@@ -53,6 +53,18 @@ typedef const char* LPCSTR;
 typedef char* LPTSTR;
 typedef const char* LPCTSTR;
 
+// Text is narrow (UTF-8) everywhere, so the classic text-literal macros
+// leave their argument as it is.
+#ifndef _T
+#define _T(x) x
+#endif
+#ifndef TEXT
+#define TEXT(x) x
+#endif
+#ifndef _TEXT
+#define _TEXT(x) x
+#endif
+
 typedef DWORD COLORREF;
 typedef DWORD* LPCOLORREF;
 
