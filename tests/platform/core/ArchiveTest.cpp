@@ -122,6 +122,22 @@ TEST(ArchiveFormTest, StringLengthPrefixes)
     }
 }
 
+TEST(ArchiveFormTest, CharacterPointersAreStoredAsStrings)
+{
+    // A literal or a character pointer must not decay to a one-byte bool.
+    const char* pointer = "xy";
+    char buffer[] = "buf";
+    const char* none = nullptr;
+    const Bytes bytes = Store([&](CArchive& ar) { ar << "abc" << pointer << buffer << none; });
+    EXPECT_EQ(bytes, (Bytes{3, 'a', 'b', 'c', 2, 'x', 'y', 3, 'b', 'u', 'f', 0}));
+    CString a, b, c, d("old");
+    EXPECT_EQ(Load(bytes, [&](CArchive& ar) { ar >> a >> b >> c >> d; }), -1);
+    EXPECT_EQ(a, "abc");
+    EXPECT_EQ(b, "xy");
+    EXPECT_EQ(c, "buf");
+    EXPECT_TRUE(d.IsEmpty());
+}
+
 TEST(ArchiveRoundTripTest, ValuesComeBackExactly)
 {
     const CString utf8 = "Gr\xC3\xB6\xC3\x9F"

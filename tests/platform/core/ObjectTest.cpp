@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 // Test classes: a dynamic base, a creatable derived class, a serializable grandchild.
 class CTestShape : public CObject
@@ -35,6 +36,26 @@ public:
 };
 IMPLEMENT_SERIAL(CTestRing, CTestCircle, 2)
 
+// Classic code writes overriding functions as plain virtual ones and newer code marks them
+// override; the declaration macros must compile warning-free (under -Werror) in both styles.
+class CTestClassicStyle : public CObject
+{
+    DECLARE_SERIAL(CTestClassicStyle)
+public:
+    CTestClassicStyle() {}
+    virtual ~CTestClassicStyle() {}
+    virtual void Serialize(CArchive& ar) { CObject::Serialize(ar); }
+};
+IMPLEMENT_SERIAL(CTestClassicStyle, CObject, 1)
+
+class CTestOverrideStyle : public CObject
+{
+    DECLARE_DYNCREATE(CTestOverrideStyle)
+public:
+    void Serialize(CArchive& ar) override { CObject::Serialize(ar); }
+};
+IMPLEMENT_DYNCREATE(CTestOverrideStyle, CObject)
+
 namespace {
 
 TEST(RuntimeClassTest, RecordsCarryTheClassicFields)
@@ -53,6 +74,18 @@ TEST(RuntimeClassTest, RecordsCarryTheClassicFields)
     EXPECT_EQ(RUNTIME_CLASS(CTestCircle)->m_wSchema, 0xFFFFu);
     EXPECT_EQ(RUNTIME_CLASS(CTestShape)->m_pfnCreateObject, nullptr);
     EXPECT_EQ(RUNTIME_CLASS(CObject)->m_pBaseClass, nullptr);
+}
+
+TEST(RuntimeClassTest, ClassesInEitherOverrideStyleGetTheirRecords)
+{
+    std::unique_ptr<CObject> classic(CRuntimeClass::CreateObject("CTestClassicStyle"));
+    std::unique_ptr<CObject> marked(CRuntimeClass::CreateObject("CTestOverrideStyle"));
+    ASSERT_NE(classic, nullptr);
+    ASSERT_NE(marked, nullptr);
+    EXPECT_EQ(classic->GetRuntimeClass(), RUNTIME_CLASS(CTestClassicStyle));
+    EXPECT_EQ(marked->GetRuntimeClass(), RUNTIME_CLASS(CTestOverrideStyle));
+    EXPECT_TRUE(classic->IsSerializable());
+    EXPECT_FALSE(marked->IsSerializable());
 }
 
 TEST(RuntimeClassTest, IsKindOfFollowsTheBaseChain)

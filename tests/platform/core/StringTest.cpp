@@ -238,6 +238,9 @@ TEST(StringTest, DirectBufferAccess)
     std::memcpy(p, "xyz", 3);
     s.ReleaseBuffer();
     EXPECT_EQ(s, "xyz");
+    s.LockBuffer()[0] = 'X'; // writes through to the text, length unchanged
+    s.UnlockBuffer();
+    EXPECT_EQ(s, "Xyz");
     s.Empty();
     EXPECT_TRUE(s.IsEmpty());
 }

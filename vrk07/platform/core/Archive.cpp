@@ -244,6 +244,11 @@ CArchive& CArchive::operator<<(double d)
     return *this << bits;
 }
 
+CArchive& CArchive::operator<<(LPCTSTR lpsz)
+{
+    return ::operator<<(*this, CString(lpsz));
+}
+
 CArchive& CArchive::operator>>(double& d)
 {
     ULONGLONG bits;

@@ -43,6 +43,7 @@
 #include <vrk07/platform/core/Types.h>
 
 #include <cstddef>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -116,6 +117,13 @@ public:
     CArchive& operator<<(ULONGLONG ull);
     CArchive& operator<<(float f);
     CArchive& operator<<(double d);
+    // A character pointer is stored in the string form (null as ""), read back into a CString;
+    // without this a literal would convert to bool and be stored as one byte.
+    CArchive& operator<<(LPCTSTR lpsz);
+    // Other pointers that are not objects have no stored form (they would otherwise be stored
+    // as a bool); object pointers use the tagged form below.
+    template <class T, std::enable_if_t<!std::is_base_of_v<CObject, T>, int> = 0>
+    CArchive& operator<<(const T* p) = delete;
 
     CArchive& operator>>(BYTE& by);
     CArchive& operator>>(char& ch);

@@ -95,14 +95,33 @@ constexpr UINT VERSIONABLE_SCHEMA = 0x80000000u;
 
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
 
+// The declaration macros are used both by classes that mark overriding functions with
+// override and by classic code that writes plain virtual: GetRuntimeClass is declared the
+// classic way, with the compilers' missing-override warnings silenced for that line only, so
+// neither style of class gets an inconsistency warning from it.
+#if defined(__clang__)
+#define VRK07_OVERRIDE_WARNINGS_OFF                                                                \
+    _Pragma("clang diagnostic push")                                                               \
+        _Pragma("clang diagnostic ignored \"-Winconsistent-missing-override\"")                    \
+            _Pragma("clang diagnostic ignored \"-Wsuggest-override\"")
+#define VRK07_OVERRIDE_WARNINGS_ON _Pragma("clang diagnostic pop")
+#elif defined(__GNUC__)
+#define VRK07_OVERRIDE_WARNINGS_OFF                                                                \
+    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wsuggest-override\"")
+#define VRK07_OVERRIDE_WARNINGS_ON _Pragma("GCC diagnostic pop")
+#else
+#define VRK07_OVERRIDE_WARNINGS_OFF
+#define VRK07_OVERRIDE_WARNINGS_ON
+#endif
+
 // Classic declaration macros, placed in the class body (they leave the access at public).
-// GetRuntimeClass is declared with override, so a class using them marks its other overriding
-// functions with override as well (clang checks that a class does so consistently).
 #define DECLARE_DYNAMIC(class_name)                                                                \
 public:                                                                                            \
     static CRuntimeClass class##class_name;                                                        \
     static CRuntimeClass* _GetBaseClass();                                                         \
-    CRuntimeClass* GetRuntimeClass() const override;
+    VRK07_OVERRIDE_WARNINGS_OFF                                                                    \
+    virtual CRuntimeClass* GetRuntimeClass() const;                                                \
+    VRK07_OVERRIDE_WARNINGS_ON
 
 #define DECLARE_DYNCREATE(class_name)                                                              \
     DECLARE_DYNAMIC(class_name)                                                                    \

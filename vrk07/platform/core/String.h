@@ -182,6 +182,10 @@ public:
     LPTSTR GetBuffer() { return GetBuffer(0); }
     LPTSTR GetBufferSetLength(int nNewLength);
     void ReleaseBuffer(int nNewLength = -1);
+    // The text's own buffer, for classic code that locks it against sharing; strings never
+    // share here, so locking only hands out the pointer and UnlockBuffer has nothing to undo.
+    LPTSTR LockBuffer() { return m_str.data(); }
+    void UnlockBuffer() {}
     void FreeExtra() { m_str.shrink_to_fit(); }
     int GetAllocLength() const { return static_cast<int>(m_str.capacity()); }
 
