@@ -11,8 +11,33 @@ IMPLEMENT_DYNAMIC(CNotSupportedException, CException)
 IMPLEMENT_DYNAMIC(CArchiveException, CException)
 IMPLEMENT_DYNAMIC(CFileException, CException)
 
+namespace {
+// The innermost TRY construct of this thread; each link points to the one around it.
+thread_local vrk::core::ExceptionLink* t_pLinkTop = nullptr;
+} // namespace
+
+vrk::core::ExceptionLink::ExceptionLink() noexcept : m_pLinkPrev(t_pLinkTop)
+{
+    t_pLinkTop = this;
+}
+
+vrk::core::ExceptionLink::~ExceptionLink()
+{
+    t_pLinkTop = m_pLinkPrev;
+    if (m_pException != nullptr) {
+        CException* pException = m_pException;
+        m_pException = nullptr;
+        pException->Delete();
+    }
+}
+
 void CException::Delete()
 {
+    // A handler that deletes what CATCH gave it: the construct must not delete it again.
+    for (vrk::core::ExceptionLink* p = t_pLinkTop; p != nullptr; p = p->m_pLinkPrev) {
+        if (p->m_pException == this)
+            p->m_pException = nullptr;
+    }
     if (m_bAutoDelete)
         delete this;
 }

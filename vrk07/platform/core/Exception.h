@@ -127,6 +127,54 @@ protected:
 
 // Throwers. The memory one falls back on a static exception when even the exception object
 // cannot be allocated.
+namespace vrk::core {
+
+// The exception a TRY construct's handler has caught. The construct ends by deleting it, as
+// classic code expects (its handlers do not delete what CATCH gave them), unless the handler
+// threw it on with THROW_LAST or deleted it itself with Delete(), which the link then learns.
+class ExceptionLink
+{
+public:
+    ExceptionLink() noexcept;
+    ~ExceptionLink();
+    ExceptionLink(const ExceptionLink&) = delete;
+    ExceptionLink& operator=(const ExceptionLink&) = delete;
+
+    CException* m_pException = nullptr;
+
+private:
+    friend class ::CException;
+    ExceptionLink* m_pLinkPrev;
+};
+
+} // namespace vrk::core
+
+// Classic exception macros over C++ exceptions (thrown and caught as pointers):
+//     TRY { ... } CATCH(CMemoryException, e) { ... } AND_CATCH(CException, e) { ... } END_CATCH
+//     TRY { ... } CATCH_ALL(e) { ... THROW_LAST(); } END_CATCH_ALL
+#define TRY                                                                                        \
+    {                                                                                              \
+        ::vrk::core::ExceptionLink vrk07ExceptionLink;                                             \
+        try {
+#define CATCH(class_name, e)                                                                       \
+    }                                                                                              \
+    catch (class_name * e)                                                                         \
+    {                                                                                              \
+        vrk07ExceptionLink.m_pException = e;
+#define AND_CATCH(class_name, e) CATCH(class_name, e)
+#define END_CATCH                                                                                  \
+    }                                                                                              \
+    }
+#define CATCH_ALL(e) CATCH(CException, e)
+#define AND_CATCH_ALL(e) CATCH(CException, e)
+#define END_CATCH_ALL END_CATCH
+#define THROW(e) throw e
+#define THROW_LAST()                                                                               \
+    do {                                                                                           \
+        vrk07ExceptionLink.m_pException = nullptr;                                                 \
+        throw;                                                                                     \
+    } while (false)
+
 [[noreturn]] void AfxThrowMemoryException();
 [[noreturn]] void AfxThrowNotSupportedException();
 [[noreturn]] void AfxThrowArchiveException(int cause, LPCTSTR lpszArchiveName = nullptr);

@@ -156,3 +156,55 @@ constexpr BYTE GetBValue(COLORREF rgb)
 {
     return static_cast<BYTE>((rgb >> 16) & 0xFF);
 }
+
+// The classic diagnostic and calling-convention macros, so that classic code compiles as it is.
+// The library itself checks its arguments instead of asserting, and nothing here stops a
+// program: ASSERT and ASSERT_VALID compile their argument without evaluating it, VERIFY
+// evaluates it (its side effects are the point), TRACE type-checks nothing and prints nothing.
+// Each is defined only when the program has not defined it already.
+#ifndef ASSERT
+#define ASSERT(f) (static_cast<void>(sizeof(!(f))))
+#endif
+#ifndef VERIFY
+#define VERIFY(f) (static_cast<void>(f))
+#endif
+#ifndef ASSERT_VALID
+#define ASSERT_VALID(pOb) (static_cast<void>(sizeof(pOb)))
+#endif
+#ifndef ASSERT_KINDOF
+#define ASSERT_KINDOF(class_name, pOb) (static_cast<void>(sizeof(pOb)))
+#endif
+
+namespace vrk::core {
+// Takes TRACE's arguments so that variables used only in a trace stay used.
+template <class... Args> inline void IgnoreTrace(const Args&...) {}
+} // namespace vrk::core
+
+#ifndef TRACE
+#define TRACE(...) (::vrk::core::IgnoreTrace(__VA_ARGS__))
+#define TRACE0(sz) TRACE(sz)
+#define TRACE1(sz, p1) TRACE(sz, p1)
+#define TRACE2(sz, p1, p2) TRACE(sz, p1, p2)
+#define TRACE3(sz, p1, p2, p3) TRACE(sz, p1, p2, p3)
+#endif
+
+#ifndef DEBUG_NEW
+#define DEBUG_NEW new
+#endif
+
+// Calling conventions and export markers mean nothing on this platform.
+#ifndef AFX_EXT_CLASS
+#define AFX_EXT_CLASS
+#endif
+#ifndef AFXAPI
+#define AFXAPI
+#endif
+#ifndef PASCAL
+#define PASCAL
+#endif
+#ifndef CALLBACK
+#define CALLBACK
+#endif
+#ifndef WINAPI
+#define WINAPI
+#endif
