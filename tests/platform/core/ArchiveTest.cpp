@@ -73,6 +73,12 @@ TEST(ArchiveFormTest, ValuesAreLittleEndianWithClassicWidths)
         {"LONG", [](CArchive& ar) { ar << static_cast<LONG>(1); }, {1, 0, 0, 0}},
         {"UINT", [](CArchive& ar) { ar << 2u; }, {2, 0, 0, 0}},
         {"LONGLONG", [](CArchive& ar) { ar << static_cast<LONGLONG>(-1); }, Bytes(8, 0xFF)},
+        {"long long",
+         [](CArchive& ar) { ar << -2LL; },
+         {0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {"unsigned long long",
+         [](CArchive& ar) { ar << 0x0102030405060708ULL; },
+         {8, 7, 6, 5, 4, 3, 2, 1}},
         {"float", [](CArchive& ar) { ar << 1.0f; }, {0x00, 0x00, 0x80, 0x3F}},
         {"double", [](CArchive& ar) { ar << 1.5; }, {0, 0, 0, 0, 0, 0, 0xF8, 0x3F}},
         {"POINT", [](CArchive& ar) { ar << CPoint(1, -1); }, {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}},
@@ -145,7 +151,7 @@ TEST(ArchiveRoundTripTest, ValuesComeBackExactly)
     const Bytes bytes = Store([&](CArchive& ar) {
         ar << static_cast<BYTE>(200) << static_cast<WORD>(65535) << static_cast<DWORD>(4000000000u)
            << -123456 << static_cast<short>(-5) << 'q' << true << 0.1f << -1e300 << utf8
-           << std::nan("") << CSize(-3, 4);
+           << std::nan("") << CSize(-3, 4) << -7LL << 9ULL;
         ar.WriteCount(70000);
     });
     EXPECT_EQ(Load(bytes,
@@ -161,7 +167,12 @@ TEST(ArchiveRoundTripTest, ValuesComeBackExactly)
                        double d, n;
                        CString s;
                        CSize size;
-                       ar >> by >> w >> dw >> i >> sh >> ch >> b >> f >> d >> s >> n >> size;
+                       long long ll = 0;
+                       unsigned long long ull = 0;
+                       ar >> by >> w >> dw >> i >> sh >> ch >> b >> f >> d >> s >> n >> size >>
+                           ll >> ull;
+                       EXPECT_EQ(ll, -7);
+                       EXPECT_EQ(ull, 9u);
                        EXPECT_EQ(by, 200);
                        EXPECT_EQ(w, 65535);
                        EXPECT_EQ(dw, 4000000000u);

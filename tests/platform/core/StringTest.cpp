@@ -169,6 +169,9 @@ TEST(StringTest, EditingOperations)
     EXPECT_EQ(s, "\xE2\x82\xAC"
                  "b\xC3\xA9"
                  "a"); // characters reversed, sequences intact
+    s = "Key";
+    EXPECT_EQ(s.MakeUpper().Find('E'), 1); // chained as newer classic code does
+    EXPECT_EQ(s.MakeLower().MakeReverse(), "yek");
 }
 
 TEST(StringTest, TokenizeWalksDelimitedFields)

@@ -120,6 +120,17 @@ public:
     // A character pointer is stored in the string form (null as ""), read back into a CString;
     // without this a literal would convert to bool and be stored as one byte.
     CArchive& operator<<(LPCTSTR lpsz);
+    // long long and unsigned long long are other types than LONGLONG and ULONGLONG here (those
+    // are long): stored in the same 8-byte form instead of being ambiguous.
+    template <class T>
+    requires(std::is_same_v<T, long long> || std::is_same_v<T, unsigned long long>) &&
+        (!std::is_same_v<T, LONGLONG> && !std::is_same_v<T, ULONGLONG>)CArchive& operator<<(T v)
+    {
+        if constexpr (std::is_signed_v<T>)
+            return *this << static_cast<LONGLONG>(v);
+        else
+            return *this << static_cast<ULONGLONG>(v);
+    }
     // Other pointers that are not objects have no stored form (they would otherwise be stored
     // as a bool); object pointers use the tagged form below.
     template <class T, std::enable_if_t<!std::is_base_of_v<CObject, T>, int> = 0>
@@ -137,6 +148,15 @@ public:
     CArchive& operator>>(ULONGLONG& ull);
     CArchive& operator>>(float& f);
     CArchive& operator>>(double& d);
+    template <class T>
+    requires(std::is_same_v<T, long long> || std::is_same_v<T, unsigned long long>) &&
+        (!std::is_same_v<T, LONGLONG> && !std::is_same_v<T, ULONGLONG>)CArchive& operator>>(T& v)
+    {
+        std::conditional_t<std::is_signed_v<T>, LONGLONG, ULONGLONG> stored = 0;
+        *this >> stored;
+        v = static_cast<T>(stored);
+        return *this;
+    }
 
     void WriteObject(const CObject* pOb);
     // The next stored object, which must be of pClassRefRequested's kind (any when null).

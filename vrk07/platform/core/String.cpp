@@ -557,19 +557,21 @@ CString CString::SpanExcluding(LPCTSTR lpszCharSet) const
     return CString(std::string_view(m_str).substr(0, n));
 }
 
-void CString::MakeUpper()
+CString& CString::MakeUpper()
 {
     for (char& ch : m_str)
         ch = AsciiUpper(ch);
+    return *this;
 }
 
-void CString::MakeLower()
+CString& CString::MakeLower()
 {
     for (char& ch : m_str)
         ch = AsciiLower(ch);
+    return *this;
 }
 
-void CString::MakeReverse()
+CString& CString::MakeReverse()
 {
     // Reverse the bytes, then put each multi-byte sequence (now continuation bytes first,
     // lead byte last) back in order.
@@ -587,6 +589,7 @@ void CString::MakeReverse()
             i = (j > i) ? j : i + 1;
         }
     }
+    return *this;
 }
 
 int CString::Replace(TCHAR chOld, TCHAR chNew)

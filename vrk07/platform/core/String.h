@@ -138,11 +138,11 @@ public:
     CString SpanIncluding(LPCTSTR lpszCharSet) const;
     CString SpanExcluding(LPCTSTR lpszCharSet) const;
 
-    // ASCII case mapping; other bytes stay.
-    void MakeUpper();
-    void MakeLower();
+    // ASCII case mapping; other bytes stay. Each returns the string, so calls can be chained.
+    CString& MakeUpper();
+    CString& MakeLower();
     // Reverses the characters, keeping each UTF-8 sequence's bytes in order.
-    void MakeReverse();
+    CString& MakeReverse();
 
     // Counts of replaced/removed items; new lengths for Insert and Delete.
     int Replace(TCHAR chOld, TCHAR chNew);
