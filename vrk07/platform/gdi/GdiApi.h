@@ -71,6 +71,7 @@ int SetROP2(HDC hDC, int rop2);
 int GetROP2(HDC hDC);
 int SetPolyFillMode(HDC hDC, int mode);
 int SetStretchBltMode(HDC hDC, int mode);
+int GetStretchBltMode(HDC hDC);
 BOOL SetBrushOrgEx(HDC hDC, int x, int y, LPPOINT lppt);
 // The ...Ex forms put the previous value into the last argument when it is not null.
 BOOL SetViewportOrgEx(HDC hDC, int x, int y, LPPOINT lppt);

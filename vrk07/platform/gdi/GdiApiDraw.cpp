@@ -248,6 +248,12 @@ int SetStretchBltMode(HDC hDC, int mode)
     return dc != nullptr ? dc->SetStretchBltMode(mode) : 0;
 }
 
+int GetStretchBltMode(HDC hDC)
+{
+    DeviceContext* dc = Dc(hDC);
+    return dc != nullptr ? dc->State().stretchMode : 0;
+}
+
 BOOL SetBrushOrgEx(HDC hDC, int x, int y, LPPOINT lppt)
 {
     DeviceContext* dc = Dc(hDC);

@@ -92,6 +92,87 @@ inline bool UsesPattern(unsigned t)
     return ((t >> 4) & 0x0F) != (t & 0x0F);
 }
 
+// The source pixels [first, last) of one axis that make one destination pixel.
+struct SourceRun
+{
+    int first = 0;
+    int last = 0;
+};
+
+// Runs for the destination pixels [d0, d1) of an axis of dw pixels filled from
+// the source span [s0, s0 + sw), mirrored when asked, limited to the source
+// image [0, limit). Enlarging, or when combine is false, each destination
+// pixel takes the one source pixel under its centre. Shrinking with combine,
+// it takes every source pixel whose centre falls inside it: the runs then
+// cover the span without gaps or overlaps, and each holds the pixel the
+// centre rule would have kept.
+std::vector<SourceRun> SourceRuns(int64_t d0, int64_t d1, int64_t dw, int64_t s0, int64_t sw,
+                                  bool mirror, int limit, bool combine)
+{
+    // First source pixel whose centre lies at or after destination edge d:
+    // the least i with (2i + 1) * dw >= 2 * d * sw.
+    const auto edge = [&](int64_t d) -> int64_t {
+        const int64_t num = 2 * d * sw - dw;
+        return num <= 0 ? 0 : (num + 2 * dw - 1) / (2 * dw);
+    };
+    const bool shrink = combine && sw > dw;
+    std::vector<SourceRun> runs(static_cast<size_t>(std::max<int64_t>(d1 - d0, 0)));
+    for (int64_t d = d0; d < d1; ++d) {
+        int64_t a, b;
+        if (shrink) {
+            a = edge(d);
+            b = edge(d + 1);
+        } else {
+            a = (d * 2 + 1) * sw / (2 * dw);
+            b = a + 1;
+        }
+        if (mirror) {
+            const int64_t m = sw - b;
+            b = sw - a;
+            a = m;
+        }
+        a = std::clamp<int64_t>(s0 + a, 0, limit);
+        b = std::clamp<int64_t>(s0 + b, 0, limit);
+        runs[static_cast<size_t>(d - d0)] = SourceRun{static_cast<int>(a), static_cast<int>(b)};
+    }
+    return runs;
+}
+
+// One source value from the block rx x ry: AND of the pixels for
+// BLACKONWHITE (dark strokes survive a shrink), OR for WHITEONBLACK (light
+// ones survive), the rounded mean of each channel for HALFTONE. Blocks of one
+// pixel (enlarging, COLORONCOLOR) are that pixel.
+inline uint32_t CombineSource(const uint32_t* data, int stride, const SourceRun& rx,
+                              const SourceRun& ry, int mode)
+{
+    const uint32_t* first = data + static_cast<ptrdiff_t>(ry.first) * stride;
+    if (rx.last - rx.first == 1 && ry.last - ry.first == 1)
+        return first[rx.first] & kMask;
+    if (mode == HALFTONE) {
+        uint64_t r = 0, g = 0, b = 0;
+        for (int y = ry.first; y < ry.last; ++y) {
+            const uint32_t* row = data + static_cast<ptrdiff_t>(y) * stride;
+            for (int x = rx.first; x < rx.last; ++x) {
+                r += (row[x] >> 16) & 0xFF;
+                g += (row[x] >> 8) & 0xFF;
+                b += row[x] & 0xFF;
+            }
+        }
+        const uint64_t n =
+            static_cast<uint64_t>(rx.last - rx.first) * static_cast<uint64_t>(ry.last - ry.first);
+        return static_cast<uint32_t>(((r + n / 2) / n) << 16 | ((g + n / 2) / n) << 8 |
+                                     (b + n / 2) / n);
+    }
+    const bool orScans = mode == WHITEONBLACK;
+    uint32_t acc = orScans ? 0u : kMask;
+    for (int y = ry.first; y < ry.last; ++y) {
+        const uint32_t* row = data + static_cast<ptrdiff_t>(y) * stride;
+        for (int x = rx.first; x < rx.last; ++x)
+            acc = orScans ? (acc | row[x]) : (acc & row[x]);
+    }
+    return acc & kMask;
+}
+
 inline int Mod(int64_t a, int m)
 {
     int64_t r = a % m;
@@ -799,32 +880,30 @@ bool ImageSurface::Blit(const BlitRequest& q, const DrawInfo& info)
                    static_cast<LONG>(std::min<int64_t>(dt + dh, m_height))};
     if (dst.left >= dst.right || dst.top >= dst.bottom)
         return true;
+    // The source pixels behind every destination column and row, as runs of
+    // source coordinates (empty where the source image ends).
+    const bool combine = needSource && q.stretchMode != COLORONCOLOR;
+    std::vector<SourceRun> cols, rows;
+    if (needSource) {
+        cols = SourceRuns(dst.left - dl, dst.right - dl, dw, sl, sw, mirrorX, src.width, combine);
+        rows = SourceRuns(dst.top - dt, dst.bottom - dt, dh, st, sh, mirrorY, src.height, combine);
+    }
     const int srcStride = src.stride / 4;
     ForEachClip(info, m_width, m_height, [&](const RECT& c) {
         const int x0 = std::max(c.left, dst.left), x1 = std::min(c.right, dst.right);
         const int y0 = std::max(c.top, dst.top), y1 = std::min(c.bottom, dst.bottom);
         for (int y = y0; y < y1; ++y) {
             uint32_t* row = Row(y);
-            int64_t sy = 0;
-            if (needSource) {
-                int64_t j = ((y - dt) * 2 + 1) * sh / (2 * dh);
-                if (mirrorY)
-                    j = sh - 1 - j;
-                sy = st + j;
-                if (sy < 0 || sy >= src.height)
-                    continue; // outside the source: the destination stays
-            }
-            const uint32_t* srow = needSource ? src.data + sy * srcStride : nullptr;
+            const SourceRun* ry = needSource ? &rows[static_cast<size_t>(y - dst.top)] : nullptr;
+            if (ry != nullptr && ry->first >= ry->last)
+                continue; // outside the source: the destination stays
             for (int x = x0; x < x1; ++x) {
                 uint32_t s = 0, p = 0;
                 if (needSource) {
-                    int64_t i = ((x - dl) * 2 + 1) * sw / (2 * dw);
-                    if (mirrorX)
-                        i = sw - 1 - i;
-                    const int64_t sx = sl + i;
-                    if (sx < 0 || sx >= src.width)
+                    const SourceRun& rx = cols[static_cast<size_t>(x - dst.left)];
+                    if (rx.first >= rx.last)
                         continue;
-                    s = srow[sx] & kMask;
+                    s = CombineSource(src.data, srcStride, rx, *ry, q.stretchMode);
                 }
                 if (needPattern && !BrushPixel(*q.pattern, x, y, p))
                     p = ToPixel(q.pattern->bkColor);

@@ -6,10 +6,13 @@
 // dash patterns and without the end point of the last segment; a Rectangle
 // covers left..right-1 and top..bottom-1 with its frame; brushes, hatches and
 // raster operations (ROP2 for pens and brushes, ROP3 for blits) combine pixel
-// values bitwise. Cairo only computes coverage for wide pens, polygons and
-// ellipses; in antialiased mode it draws everything with smooth edges (and
-// raster operations other than copying fall back to copying for pens and
-// brushes).
+// values bitwise. A stretch that shrinks an axis combines, for each
+// destination pixel, the source pixels whose centres fall inside it before
+// the raster operation: AND for BLACKONWHITE, OR for WHITEONBLACK, the mean
+// of each channel for HALFTONE; COLORONCOLOR keeps the pixel under the
+// centre only. Enlarging repeats pixels in every mode. Cairo only computes coverage for wide pens,
+// polygons and ellipses; in antialiased mode it draws everything with smooth edges (and raster
+// operations other than copying fall back to copying for pens and brushes).
 #pragma once
 
 #include <vrk07/platform/gdi/Surface.h>

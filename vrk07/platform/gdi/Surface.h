@@ -136,6 +136,9 @@ struct BlitRequest
     int xSrc = 0, ySrc = 0, cxSrc = 0, cySrc = 0;
     DWORD rop = SRCCOPY;
     const DeviceBrush* pattern = nullptr; // the selected brush for operations with a pattern
+    // How a shrinking stretch treats the source pixels it cannot keep one by
+    // one (BLACKONWHITE, WHITEONBLACK, COLORONCOLOR, HALFTONE); the context
+    // passes its own mode, raster surfaces apply it per axis.
     int stretchMode = COLORONCOLOR;
 };
 
