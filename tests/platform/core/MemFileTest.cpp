@@ -162,4 +162,27 @@ TEST(DiskFileTest, WriteReadAndErrors)
               "file:" + std::to_string(CFileException::fileNotFound));
 }
 
+TEST(DiskFileTest, ReadsAndWritesInterleaveAtTheCurrentPosition)
+{
+    char path[] = "/tmp/vrk07-core-fileXXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    CFile f(path, CFile::modeCreate | CFile::modeReadWrite);
+    f.Write("abcdef", 6);
+    f.SeekToBegin();
+    char back[8] = {};
+    EXPECT_EQ(f.Read(back, 3), 3u);
+    f.Write("XY", 2); // straight after a read: lands at position 3
+    EXPECT_EQ(f.GetPosition(), 5u);
+    EXPECT_EQ(f.Read(back, 1), 1u); // straight after a write: reads position 5
+    EXPECT_EQ(back[0], 'f');
+    f.SeekToBegin();
+    std::memset(back, 0, sizeof back);
+    EXPECT_EQ(f.Read(back, 8), 6u);
+    EXPECT_STREQ(back, "abcXYf");
+    f.Close();
+    std::remove(path);
+}
+
 } // namespace

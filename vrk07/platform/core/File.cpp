@@ -59,6 +59,7 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
     }
     m_strFileName = lpszFileName;
     m_bWritable = access != modeRead;
+    m_lastTransfer = LastTransfer::None;
     return TRUE;
 }
 
@@ -77,6 +78,7 @@ ULONGLONG CFile::Seek(LONGLONG lOff, UINT nFrom)
     const int whence = nFrom == current ? SEEK_CUR : (nFrom == end ? SEEK_END : SEEK_SET);
     if (std::fseek(m_pStream, static_cast<long>(lOff), whence) != 0)
         AfxThrowFileException(CFileException::badSeek, errno, m_strFileName);
+    m_lastTransfer = LastTransfer::None;
     return GetPosition();
 }
 
@@ -101,12 +103,20 @@ void CFile::SetLength(ULONGLONG dwNewLen)
         AfxThrowFileException(CFileException::OsErrorToException(errno), errno, m_strFileName);
 }
 
+void CFile::SwitchTransfer(LastTransfer next)
+{
+    if (m_lastTransfer != LastTransfer::None && m_lastTransfer != next)
+        std::fseek(m_pStream, 0, SEEK_CUR);
+    m_lastTransfer = next;
+}
+
 UINT CFile::Read(void* lpBuf, UINT nCount)
 {
     if (nCount == 0)
         return 0;
     if (m_pStream == nullptr || lpBuf == nullptr)
         AfxThrowFileException(CFileException::invalidFile, EBADF, m_strFileName);
+    SwitchTransfer(LastTransfer::Read);
     const std::size_t n = std::fread(lpBuf, 1, nCount, m_pStream);
     if (n < nCount && std::ferror(m_pStream))
         AfxThrowFileException(CFileException::hardIO, errno, m_strFileName);
@@ -119,6 +129,7 @@ void CFile::Write(const void* lpBuf, UINT nCount)
         return;
     if (m_pStream == nullptr || lpBuf == nullptr)
         AfxThrowFileException(CFileException::invalidFile, EBADF, m_strFileName);
+    SwitchTransfer(LastTransfer::Write);
     if (std::fwrite(lpBuf, 1, nCount, m_pStream) != nCount)
         AfxThrowFileException(CFileException::OsErrorToException(errno), errno, m_strFileName);
 }

@@ -71,4 +71,14 @@ protected:
 private:
     std::FILE* m_pStream = nullptr;
     bool m_bWritable = false; // pending writes must reach the file before its size is read
+    // The stream's last transfer: switching between reading and writing needs a positioning
+    // call in between, which Read and Write make themselves (classic files have no such rule).
+    enum class LastTransfer
+    {
+        None,
+        Read,
+        Write
+    };
+    LastTransfer m_lastTransfer = LastTransfer::None;
+    void SwitchTransfer(LastTransfer next);
 };
