@@ -36,22 +36,6 @@ ScrollBarState* State(HWND hWnd)
     return r && vrk::ui::IsScrollBarControl(*r) ? &r->bars[SB_HORZ] : nullptr;
 }
 
-UINT CodeOf(ScrollPart part)
-{
-    switch (part) {
-    case ScrollPart::LineUp:
-        return SB_LINEUP;
-    case ScrollPart::LineDown:
-        return SB_LINEDOWN;
-    case ScrollPart::PageUp:
-        return SB_PAGEUP;
-    case ScrollPart::PageDown:
-        return SB_PAGEDOWN;
-    default:
-        return SB_ENDSCROLL;
-    }
-}
-
 } // namespace
 
 CScrollBar::CScrollBar() = default;
@@ -172,7 +156,7 @@ void CScrollBar::Press(CPoint pt)
         return;
     }
     Invalidate(FALSE);
-    Request(CodeOf(part));
+    Request(ScrollCode(part));
     if (State(h) && m_nPart)
         SetTimer(kRepeatTimer, kRepeatDelay);
 }
@@ -239,7 +223,7 @@ void CScrollBar::Repeat()
     ScrollBarLayout l = ScrollBarModel::Layout(*s, rc, Vertical());
     ScrollPart part = static_cast<ScrollPart>(m_nPart);
     if (ScrollBarModel::HitTest(l, m_ptLast) == part) {
-        Request(CodeOf(part));
+        Request(ScrollCode(part));
         if (State(h))
             Invalidate(FALSE);
     }

@@ -19,6 +19,23 @@ enum class ScrollPart
     LineDown, // the arrow at the bottom (right)
 };
 
+// The request code (SB_LINEUP ...) a press on a part sends; SB_ENDSCROLL for the others.
+inline UINT ScrollCode(ScrollPart part)
+{
+    switch (part) {
+    case ScrollPart::LineUp:
+        return SB_LINEUP;
+    case ScrollPart::LineDown:
+        return SB_LINEDOWN;
+    case ScrollPart::PageUp:
+        return SB_PAGEUP;
+    case ScrollPart::PageDown:
+        return SB_PAGEDOWN;
+    default:
+        return SB_ENDSCROLL;
+    }
+}
+
 struct ScrollBarState
 {
     int nMin = 0;

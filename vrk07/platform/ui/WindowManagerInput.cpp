@@ -32,22 +32,6 @@ bool IsEnabledChain(const WindowManager& wm, const WindowRecord* r)
     return true;
 }
 
-UINT ScrollCode(ScrollPart part)
-{
-    switch (part) {
-    case ScrollPart::LineUp:
-        return SB_LINEUP;
-    case ScrollPart::LineDown:
-        return SB_LINEDOWN;
-    case ScrollPart::PageUp:
-        return SB_PAGEUP;
-    case ScrollPart::PageDown:
-        return SB_PAGEDOWN;
-    default:
-        return SB_ENDSCROLL;
-    }
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
