@@ -85,14 +85,18 @@ VectorSurface::VectorSurface(Format format, int width, int height, int dpi)
 {
 }
 
-std::shared_ptr<VectorSurface> VectorSurface::CreatePdf(const std::string& path, int width,
-                                                        int height, int dpi)
+std::shared_ptr<VectorSurface> VectorSurface::Open(Format format, const std::string& path,
+                                                   int width, int height, int dpi)
 {
     if (width < 1 || height < 1 || width > kMaxSize || height > kMaxSize || dpi < 1 || dpi > 100000)
         return nullptr;
-    std::shared_ptr<VectorSurface> s(new VectorSurface(Format::Pdf, width, height, dpi));
+    std::shared_ptr<VectorSurface> s(new VectorSurface(format, width, height, dpi));
+    // Cairo's vector units are points (SVG user units come out as CSS pixels, 96 per inch);
+    // drawing happens in device pixels scaled to them.
     double k = 72.0 / dpi;
-    s->m_surface = cairo_pdf_surface_create(path.c_str(), width * k, height * k);
+    s->m_surface = format == Format::Pdf
+                       ? cairo_pdf_surface_create(path.c_str(), width * k, height * k)
+                       : cairo_svg_surface_create(path.c_str(), width * k, height * k);
     if (cairo_surface_status(s->m_surface) != CAIRO_STATUS_SUCCESS)
         return nullptr;
     s->m_cr = cairo_create(s->m_surface);
@@ -102,22 +106,16 @@ std::shared_ptr<VectorSurface> VectorSurface::CreatePdf(const std::string& path,
     return s;
 }
 
+std::shared_ptr<VectorSurface> VectorSurface::CreatePdf(const std::string& path, int width,
+                                                        int height, int dpi)
+{
+    return Open(Format::Pdf, path, width, height, dpi);
+}
+
 std::shared_ptr<VectorSurface> VectorSurface::CreateSvg(const std::string& path, int width,
                                                         int height, int dpi)
 {
-    if (width < 1 || height < 1 || width > kMaxSize || height > kMaxSize || dpi < 1 || dpi > 100000)
-        return nullptr;
-    std::shared_ptr<VectorSurface> s(new VectorSurface(Format::Svg, width, height, dpi));
-    // SVG user units are CSS pixels (96 per inch); draw in device pixels scaled to them
-    double k = 72.0 / dpi;
-    s->m_surface = cairo_svg_surface_create(path.c_str(), width * k, height * k);
-    if (cairo_surface_status(s->m_surface) != CAIRO_STATUS_SUCCESS)
-        return nullptr;
-    s->m_cr = cairo_create(s->m_surface);
-    if (cairo_status(s->m_cr) != CAIRO_STATUS_SUCCESS)
-        return nullptr;
-    cairo_scale(s->m_cr, k, k);
-    return s;
+    return Open(Format::Svg, path, width, height, dpi);
 }
 
 VectorSurface::~VectorSurface()

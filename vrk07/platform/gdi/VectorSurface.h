@@ -89,6 +89,8 @@ public:
 
 private:
     VectorSurface(Format format, int width, int height, int dpi);
+    static std::shared_ptr<VectorSurface> Open(Format format, const std::string& path, int width,
+                                               int height, int dpi);
     bool Begin(const DrawInfo& info); // false: draw nothing
     void End();
     void Check();
