@@ -369,9 +369,13 @@ void CWnd::EndPaint(LPPAINTSTRUCT lpPaint)
     vrk::ui::HookEndPaint(m_hWnd, lpPaint);
 }
 
-CDC* CWnd::GetDC()
+namespace {
+
+// A context on the window's client area or on the whole window, kept in the
+// handed-out map until ReleaseDC.
+CDC* HandOutDC(HWND hWnd, bool client)
 {
-    HDC hdc = vrk::ui::MakeWindowDC(m_hWnd, true);
+    HDC hdc = vrk::ui::MakeWindowDC(hWnd, client);
     if (!hdc)
         return nullptr;
     CDC* pDC = new CDC;
@@ -380,15 +384,16 @@ CDC* CWnd::GetDC()
     return pDC;
 }
 
+} // namespace
+
+CDC* CWnd::GetDC()
+{
+    return HandOutDC(m_hWnd, true);
+}
+
 CDC* CWnd::GetWindowDC()
 {
-    HDC hdc = vrk::ui::MakeWindowDC(m_hWnd, false);
-    if (!hdc)
-        return nullptr;
-    CDC* pDC = new CDC;
-    pDC->Attach(hdc);
-    vrk::ui::HandedOut()[hdc] = pDC;
-    return pDC;
+    return HandOutDC(m_hWnd, false);
 }
 
 int CWnd::ReleaseDC(CDC* pDC)
