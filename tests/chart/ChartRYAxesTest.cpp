@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 using namespace chartry_test;
 
@@ -264,7 +265,15 @@ TEST(ChartRYAxesTest, LabelSwitchesCountsAndDecimals)
     EXPECT_EQ(texts[0].text, "0");
     EXPECT_EQ(texts[1].text, "1000");
 
-    // Decimals outside 0..15 are held to that range.
+    // No grid position, no label.
+    for (int n : {0, -4}) {
+        r.Clear();
+        r.chart.SetGridNum(n, 0);
+        r.chart.AddLabels();
+        EXPECT_TRUE(Texts(r.Recording()).empty()) << n;
+    }
+
+    // A negative count of decimals means none; a large one is written out in full.
     r.Clear();
     r.chart.SetGridNum(2, 0);
     r.chart.m_XAxis.m_nTicDecimal = -3;
@@ -277,7 +286,8 @@ TEST(ChartRYAxesTest, LabelSwitchesCountsAndDecimals)
     r.chart.AddLabels();
     texts = Texts(r.Recording());
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[1].text, "1000.000000000000000");
+    EXPECT_EQ(texts[1].text, "1000." + std::string(40, '0'));
+    EXPECT_EQ(texts[0].text, "0." + std::string(40, '0'));
 }
 
 TEST(ChartRYAxesTest, SecondScaleTicksAndLabel)

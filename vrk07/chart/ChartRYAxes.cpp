@@ -10,25 +10,22 @@
 
 namespace {
 
-// Tick decimals are a 16-bit field the host sets freely; beyond 15 digits a double has
-// nothing more to show, and a negative count means none.
-int LabelDecimals(short decimals)
-{
-    return decimals < 0 ? 0 : (decimals > 15 ? 15 : decimals);
-}
-
+// Tick decimals are a 16-bit field the host sets freely; a negative count would make
+// the built conversion malformed, so it means none.
 CString FormatTick(double value, short decimals)
 {
+    CString format;
+    format.Format("%%.%df", decimals < 0 ? 0 : static_cast<int>(decimals));
     CString text;
-    text.Format("%.*f", LabelDecimals(decimals), value);
+    text.Format(format, value);
     return text;
 }
 
-// The value of tick label i of n over [min, max]. With fewer than two grid positions
-// there is no step; the labels then stand at the two range ends only.
+// Labels stand at every grid position, none without any. A single position has no step
+// to the next one (its value would come out as 0/0): the two range ends are labelled.
 int LabelCount(int gridNum)
 {
-    return gridNum < 2 ? 2 : gridNum;
+    return gridNum == 1 ? 2 : (gridNum < 0 ? 0 : gridNum);
 }
 
 double LabelValue(double min, double max, int i, int gridNum)

@@ -135,8 +135,8 @@ void CChartRY::Scale()
     double whole = 0.0;
     const double fraction = std::modf(m_XAxis.m_dMax, &whole);
     if (fraction != 0.0) {
-        const double p = std::pow(10.0, static_cast<double>(m_XAxis.m_nTicDecimal));
-        const double t = (p == 0.0) ? whole + 1.0 : whole + 1.0 / p;
+        const double d = static_cast<double>(m_XAxis.m_nTicDecimal);
+        const double t = (std::pow(10.0, d) == 0.0) ? whole + 1.0 : whole + std::pow(10.0, -d);
         if (!(m_XAxis.m_dMax > t)) {
             SetXScale(m_XAxis.m_dMin, t);
         }
