@@ -771,3 +771,186 @@ TEST(ChartRYRenderTest, ColumnReductionEndsLikeTheFullLine)
         }
     }
 }
+
+TEST(ChartRYRenderTest, SegmentVectorsAndProjectedPoints)
+{
+    CChartRY chart;
+    struct Case
+    {
+        CPoint from;
+        CPoint to;
+        int length; // rounded to the nearest integer
+        CSize vector;
+    };
+    const Case cases[] = {
+        {CPoint(0, 0), CPoint(3, 4), 5, CSize(3, 4)},
+        {CPoint(5, 5), CPoint(2, 1), 5, CSize(-3, -4)},
+        {CPoint(0, 0), CPoint(1, 1), 1, CSize(1, 1)},   // 1.414
+        {CPoint(0, 0), CPoint(1, 2), 2, CSize(1, 2)},   // 2.236
+        {CPoint(0, 0), CPoint(2, 3), 4, CSize(2, 3)},   // 3.606
+        {CPoint(7, -2), CPoint(7, -2), 0, CSize(0, 0)}, // no length
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.from.x << "," << c.from.y << " " << c.to.x << "," << c.to.y);
+        int length = -1;
+        CSize vector(99, 99);
+        chart.GetRadianLine(c.from, c.to, length, vector);
+        EXPECT_EQ(length, c.length);
+        EXPECT_EQ(vector, c.vector);
+    }
+    // Each coordinate is scaled by n / d and rounded half away from zero.
+    EXPECT_EQ(chart.ProjectNewPoint(CSize(3, -3), 1, 2), CPoint(2, -2));
+    EXPECT_EQ(chart.ProjectNewPoint(CSize(10, 20), 3, 8), CPoint(4, 8));
+    EXPECT_EQ(chart.ProjectNewPoint(CSize(-30, 40), 8, 50), CPoint(-5, 6));
+}
+
+TEST(ChartRYRenderTest, OneDashElementUpdatesTheWalkState)
+{
+    // Path (0, 0) - (5, 0) - (5, 30); every case starts on the first segment.
+    struct Case
+    {
+        const char* what;
+        int position; // already used on the first segment
+        int length;
+        int draw;
+        int result;
+        int segment; // after the element
+        int position2;
+        CPoint start;
+        CPoint end;
+        CPoint pen; // the current position at the end
+    };
+    const Case cases[] = {
+        {"ends inside the first segment", 0, 3, 1, 1, 1, 3, CPoint(0, 0), CPoint(5, 0),
+         CPoint(3, 0)},
+        {"ends exactly at the vertex", 2, 3, 0, 1, 1, 5, CPoint(0, 0), CPoint(5, 0), CPoint(5, 0)},
+        {"turns the corner", 0, 8, 1, 1, 2, 3, CPoint(5, 0), CPoint(5, 30), CPoint(5, 3)},
+        {"runs past the end of the path", 4, 40, 1, 0, 3, 30, CPoint(5, 30), CPoint(5, 30),
+         CPoint(5, 30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordedChart r;
+        CPen pen;
+        pen.CreatePen(static_cast<int>(PS_SOLID), 1, COLORREF{0});
+        r.dc.SelectObject(&pen);
+        CArray<CPoint, CPoint> path;
+        Points(path, {CPoint(0, 0), CPoint(5, 0), CPoint(5, 30)});
+        int segment = 1;
+        int count = 3;
+        CPoint start = path[0];
+        CPoint end = path[1];
+        int length = c.length;
+        int segmentLength = 5;
+        int position = c.position;
+        CSize vector(5, 0);
+        r.dc.MoveTo(c.position, 0);
+        EXPECT_EQ(r.chart.DrawLine(path, segment, count, start, end, length, segmentLength,
+                                   position, vector, c.draw),
+                  c.result);
+        EXPECT_EQ(segment, c.segment);
+        EXPECT_EQ(count, 3);
+        EXPECT_EQ(position, c.position2);
+        EXPECT_EQ(start, c.start);
+        if (c.result != 0) {
+            EXPECT_EQ(end, c.end);
+            EXPECT_EQ(segmentLength, segment == 1 ? 5 : 30);
+        }
+        EXPECT_EQ(r.dc.GetCurrentPosition(), c.pen);
+        // A gap draws nothing; a line draws only up to where the element ended.
+        const std::vector<Segment> drawn = Segments(r.Recording());
+        if (c.draw == 0) {
+            EXPECT_TRUE(drawn.empty());
+        } else {
+            ASSERT_FALSE(drawn.empty());
+            EXPECT_EQ(drawn.back().to, c.pen);
+        }
+    }
+}
+
+TEST(ChartRYRenderTest, MarkerShapesAreDrawnWithTheseCalls)
+{
+    // Cell (-7, 20, 0, 27): midX = -7 / 2 = -3 (toward zero), midY = 23.
+    struct Call
+    {
+        const char* op;
+        std::vector<CPoint> points;
+    };
+    const CPoint lt(-7, 20), rb(0, 27), lb(-7, 27), rt(0, 20);
+    const CPoint mt(-3, 20), mb(-3, 27), lm(-7, 23), rm(0, 23);
+    const std::vector<Call> cross = {{"LineTo", {lt, rb}}, {"LineTo", {lb, rt}}};
+    const std::vector<Call> upright = {{"LineTo", {mt, mb}}, {"LineTo", {lm, rm}}};
+    std::vector<Call> star = cross;
+    star.insert(star.end(), upright.begin(), upright.end());
+    const std::vector<std::pair<unsigned int, std::vector<Call>>> cases = {
+        {0, {{"Rectangle", {lt, rb}}}},
+        {1, {{"Polygon", {lm, mt, rm, mb}}}},
+        {2, {{"Polygon", {lb, mt, rb}}}},
+        {3, {{"Ellipse", {lt, rb}}}},
+        {4, cross},
+        {5, star},
+        {6, upright},
+    };
+    for (const auto& [style, calls] : cases) {
+        SCOPED_TRACE(style);
+        RecordedChart r;
+        CPen pen;
+        pen.CreatePen(static_cast<int>(PS_SOLID), 1, COLORREF{0});
+        r.dc.SelectObject(&pen);
+        CRect cell(-7, 20, 0, 27);
+        r.chart.DrawMarker(&r.dc, cell, style);
+        const auto& items = r.Recording().Items();
+        ASSERT_EQ(items.size(), calls.size());
+        for (size_t i = 0; i < calls.size(); ++i) {
+            EXPECT_EQ(items[i].op, calls[i].op) << i;
+            ASSERT_EQ(items[i].logical.size(), calls[i].points.size()) << i;
+            for (size_t k = 0; k < calls[i].points.size(); ++k) {
+                EXPECT_EQ(CPoint(items[i].logical[k].x, items[i].logical[k].y), calls[i].points[k])
+                    << i << " " << k;
+            }
+        }
+    }
+}
+
+TEST(ChartRYRenderTest, MarkerStampsAreCellsCentredOnThePoints)
+{
+    // 5 points at 96 dpi: a 7-pixel cell, stamped at the point less 3 with the whole
+    // image as source, by AND; the earlier clip is gone: the clip is the surface grown by half a
+    // cell.
+    struct Case
+    {
+        CSize size;
+        int dpi;
+        int cell;
+        int offset;
+    };
+    const Case cases[] = {
+        {CSize(5, 5), 96, 7, -3}, {CSize(6, 6), 72, 6, -3}, {CSize(8, 8), 96, 11, -5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.cx << " at " << c.dpi);
+        RecordedChart r(c.dpi);
+        r.dc.IntersectClipRect(100, 100, 200, 200);
+        CArray<CPoint, CPoint> pts;
+        Points(pts, {CPoint(200, 600), CPoint(0, 0), CPoint(1199, 1199)});
+        r.chart.MarkLogEx(pts, nullptr, 0, c.size, 0, 0x0000FF, 1);
+        std::vector<const vrk::gdi::RecordedItem*> stamps;
+        for (const vrk::gdi::RecordedItem& it : r.Recording().Items()) {
+            if (it.kind == vrk::gdi::RecordedItem::Kind::Blit && it.blit.rop == SRCAND) {
+                stamps.push_back(&it);
+            }
+        }
+        ASSERT_EQ(stamps.size(), 3u);
+        for (size_t i = 0; i < stamps.size(); ++i) {
+            const vrk::gdi::BlitRequest& b = stamps[i]->blit;
+            EXPECT_EQ(CPoint(b.x, b.y), pts[static_cast<int>(i)] + CPoint(c.offset, c.offset));
+            EXPECT_EQ(CSize(b.cx, b.cy), CSize(c.cell, c.cell));
+            EXPECT_EQ(CPoint(b.xSrc, b.ySrc), CPoint(0, 0));
+            EXPECT_EQ(CSize(b.cxSrc, b.cySrc), CSize(c.cell, c.cell));
+        }
+        CRect box;
+        r.dc.GetClipBox(&box);
+        EXPECT_EQ(box, CRect(0, 0, 1200, 1200))
+            << box.left << "," << box.top << " " << box.right << "," << box.bottom;
+    }
+}
