@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
 
@@ -388,4 +389,50 @@ TEST(ChartRYAxesTest, DrawingWithoutAContextDoesNothing)
     EXPECT_EQ(chart.ClipToPlotArea(), ERROR);
     EXPECT_EQ(chart.ClipToChartArea(), ERROR);
     EXPECT_DOUBLE_EQ(chart.m_dTickPercent, 1.0);
+}
+
+TEST(ChartRYAxesTest, GridLinesComeIntervalByIntervalInDrawingOrder)
+{
+    RecordedChart r;
+    r.Range(0, 100, 0, 10);
+    r.chart.SetPlotBorder(false);
+    r.chart.SetGridNum(3, 0);
+    r.chart.SetGridNum(3, 1);
+    r.chart.SetAxisSubGridNum(3, 0);
+    r.chart.SetAxisSubGridNum(3, 1);
+    r.chart.SetGridPen(1, PS_SOLID, 1);
+    r.chart.SetAxisSubPen(3, PS_SOLID, 1);
+    r.chart.AddGrids();
+
+    auto color = [](CPen& pen) {
+        LOGPEN lp{};
+        pen.GetLogPen(&lp);
+        return lp.lopnColor;
+    };
+    const COLORREF xMajor = color(r.chart.m_XAxis.m_GridPen);
+    const COLORREF xMinor = color(r.chart.m_XSubGrid.m_GridPen);
+    const COLORREF yMajor = color(r.chart.m_YAxis.m_GridPen);
+    const COLORREF yMinor = color(r.chart.m_YSubGrid.m_GridPen);
+    struct Line
+    {
+        double x0, y0, x1, y1;
+        COLORREF color;
+    };
+    // In every interval: its minor lines, the major line at its end, and for the first
+    // interval the major line at its start; X first, then Y.
+    const Line expected[] = {
+        {25, 0, 25, 5, xMinor},   {50, 0, 50, 10, xMajor},   {0, 0, 0, 10, xMajor},
+        {75, 0, 75, 5, xMinor},   {100, 0, 100, 10, xMajor}, {0, 2.5, 50, 2.5, yMinor},
+        {0, 5, 100, 5, yMajor},   {0, 0, 100, 0, yMajor},    {0, 7.5, 50, 7.5, yMinor},
+        {0, 10, 100, 10, yMajor},
+    };
+    const std::vector<Segment> drawn = Segments(r.Recording());
+    ASSERT_EQ(drawn.size(), std::size(expected));
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Line& e = expected[i];
+        EXPECT_EQ(drawn[i].from, r.chart.TransPhyToLog(e.x0, e.y0));
+        EXPECT_EQ(drawn[i].to, r.chart.TransPhyToLog(e.x1, e.y1));
+        EXPECT_EQ(drawn[i].color, e.color);
+    }
 }
