@@ -274,7 +274,7 @@ TEST(ChartRYAxesTest, LabelSwitchesCountsAndDecimals)
         EXPECT_TRUE(Texts(r.Recording()).empty()) << n;
     }
 
-    // A negative count of decimals means none; a large one is written out in full.
+    // Decimals are held to 0..15: a negative count means none, a large one 15.
     r.Clear();
     r.chart.SetGridNum(2, 0);
     r.chart.m_XAxis.m_nTicDecimal = -3;
@@ -287,8 +287,8 @@ TEST(ChartRYAxesTest, LabelSwitchesCountsAndDecimals)
     r.chart.AddLabels();
     texts = Texts(r.Recording());
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[1].text, "1000." + std::string(40, '0'));
-    EXPECT_EQ(texts[0].text, "0." + std::string(40, '0'));
+    EXPECT_EQ(texts[1].text, "1000." + std::string(15, '0'));
+    EXPECT_EQ(texts[0].text, "0." + std::string(15, '0'));
 }
 
 TEST(ChartRYAxesTest, SecondScaleTicksAndLabel)
