@@ -954,3 +954,96 @@ TEST(ChartRYRenderTest, MarkerStampsAreCellsCentredOnThePoints)
             << box.left << "," << box.top << " " << box.right << "," << box.bottom;
     }
 }
+
+TEST(ChartRYRenderTest, WidePenWidthsAndUndashedStyles)
+{
+    // Hundredths of a point to logical units in text mode: width x 2540 HIMETRIC, to
+    // pixels, then / 7200 truncated. Styles without a pattern draw one plain line with
+    // the solid pen of that width.
+    struct Case
+    {
+        LONG width;
+        int dpi;
+        UINT style;
+        int logicalWidth;
+    };
+    const Case cases[] = {
+        {100, 96, PS_SOLID, 1},       {300, 96, PS_SOLID, 4},    {300, 72, PS_SOLID, 3},
+        {10, 96, PS_SOLID, 0},        {1000, 300, PS_SOLID, 41}, {200, 96, PS_NULL, 2},
+        {200, 96, PS_INSIDEFRAME, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " at " << c.dpi << " style " << c.style);
+        RecordedChart r(c.dpi);
+        r.Range(0, 10, 0, 10);
+        AddSeries(r.chart, {0, 5, 10}, {0, 10, 0}, 26);
+        LOGPEN pen{c.style, {c.width, 0}, 0x00AA00};
+        r.chart.SetLineStyle(0, 1, 0, &pen);
+        r.chart.DrawDataSerials();
+        const auto lines = r.Recording().ItemsOf("Polyline");
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0]->logPen.lopnStyle, PS_SOLID);
+        EXPECT_EQ(lines[0]->logPen.lopnWidth.x, c.logicalWidth);
+        EXPECT_EQ(lines[0]->logPen.lopnColor, 0x00AA00u);
+        EXPECT_EQ(lines[0]->logical.size(), 3u);
+        EXPECT_TRUE(Segments(r.Recording()).empty());
+    }
+}
+
+namespace {
+
+// Logs the frame steps that ShowChart calls through the virtual table, with the clip box
+// in force at each.
+class StepLog : public CChartRY
+{
+public:
+    std::vector<std::string> steps;
+    std::vector<CRect> clips;
+    void AddAxis() override { Note("axis"); }
+    void AddGrids() override { Note("grids"); }
+    void AddLabels() override { Note("labels"); }
+    void DrawTitles() override { Note("titles"); }
+
+private:
+    void Note(const char* step)
+    {
+        steps.emplace_back(step);
+        CRect box;
+        m_pDC->GetClipBox(&box);
+        clips.push_back(box);
+    }
+};
+
+} // namespace
+
+TEST(ChartRYRenderTest, ShowChartDrawsTheFrameInOrderClippedToTheChart)
+{
+    struct Case
+    {
+        int secondX;
+        int areaUpdate;
+        bool painted;
+    };
+    const Case cases[] = {{0, 1, true}, {0, 0, false}, {1, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "second X " << c.secondX << ", update " << c.areaUpdate);
+        CDC dc;
+        dc.CreateRecordingDC(300, 300, 96);
+        StepLog chart;
+        UseSyntheticFonts(chart, 10);
+        chart.SetChartRect(CRect(10, 250, 260, 20));
+        chart.SetPlotRect(CRect(40, 220, 240, 50));
+        chart.m_bSecondX = c.secondX;
+        chart.SetAreaUpdate(c.areaUpdate);
+        dc.IntersectClipRect(0, 0, 5, 5); // replaced, not narrowed
+        chart.ShowChart(&dc);
+        EXPECT_EQ(chart.m_pDC, &dc);
+        const std::vector<std::string> order = {"axis", "grids", "labels", "titles"};
+        EXPECT_EQ(chart.steps, order);
+        for (const CRect& box : chart.clips) {
+            EXPECT_EQ(box, CRect(10, 20, 260, 250));
+        }
+        // The areas are painted before any frame step, and only when asked.
+        EXPECT_EQ(!dc.GetRecording()->Items().empty(), c.painted);
+    }
+}
