@@ -548,4 +548,67 @@ TEST(ChartAxesTest, CreateDrawsTheWholeFrameOfAFreshChart)
     EXPECT_TRUE(rec.Shapes("Polyline").empty());
 }
 
+// The same frame in a space whose Y axis points down (top 100, bottom 1100): no step
+// may assume Y up. Y maps as 1100 - y, so the X label row and the X title stand at
+// the plot's bottom edge value and the Y labels hang from their grid values.
+TEST(ChartAxesTest, CreateInAYDownSpaceKeepsEveryFormula)
+{
+    SyntheticFonts synthetic;
+    RecordingDC rec(false);
+    rec.dc.SetMapMode(MM_ANISOTROPIC);
+    rec.dc.SetWindowExt(1200, 1200);
+    rec.dc.SetViewportExt(1200, 1200);
+    CChart chart;
+    chart.m_nFontScale = 1;
+    ASSERT_EQ(chart.Create(&rec.dc, CRect(0, 0, 1200, 1200), CRect(100, 100, 1100, 1100), "Title",
+                           "Width", "Depth"),
+              1);
+    EXPECT_DOUBLE_EQ(chart.GetYaxisType().m_dScale, -1.0);
+    // MulDiv(280, 96, 1200) = 22 as a character height; 22 * 4 / 5 = 17.
+    LOGFONT lf{};
+    chart.m_TitleFont.GetLogFont(&lf);
+    EXPECT_EQ(lf.lfHeight, -22);
+    chart.m_LabelFont.GetLogFont(&lf);
+    EXPECT_EQ(lf.lfHeight, -17);
+
+    const auto rects = rec.Shapes("Rectangle");
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_EQ(CPoint(rects[0].logical[0]), CPoint(0, 0));
+    EXPECT_EQ(CPoint(rects[0].logical[1]), CPoint(1200, 1200));
+    EXPECT_EQ(CPoint(rects[1].logical[0]), CPoint(100, 100));
+    EXPECT_EQ(CPoint(rects[1].logical[1]), CPoint(1100, 1100));
+
+    const auto texts = rec.Texts();
+    ASSERT_EQ(texts.size(), 3u + 22u);
+    const CSize title = rec.Extent(chart.m_TitleFont, "Title");
+    const CSize xTitle = rec.Extent(chart.m_TitleFont, "Width");
+    const CSize yTitle = rec.Extent(chart.m_TitleFont, "Depth");
+    const CSize digits = rec.Extent(chart.m_TitleFont, "123456");
+    EXPECT_EQ(texts[0].at, CPoint(600 - title.cx / 2, 100 + (0 - 100) / 2 + title.cy / 2));
+    EXPECT_EQ(texts[1].at, CPoint(600 - xTitle.cx / 2, 1100 - (3 * xTitle.cy) / 2));
+    const int yTitleX = 100 - digits.cx < 0 ? 0 : 100 - digits.cx;
+    EXPECT_EQ(texts[2].at, CPoint(yTitleX, 600 - yTitle.cx / 2));
+    for (int i = 0; i <= 10; ++i) {
+        SCOPED_TRACE("label " + std::to_string(i));
+        const std::string value = std::to_string(i * 100);
+        const CSize sz = rec.Extent(chart.m_LabelFont, value.c_str());
+        const Text& x = texts[3 + i];
+        EXPECT_EQ(x.text, value);
+        EXPECT_EQ(x.at, CPoint(100 + i * 100 - sz.cx / 2, 1100 - static_cast<int>(0.3 * sz.cy)));
+        const Text& y = texts[14 + i];
+        EXPECT_EQ(y.text, value);
+        EXPECT_EQ(y.at, CPoint(100 - sz.cx - sz.cx / 10, 1100 - i * 100 + sz.cy / 2));
+    }
+
+    const auto lines = rec.Lines();
+    ASSERT_EQ(lines.size(), 18u);
+    for (int i = 1; i <= 9; ++i) {
+        SCOPED_TRACE("grid " + std::to_string(i));
+        EXPECT_EQ(lines[i - 1].from, CPoint(100 + i * 100, 1100));
+        EXPECT_EQ(lines[i - 1].to, CPoint(100 + i * 100, 100));
+        EXPECT_EQ(lines[8 + i].from, CPoint(100, 1100 - i * 100));
+        EXPECT_EQ(lines[8 + i].to, CPoint(1100, 1100 - i * 100));
+    }
+}
+
 } // namespace
