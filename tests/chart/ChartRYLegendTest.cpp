@@ -134,3 +134,63 @@ TEST(ChartRYLegendTest, NothingWhenOffOrWithoutAContext)
     alone.DrawLegendEx();
     SUCCEED();
 }
+
+TEST(ChartRYLegendTest, FrameAndNamesUseTheLegendObjectsAndGiveThemBack)
+{
+    for (int border = 0; border <= 1; ++border) {
+        SCOPED_TRACE(border);
+        LegendChart r;
+        WindowType& area = r.chart.GetLegendType().m_Window;
+        area.m_bBorder = border;
+        area.m_Pen.DeleteObject();
+        area.m_Pen.CreatePen(static_cast<int>(PS_DASH), 0, COLORREF{0x123456});
+        area.m_Brush.DeleteObject();
+        area.m_Brush.CreateSolidBrush(0x00CCDD);
+        AddSeries(r.chart, {0, 1}, {0, 1}, 3, "only");
+
+        // The context's own objects before the legend.
+        CPen before;
+        before.CreatePen(static_cast<int>(PS_SOLID), 0, COLORREF{0x0000AA});
+        CBrush beforeBrush;
+        beforeBrush.CreateSolidBrush(0x00AA00);
+        CFont beforeFont;
+        beforeFont.CreateFont(33, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0,
+                              vrk::gdi::kSyntheticFaceName);
+        r.dc.SelectObject(&before);
+        r.dc.SelectObject(&beforeBrush);
+        r.dc.SelectObject(&beforeFont);
+        r.chart.DrawLegend();
+
+        const auto frames = r.Recording().ItemsOf("Rectangle");
+        ASSERT_EQ(frames.size(), static_cast<size_t>(border));
+        if (border != 0) {
+            const vrk::gdi::RecordedItem& f = *frames[0];
+            ASSERT_EQ(f.logical.size(), 2u);
+            EXPECT_EQ(CPoint(f.logical[0].x, f.logical[0].y), CPoint(1000, 1200));
+            EXPECT_EQ(CPoint(f.logical[1].x, f.logical[1].y), CPoint(1200, 1000));
+            EXPECT_EQ(f.logPen.lopnStyle, PS_DASH);
+            EXPECT_EQ(f.logPen.lopnColor, 0x123456u);
+            EXPECT_EQ(f.logBrush.lbColor, 0x00CCDDu);
+        }
+        const auto names = r.Recording().ItemsOf("TextOut");
+        ASSERT_EQ(names.size(), 1u);
+        LOGFONT label{};
+        r.chart.m_LabelFont.GetLogFont(&label);
+        EXPECT_EQ(names[0]->logFont.lfHeight, label.lfHeight);
+        // The sample is drawn before its name.
+        const auto& items = r.Recording().Items();
+        ASSERT_GE(items.size(), 2u);
+        EXPECT_EQ(items[items.size() - 2].op, "LineTo");
+        EXPECT_EQ(items.back().op, "TextOut");
+
+        // Everything selected before is in force again.
+        r.Clear();
+        r.dc.Rectangle(0, 0, 10, 10);
+        r.dc.TextOut(0, 0, CString("x"));
+        const auto& after = r.Recording().Items();
+        ASSERT_EQ(after.size(), 2u);
+        EXPECT_EQ(after[0].logPen.lopnColor, 0x0000AAu);
+        EXPECT_EQ(after[0].logBrush.lbColor, 0x00AA00u);
+        EXPECT_EQ(after[1].logFont.lfHeight, 33);
+    }
+}

@@ -916,21 +916,26 @@ TEST(ChartRYRenderTest, MarkerShapesAreDrawnWithTheseCalls)
 TEST(ChartRYRenderTest, MarkerStampsAreCellsCentredOnThePoints)
 {
     // 5 points at 96 dpi: a 7-pixel cell, stamped at the point less 3 with the whole
-    // image as source, by AND; the earlier clip is gone: the clip is the surface grown by half a
-    // cell.
+    // image as source, by AND. The earlier clip is gone: the clip is the surface grown
+    // by half a cell.
     struct Case
     {
         CSize size;
         int dpi;
         int cell;
         int offset;
+        int origin; // a viewport origin makes the cell's logical corners negative, and
+                    // the half of their sum truncates toward zero
     };
-    const Case cases[] = {
-        {CSize(5, 5), 96, 7, -3}, {CSize(6, 6), 72, 6, -3}, {CSize(8, 8), 96, 11, -5}};
+    const Case cases[] = {{CSize(5, 5), 96, 7, -3, 0},
+                          {CSize(6, 6), 72, 6, -3, 0},
+                          {CSize(8, 8), 96, 11, -5, 0},
+                          {CSize(5, 5), 96, 7, -4, 100}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.size.cx << " at " << c.dpi);
         RecordedChart r(c.dpi);
         r.dc.IntersectClipRect(100, 100, 200, 200);
+        r.dc.SetViewportOrg(c.origin, c.origin);
         CArray<CPoint, CPoint> pts;
         Points(pts, {CPoint(200, 600), CPoint(0, 0), CPoint(1199, 1199)});
         r.chart.MarkLogEx(pts, nullptr, 0, c.size, 0, 0x0000FF, 1);
@@ -943,15 +948,16 @@ TEST(ChartRYRenderTest, MarkerStampsAreCellsCentredOnThePoints)
         ASSERT_EQ(stamps.size(), 3u);
         for (size_t i = 0; i < stamps.size(); ++i) {
             const vrk::gdi::BlitRequest& b = stamps[i]->blit;
-            EXPECT_EQ(CPoint(b.x, b.y), pts[static_cast<int>(i)] + CPoint(c.offset, c.offset));
+            // The blit is recorded in device pixels.
+            EXPECT_EQ(CPoint(b.x, b.y), pts[static_cast<int>(i)] + CPoint(c.offset, c.offset) +
+                                            CPoint(c.origin, c.origin));
             EXPECT_EQ(CSize(b.cx, b.cy), CSize(c.cell, c.cell));
             EXPECT_EQ(CPoint(b.xSrc, b.ySrc), CPoint(0, 0));
             EXPECT_EQ(CSize(b.cxSrc, b.cySrc), CSize(c.cell, c.cell));
         }
         CRect box;
         r.dc.GetClipBox(&box);
-        EXPECT_EQ(box, CRect(0, 0, 1200, 1200))
-            << box.left << "," << box.top << " " << box.right << "," << box.bottom;
+        EXPECT_EQ(box, CRect(-c.origin, -c.origin, 1200 - c.origin, 1200 - c.origin));
     }
 }
 
