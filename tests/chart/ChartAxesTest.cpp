@@ -354,6 +354,18 @@ TEST_F(ChartAxesDrawing, AxisLinesCrossAtZeroOnlyInModeTwo)
     }
 }
 
+TEST_F(ChartAxesDrawing, AxisPenThatCouldNotBeMadeLeavesThePreviousPen)
+{
+    // The Y axis line then takes the pen in use; the X axis pen must not stay behind.
+    const HGDIOBJ before = rec.dc.GetCurrentPen()->GetSafeHandle();
+    chart.m_YAxis.m_AxisPen.DeleteObject();
+    chart.SetXloc(2, 0.0);
+    chart.SetYloc(2, 0.0);
+    chart.AddAxis();
+    EXPECT_EQ(rec.Lines().size(), 2u);
+    EXPECT_EQ(rec.dc.GetCurrentPen()->GetSafeHandle(), before);
+}
+
 TEST_F(ChartAxesDrawing, NumberedLineChartUsesTheDefaultPens)
 {
     double x[] = {0, 100, 200, 300, 400};

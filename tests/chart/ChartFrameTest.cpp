@@ -544,6 +544,37 @@ TEST_F(ChartFrameDrawing, SetWindowsPaintsChartThenPlotAndReselects)
     }
 }
 
+// Objects that could not be made select nothing: the drawing then uses what was in
+// use, and that is what stays selected afterwards, not something selected in between
+// (the rotated Y-title font, the chart area's pen or brush), which would otherwise
+// outlive its operation still selected.
+TEST_F(ChartFrameDrawing, MissingObjectsLeaveThePreviousSelection)
+{
+    const HGDIOBJ font = rec.dc.GetCurrentFont()->GetSafeHandle();
+    const HGDIOBJ pen = rec.dc.GetCurrentPen()->GetSafeHandle();
+    const HGDIOBJ brush = rec.dc.GetCurrentBrush()->GetSafeHandle();
+
+    chart.m_TitleFont.DeleteObject();
+    chart.DrawTitles();
+    auto texts = rec.Texts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[1].font.lfEscapement, 0);
+    EXPECT_EQ(texts[2].font.lfEscapement, -900); // the Y title still turns
+    EXPECT_EQ(rec.dc.GetCurrentFont()->GetSafeHandle(), font);
+    rec.Clear();
+    CString lines[3] = {"a", "b", "c"};
+    chart.DrawHeaders(nullptr, lines, 3);
+    for (const auto& t : rec.Texts()) {
+        EXPECT_EQ(t.font.lfEscapement, 0);
+    }
+
+    chart.m_ChartWnd.m_Pen.DeleteObject();
+    chart.m_ChartWnd.m_Brush.DeleteObject();
+    chart.SetWindows();
+    EXPECT_EQ(rec.dc.GetCurrentPen()->GetSafeHandle(), pen);
+    EXPECT_EQ(rec.dc.GetCurrentBrush()->GetSafeHandle(), brush);
+}
+
 TEST_F(ChartFrameDrawing, HeaderLinesReturnTheRowBelowThemWhateverTheCount)
 {
     CString lines[3] = {"First", "Second", "Third"};

@@ -4,6 +4,20 @@
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/GdiApi.h>
 
+namespace {
+
+// Selects `object` and returns what to select again afterwards. An object that was
+// never made (or could not be) selects nothing and hands back no previous one; the
+// object in use before is then the one to put back, so that nothing selected in
+// between stays behind (or is deleted while still selected).
+template <class T> T* SelectRemembering(CDC& dc, T& object, T* current)
+{
+    T* previous = dc.SelectObject(&object);
+    return previous != nullptr ? previous : current;
+}
+
+} // namespace
+
 void CChart::SetTitle(CString text)
 {
     m_Title.m_strText = text;
@@ -56,7 +70,7 @@ void CChart::DrawTitles()
     }
     const CRect& p = m_PlotWnd.m_Rect;
     const CRect& c = m_ChartWnd.m_Rect;
-    CFont* oldFont = m_pDC->SelectObject(&m_TitleFont);
+    CFont* oldFont = SelectRemembering(*m_pDC, m_TitleFont, m_pDC->GetCurrentFont());
 
     if (m_Title.m_bShow) {
         const CSize sz = m_pDC->GetTextExtent(m_Title.m_strText);
@@ -141,11 +155,11 @@ void CChart::SetWindows()
     }
     CGdiObject* oldPen = nullptr;
     if (m_ChartWnd.m_bBorder) {
-        oldPen = m_pDC->SelectObject(&m_ChartWnd.m_Pen);
+        oldPen = SelectRemembering(*m_pDC, m_ChartWnd.m_Pen, m_pDC->GetCurrentPen());
     } else {
         oldPen = m_pDC->SelectStockObject(NULL_PEN);
     }
-    CBrush* oldBrush = m_pDC->SelectObject(&m_ChartWnd.m_Brush);
+    CBrush* oldBrush = SelectRemembering(*m_pDC, m_ChartWnd.m_Brush, m_pDC->GetCurrentBrush());
     m_pDC->Rectangle(&m_ChartWnd.m_Rect);
 
     if (m_PlotWnd.m_bBorder) {
