@@ -2,6 +2,7 @@
 #include <vrk07/chart/Chart.h>
 
 #include <vrk07/platform/gdi/DC.h>
+#include <vrk07/platform/gdi/DCSaver.h>
 #include <vrk07/platform/gdi/Pen.h>
 
 namespace {
@@ -34,15 +35,6 @@ int LabelCount(int gridNum)
 int ClampCount(unsigned long count)
 {
     return count > 0x7FFFFFFFul ? 0x7FFFFFFF : static_cast<int>(count);
-}
-
-// Selects `object` and returns what to select again afterwards. A pen that was never
-// made (or could not be) selects nothing and hands back no previous one; the pen in
-// use before is then the one to put back, not one selected in between.
-template <class T> T* SelectRemembering(CDC& dc, T& object, T* current)
-{
-    T* previous = dc.SelectObject(&object);
-    return previous != nullptr ? previous : current;
 }
 
 } // namespace
@@ -105,7 +97,7 @@ void CChart::AddAxis()
     if (m_nXAxisLoc < 2 && m_nYAxisLoc < 2 && m_PlotWnd.m_bBorder) {
         return;
     }
-    CPen* oldPen = SelectRemembering(*m_pDC, m_YAxis.m_AxisPen, m_pDC->GetCurrentPen());
+    CPen* oldPen = vrk::gdi::SelectRemembering(*m_pDC, m_YAxis.m_AxisPen, m_pDC->GetCurrentPen());
     if (m_nYAxisLoc == 2) {
         LineFromToPhy(0.0, m_YAxis.m_dMin, 0.0, m_YAxis.m_dMax);
     }

@@ -2,21 +2,8 @@
 #include <vrk07/chart/Chart.h>
 
 #include <vrk07/platform/gdi/DC.h>
+#include <vrk07/platform/gdi/DCSaver.h>
 #include <vrk07/platform/gdi/GdiApi.h>
-
-namespace {
-
-// Selects `object` and returns what to select again afterwards. An object that was
-// never made (or could not be) selects nothing and hands back no previous one; the
-// object in use before is then the one to put back, so that nothing selected in
-// between stays behind (or is deleted while still selected).
-template <class T> T* SelectRemembering(CDC& dc, T& object, T* current)
-{
-    T* previous = dc.SelectObject(&object);
-    return previous != nullptr ? previous : current;
-}
-
-} // namespace
 
 void CChart::SetTitle(CString text)
 {
@@ -70,7 +57,7 @@ void CChart::DrawTitles()
     }
     const CRect& p = m_PlotWnd.m_Rect;
     const CRect& c = m_ChartWnd.m_Rect;
-    CFont* oldFont = SelectRemembering(*m_pDC, m_TitleFont, m_pDC->GetCurrentFont());
+    CFont* oldFont = vrk::gdi::SelectRemembering(*m_pDC, m_TitleFont, m_pDC->GetCurrentFont());
 
     if (m_Title.m_bShow) {
         const CSize sz = m_pDC->GetTextExtent(m_Title.m_strText);
@@ -155,11 +142,12 @@ void CChart::SetWindows()
     }
     CGdiObject* oldPen = nullptr;
     if (m_ChartWnd.m_bBorder) {
-        oldPen = SelectRemembering(*m_pDC, m_ChartWnd.m_Pen, m_pDC->GetCurrentPen());
+        oldPen = vrk::gdi::SelectRemembering(*m_pDC, m_ChartWnd.m_Pen, m_pDC->GetCurrentPen());
     } else {
         oldPen = m_pDC->SelectStockObject(NULL_PEN);
     }
-    CBrush* oldBrush = SelectRemembering(*m_pDC, m_ChartWnd.m_Brush, m_pDC->GetCurrentBrush());
+    CBrush* oldBrush =
+        vrk::gdi::SelectRemembering(*m_pDC, m_ChartWnd.m_Brush, m_pDC->GetCurrentBrush());
     m_pDC->Rectangle(&m_ChartWnd.m_Rect);
 
     if (m_PlotWnd.m_bBorder) {

@@ -29,4 +29,15 @@ private:
     int m_level;
 };
 
+// Selects `object` into `dc` and returns what to select again afterwards. An
+// object that was never made (or could not be) selects nothing and hands back
+// no previous one; the object in use before (`current`) is then the one to put
+// back, so that nothing selected in between stays behind or is deleted while
+// still selected.
+template <class T> T* SelectRemembering(CDC& dc, T& object, T* current)
+{
+    T* previous = dc.SelectObject(&object);
+    return previous != nullptr ? previous : current;
+}
+
 } // namespace vrk::gdi
