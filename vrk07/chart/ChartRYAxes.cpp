@@ -3,6 +3,7 @@
 #include <vrk07/chart/ChartRY.h>
 
 #include <vrk07/platform/gdi/DC.h>
+#include <vrk07/platform/gdi/DCSaver.h>
 #include <vrk07/platform/gdi/Font.h>
 #include <vrk07/platform/gdi/Pen.h>
 
@@ -77,7 +78,7 @@ void CChartRY::AddAxis()
     if (m_pDC == nullptr) {
         return; // nothing to draw on
     }
-    CPen* pOldPen = m_pDC->SelectObject(&m_YAxis.m_AxisPen);
+    CPen* pOldPen = vrk::gdi::SelectRemembering(*m_pDC, m_YAxis.m_AxisPen, m_pDC->GetCurrentPen());
     const int border = m_PlotWnd.m_bBorder;
     if (m_YAxis.m_bShowAxis != 0 && (m_nYAxisLoc >= 2 || border == 0)) {
         const double yl = GetYAxisLocation();
@@ -107,7 +108,7 @@ void CChartRY::AddGrids()
     const double ymin = m_YAxis.m_dMin;
     const double ymax = m_YAxis.m_dMax;
 
-    CPen* pOldPen = m_pDC->SelectObject(&m_XAxis.m_GridPen);
+    CPen* pOldPen = vrk::gdi::SelectRemembering(*m_pDC, m_XAxis.m_GridPen, m_pDC->GetCurrentPen());
     // A grid of fewer than two positions has no interval to divide: nothing is drawn.
     const int nx = m_XAxis.m_nGridNum;
     if (m_XAxis.m_bShowGrid != 0 && nx >= 2) {
@@ -178,7 +179,7 @@ void CChartRY::AddLabels()
     if (m_pDC == nullptr) {
         return; // nothing to draw on
     }
-    CFont* pOldFont = m_pDC->SelectObject(&m_LabelFont);
+    CFont* pOldFont = vrk::gdi::SelectRemembering(*m_pDC, m_LabelFont, m_pDC->GetCurrentFont());
     const CRect& plot = m_PlotWnd.m_Rect;
 
     if (m_bHideXLabels == 0 && m_XAxis.m_bShowLabels != 0) {
@@ -244,7 +245,8 @@ void CChartRY::Add2ndXtics(double start, double end)
     if (m_pDC == nullptr) {
         return; // nothing to draw on
     }
-    CPen* pOldPen = m_pDC->SelectObject(&m_SecondXAxis.m_GridPen);
+    CPen* pOldPen =
+        vrk::gdi::SelectRemembering(*m_pDC, m_SecondXAxis.m_GridPen, m_pDC->GetCurrentPen());
     // A count below 1 has no interval to divide the second scale into.
     const int c = m_SecondXAxis.m_nGridNum;
     if (m_SecondXAxis.m_bShowGrid != 0 && c >= 1) {
@@ -264,7 +266,7 @@ void CChartRY::AddLabels2ndAxis(double start, double end)
         return; // nothing to draw on
     }
     (void)start;
-    CFont* pOldFont = m_pDC->SelectObject(&m_LabelFont);
+    CFont* pOldFont = vrk::gdi::SelectRemembering(*m_pDC, m_LabelFont, m_pDC->GetCurrentFont());
     const int c = m_SecondXAxis.m_nGridNum;
     const double y1 = GetXAxisLocation() - (m_YAxis.m_dMax - m_YAxis.m_dMin) * m_dTickPercent;
     CString text;
