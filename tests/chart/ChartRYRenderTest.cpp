@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -1051,5 +1052,28 @@ TEST(ChartRYRenderTest, ShowChartDrawsTheFrameInOrderClippedToTheChart)
         }
         // The areas are painted before any frame step, and only when asked.
         EXPECT_EQ(!dc.GetRecording()->Items().empty(), c.painted);
+    }
+}
+
+TEST(ChartRYRenderTest, DashLongerThanThePathDrawsItWhole)
+{
+    // Element lengths at the top of the int range: the first dash covers the whole path
+    // and the walk ends there.
+    RecordedChart r;
+    CPen pen;
+    pen.CreatePen(static_cast<int>(PS_SOLID), 1, COLORREF{0});
+    r.dc.SelectObject(&pen);
+    CArray<CPoint, CPoint> path;
+    Points(path, {CPoint(0, 0), CPoint(5, 0), CPoint(5, 30)});
+    for (unsigned int kind = 0; kind <= 3; ++kind) {
+        SCOPED_TRACE(kind);
+        r.Clear();
+        EXPECT_EQ(r.chart.DrawDashDotLP(path, INT_MAX, INT_MAX, INT_MAX, kind), 1);
+        const std::vector<Segment> s = Segments(r.Recording());
+        ASSERT_EQ(s.size(), 2u);
+        EXPECT_EQ(s[0].from, CPoint(0, 0));
+        EXPECT_EQ(s[0].to, CPoint(5, 0));
+        EXPECT_EQ(s[1].from, CPoint(5, 0));
+        EXPECT_EQ(s[1].to, CPoint(5, 30));
     }
 }

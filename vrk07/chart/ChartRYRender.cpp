@@ -295,8 +295,9 @@ int CChartRY::DrawDashDotLP(CArray<CPoint, CPoint>& points, int dash, int dot, i
     dot = dot < 0 ? 0 : dot;
     gap = gap < 0 ? 0 : gap;
     const int first = (kind == 1) ? dot : dash;
-    const long long period = static_cast<long long>(first) + gap +
-                             (kind >= 2 ? static_cast<long long>(kind - 1) * (dot + gap) : 0);
+    const long long period =
+        static_cast<long long>(first) + gap +
+        (kind >= 2 ? static_cast<long long>(kind - 1) * (static_cast<long long>(dot) + gap) : 0);
     if (period <= 0) {
         m_pDC->Polyline(points.GetData(), count);
         return 1;
