@@ -105,17 +105,23 @@ void BM_DrawDataSerials_1M(benchmark::State& state)
 }
 BENCHMARK(BM_DrawDataSerials_1M)->Unit(benchmark::kMillisecond);
 
-void BM_ShowChartAndDraw_1M(benchmark::State& state)
+// Frame and series drawn together, as a host's paint handler does.
+void ShowAndDraw(benchmark::State& state, CChartRY& chart, long long points)
 {
-    auto chart = MakeChart(1, 1000000, 1);
     CDC dc;
     dc.CreateImageDC(kWidth, kHeight);
     SetChartSpace(dc);
     for (auto _ : state) {
-        chart->ShowChart(&dc);
-        chart->DrawDataSerials();
+        chart.ShowChart(&dc);
+        chart.DrawDataSerials();
     }
-    state.SetItemsProcessed(state.iterations() * 1000000LL);
+    state.SetItemsProcessed(state.iterations() * points);
+}
+
+void BM_ShowChartAndDraw_1M(benchmark::State& state)
+{
+    auto chart = MakeChart(1, 1000000, 1);
+    ShowAndDraw(state, *chart, 1000000LL);
 }
 BENCHMARK(BM_ShowChartAndDraw_1M)->Unit(benchmark::kMillisecond);
 
@@ -146,14 +152,7 @@ BENCHMARK(BM_DrawFullPolyline_1M)->Unit(benchmark::kMillisecond);
 void BM_ShowChartAndDraw_10x100k(benchmark::State& state)
 {
     auto chart = MakeChart(10, 100000, 0);
-    CDC dc;
-    dc.CreateImageDC(kWidth, kHeight);
-    SetChartSpace(dc);
-    for (auto _ : state) {
-        chart->ShowChart(&dc);
-        chart->DrawDataSerials();
-    }
-    state.SetItemsProcessed(state.iterations() * 1000000LL);
+    ShowAndDraw(state, *chart, 1000000LL);
 }
 BENCHMARK(BM_ShowChartAndDraw_10x100k)->Unit(benchmark::kMillisecond);
 
@@ -161,14 +160,7 @@ void BM_ShowChartAndDraw_Markers10k(benchmark::State& state)
 {
     auto chart = MakeChart(1, 10000, 1);
     chart->SetMarkerStyle(0, 1, 3, nullptr, CSize(5, 5), 0, RGB(200, 0, 0));
-    CDC dc;
-    dc.CreateImageDC(kWidth, kHeight);
-    SetChartSpace(dc);
-    for (auto _ : state) {
-        chart->ShowChart(&dc);
-        chart->DrawDataSerials();
-    }
-    state.SetItemsProcessed(state.iterations() * 10000LL);
+    ShowAndDraw(state, *chart, 10000LL);
 }
 BENCHMARK(BM_ShowChartAndDraw_Markers10k)->Unit(benchmark::kMillisecond);
 
