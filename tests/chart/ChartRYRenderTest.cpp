@@ -1077,3 +1077,24 @@ TEST(ChartRYRenderTest, DashLongerThanThePathDrawsItWhole)
         EXPECT_EQ(s[1].to, CPoint(5, 30));
     }
 }
+
+TEST(ChartRYRenderTest, DotsWithoutLengthDoNotHoldUpTheWalk)
+{
+    // A pattern kind far past dash-dot-dot with dots and gaps of no length: the dashes
+    // still walk the path, one after another, and the walk ends.
+    RecordedChart r;
+    CPen pen;
+    pen.CreatePen(static_cast<int>(PS_SOLID), 1, COLORREF{0});
+    r.dc.SelectObject(&pen);
+    CArray<CPoint, CPoint> path;
+    Points(path, {CPoint(0, 0), CPoint(20, 0)});
+    EXPECT_EQ(r.chart.DrawDashDotLP(path, 8, 0, 0, 0xFFFFFFFFu), 1);
+    std::vector<std::pair<int, int>> dashes;
+    for (const Segment& s : Segments(r.Recording())) {
+        if (s.to.x != s.from.x) {
+            dashes.emplace_back(s.from.x, s.to.x);
+        }
+    }
+    const std::vector<std::pair<int, int>> expected = {{0, 8}, {8, 16}, {16, 20}};
+    EXPECT_EQ(dashes, expected);
+}

@@ -323,7 +323,10 @@ int CChartRY::DrawDashDotLP(CArray<CPoint, CPoint>& points, int dash, int dot, i
             break;
         }
         bool ended = false;
-        for (unsigned int k = 1; kind >= 2 && k < kind && !ended; ++k) {
+        // Dot-and-gap pairs without length stay where they are; after the first one the
+        // rest change nothing, and a very large kind would otherwise spin on them.
+        const unsigned int pairs = (dot == 0 && gap == 0 && kind > 2) ? 2 : kind;
+        for (unsigned int k = 1; kind >= 2 && k < pairs && !ended; ++k) {
             length = dot;
             if (DrawLine(points, segment, count, start, end, length, segmentLength, position,
                          vector, 1) == 0) {
