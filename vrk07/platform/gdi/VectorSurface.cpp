@@ -78,6 +78,20 @@ std::vector<PointD> EllipsePoints(const RECT& r, double inset)
     return pts;
 }
 
+// Makes `tile` (consumed) the source, repeated from the brush origin.
+void SetTileSource(cairo_t* cr, cairo_surface_t* tile, POINT origin)
+{
+    cairo_pattern_t* p = cairo_pattern_create_for_surface(tile);
+    cairo_surface_destroy(tile);
+    cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
+    cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
+    cairo_matrix_t m;
+    cairo_matrix_init_translate(&m, -origin.x, -origin.y);
+    cairo_pattern_set_matrix(p, &m);
+    cairo_set_source(cr, p);
+    cairo_pattern_destroy(p);
+}
+
 } // namespace
 
 VectorSurface::VectorSurface(Format format, int width, int height, int dpi)
@@ -200,30 +214,14 @@ void VectorSurface::SetBrushSource(const DeviceBrush& brush)
         SetColor(t, brush.color);
         cairo_fill(t);
         cairo_destroy(t);
-        cairo_pattern_t* p = cairo_pattern_create_for_surface(tile);
-        cairo_surface_destroy(tile);
-        cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
-        cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
-        cairo_matrix_t m;
-        cairo_matrix_init_translate(&m, -brush.origin.x, -brush.origin.y);
-        cairo_pattern_set_matrix(p, &m);
-        cairo_set_source(m_cr, p);
-        cairo_pattern_destroy(p);
+        SetTileSource(m_cr, tile, brush.origin);
         return;
     }
     if (brush.style == BS_PATTERN && brush.pattern) {
         const ImageSurface& t = *brush.pattern;
         t.Flush();
         cairo_surface_t* tile = CopyPixels(t.Data(), t.Stride(), 0, 0, t.Width(), t.Height());
-        cairo_pattern_t* p = cairo_pattern_create_for_surface(tile);
-        cairo_surface_destroy(tile);
-        cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
-        cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
-        cairo_matrix_t m;
-        cairo_matrix_init_translate(&m, -brush.origin.x, -brush.origin.y);
-        cairo_pattern_set_matrix(p, &m);
-        cairo_set_source(m_cr, p);
-        cairo_pattern_destroy(p);
+        SetTileSource(m_cr, tile, brush.origin);
         return;
     }
     SetColor(m_cr, brush.color);
