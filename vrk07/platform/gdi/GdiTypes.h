@@ -4,8 +4,8 @@
 // chart records) may include it without linking the drawing layer.
 #pragma once
 
-#include <vrk07/platform/core/Point.h>
 #include <vrk07/platform/core/GraphicsTypes.h>
+#include <vrk07/platform/core/Point.h>
 #include <vrk07/platform/core/Types.h>
 
 #include <cstdint>
