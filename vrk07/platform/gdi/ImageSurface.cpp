@@ -225,6 +225,28 @@ template <typename Fn> void ForEachClip(const DrawInfo& info, int w, int h, Fn f
     }
 }
 
+// Calls fn with each piece of a polyline path: sub-paths split into runs of
+// at most 257 points, consecutive pieces sharing their end point, so each
+// piece is short enough for cairo's stroker to stay linear.
+template <class Fn> void ForEachPolylinePiece(const Path& path, Fn&& fn)
+{
+    constexpr int kPiece = 256;
+    const POINT* p = path.points;
+    for (int sp = 0; sp < path.nSubPaths; ++sp) {
+        const int n = path.counts[sp];
+        for (int start = 0; start + 1 < n; start += kPiece) {
+            const int count = std::min(kPiece + 1, n - start);
+            Path part;
+            part.kind = Path::Polyline;
+            part.points = p + start;
+            part.counts = &count;
+            part.nSubPaths = 1;
+            fn(static_cast<const Path&>(part));
+        }
+        p += n;
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -616,22 +638,10 @@ struct ImageSurface::Impl
             if (path.kind == Path::Polyline && !dashed) {
                 // Long polylines in pieces sharing their end points: the
                 // coverage is the same and cairo's stroker stays linear.
-                constexpr int kPiece = 256;
-                const POINT* p = path.points;
-                for (int sp = 0; sp < path.nSubPaths; ++sp) {
-                    const int n = path.counts[sp];
-                    for (int start = 0; start + 1 < n; start += kPiece) {
-                        const int count = std::min(kPiece + 1, n - start);
-                        Path part;
-                        part.kind = Path::Polyline;
-                        part.points = p + start;
-                        part.counts = &count;
-                        part.nSubPaths = 1;
-                        AddPath(cr, part, true, pen->width, &limit);
-                        cairo_stroke(cr);
-                    }
-                    p += n;
-                }
+                ForEachPolylinePiece(path, [&](const Path& part) {
+                    AddPath(cr, part, true, pen->width, &limit);
+                    cairo_stroke(cr);
+                });
             } else {
                 AddPath(cr, path, true, pen->width, &limit);
                 if (dashed)
@@ -772,22 +782,11 @@ struct ImageSurface::Impl
             } else {
                 // Cairo's stroker slows down more than linearly on long dense
                 // polylines: stroke them in pieces that share their end points.
-                constexpr int kPiece = 256;
-                const POINT* p = path.points;
-                for (int sp = 0; sp < path.nSubPaths; ++sp) {
-                    const int n = path.counts[sp];
-                    for (int start = 0; start + 1 < n; start += kPiece) {
-                        const int count = std::min(kPiece + 1, n - start);
-                        Path part;
-                        part.kind = Path::Polyline;
-                        part.points = p + start;
-                        part.counts = &count;
-                        part.nSubPaths = 1;
-                        stroke(part, phase);
-                        phase = CosmeticDashAdvance(p + start, count, false, pen->style, phase);
-                    }
-                    p += n;
-                }
+                ForEachPolylinePiece(path, [&](const Path& part) {
+                    stroke(part, phase);
+                    phase =
+                        CosmeticDashAdvance(part.points, part.counts[0], false, pen->style, phase);
+                });
             }
         }
         cairo_destroy(cr);
