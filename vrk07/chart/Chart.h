@@ -144,4 +144,9 @@ public:
     // copies the fields one by one.
     CChart(CChart const&) = delete;
     CChart& operator=(CChart const&) = delete;
+
+protected:
+    // The record of axis 0 (X) or 1 (Y); null for any other selector, which the
+    // per-axis setters ignore.
+    AxisType* AxisAt(int axis);
 };

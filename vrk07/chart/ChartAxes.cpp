@@ -184,30 +184,35 @@ void CChart::AddLabels()
     m_pDC->SelectObject(oldFont);
 }
 
-void CChart::SetGridNum(int num, int axis)
+AxisType* CChart::AxisAt(int axis)
 {
     if (axis == 0) {
-        m_XAxis.m_nGridNum = num;
-    } else if (axis == 1) {
-        m_YAxis.m_nGridNum = num;
+        return &m_XAxis;
+    }
+    if (axis == 1) {
+        return &m_YAxis;
+    }
+    return nullptr;
+}
+
+void CChart::SetGridNum(int num, int axis)
+{
+    if (AxisType* a = AxisAt(axis)) {
+        a->m_nGridNum = num;
     }
 }
 
 void CChart::SetTicDecimal(int decimals, int axis)
 {
-    if (axis == 0) {
-        m_XAxis.m_nTicDecimal = static_cast<short>(decimals);
-    } else if (axis == 1) {
-        m_YAxis.m_nTicDecimal = static_cast<short>(decimals);
+    if (AxisType* a = AxisAt(axis)) {
+        a->m_nTicDecimal = static_cast<short>(decimals);
     }
 }
 
 void CChart::SetTitleView(bool show, int axis)
 {
-    if (axis == 0) {
-        m_XAxis.m_bShowLabels = show ? 1 : 0;
-    } else if (axis == 1) {
-        m_YAxis.m_bShowLabels = show ? 1 : 0;
+    if (AxisType* a = AxisAt(axis)) {
+        a->m_bShowLabels = show ? 1 : 0;
     }
 }
 

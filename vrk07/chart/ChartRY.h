@@ -136,6 +136,9 @@ public:
     int m_nSeries;
 
 private:
+    // The minor-grid record of axis 0 (X) or 1 (Y); null for any other selector.
+    AxisType* SubGridAt(int axis);
+
     // One stretch of a series to draw, with the data its points came from (for smoothing).
     struct SerialRun
     {

@@ -280,30 +280,35 @@ void CChartRY::AddLabels2ndAxis(double start, double end)
 // ---------------------------------------------------------------------------
 // Switches, pens and counts
 
-void CChartRY::SetShowAxis(int show, int axis)
+AxisType* CChartRY::SubGridAt(int axis)
 {
     if (axis == 0) {
-        m_XAxis.m_bShowAxis = show;
-    } else if (axis == 1) {
-        m_YAxis.m_bShowAxis = show;
+        return &m_XSubGrid;
+    }
+    if (axis == 1) {
+        return &m_YSubGrid;
+    }
+    return nullptr;
+}
+
+void CChartRY::SetShowAxis(int show, int axis)
+{
+    if (AxisType* a = AxisAt(axis)) {
+        a->m_bShowAxis = show;
     }
 }
 
 void CChartRY::SetShowGrid(bool show, int axis)
 {
-    if (axis == 0) {
-        m_XAxis.m_bShowGrid = show ? 1 : 0;
-    } else if (axis == 1) {
-        m_YAxis.m_bShowGrid = show ? 1 : 0;
+    if (AxisType* a = AxisAt(axis)) {
+        a->m_bShowGrid = show ? 1 : 0;
     }
 }
 
 void CChartRY::SetShowSubGrid(bool show, int axis)
 {
-    if (axis == 0) {
-        m_XSubGrid.m_bShowGrid = show ? 1 : 0;
-    } else if (axis == 1) {
-        m_YSubGrid.m_bShowGrid = show ? 1 : 0;
+    if (AxisType* a = SubGridAt(axis)) {
+        a->m_bShowGrid = show ? 1 : 0;
     }
 }
 
@@ -322,19 +327,15 @@ void CChartRY::ReplacePen(CPen& pen, unsigned long colorIndex, int style)
 
 void CChartRY::SetGridPen(unsigned long colorIndex, int style, int axis)
 {
-    if (axis == 0) {
-        ReplacePen(m_XAxis.m_GridPen, colorIndex, style);
-    } else if (axis == 1) {
-        ReplacePen(m_YAxis.m_GridPen, colorIndex, style);
+    if (AxisType* a = AxisAt(axis)) {
+        ReplacePen(a->m_GridPen, colorIndex, style);
     }
 }
 
 void CChartRY::SetAxisSubPen(unsigned long colorIndex, int style, int axis)
 {
-    if (axis == 0) {
-        ReplacePen(m_XSubGrid.m_GridPen, colorIndex, style);
-    } else if (axis == 1) {
-        ReplacePen(m_YSubGrid.m_GridPen, colorIndex, style);
+    if (AxisType* a = SubGridAt(axis)) {
+        ReplacePen(a->m_GridPen, colorIndex, style);
     }
 }
 
@@ -347,10 +348,8 @@ void CChartRY::Set2ndAxisPen(unsigned long colorIndex, int style, int selector)
 
 void CChartRY::SetAxisSubGridNum(int count, int axis)
 {
-    if (axis == 0) {
-        m_XSubGrid.m_nGridNum = count;
-    } else if (axis == 1) {
-        m_YSubGrid.m_nGridNum = count;
+    if (AxisType* a = SubGridAt(axis)) {
+        a->m_nGridNum = count;
     }
 }
 

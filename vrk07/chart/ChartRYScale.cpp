@@ -84,7 +84,7 @@ void CChartRY::FiniteRange(const CDoubleArray& array, double& min, double& max)
 
 bool CChartRY::CollectDataRange(int axis, double& min, double& max)
 {
-    if ((axis != 0 && axis != 1) || m_Series.GetSize() == 0) {
+    if (AxisAt(axis) == nullptr || m_Series.GetSize() == 0) {
         return false;
     }
     for (int i = 0; i < m_Series.GetSize(); ++i) {
@@ -417,12 +417,9 @@ void CChartRY::GetRange(int axis, DWORD flags, double& min, double& max)
         DataRange(axis, min, max);
         return;
     }
-    if (axis == 0) {
-        min = GetXMin();
-        max = GetXMax();
-    } else if (axis == 1) {
-        min = GetYMin();
-        max = GetYMax();
+    if (AxisType* a = AxisAt(axis)) {
+        min = a->m_dMin;
+        max = a->m_dMax;
     }
 }
 
@@ -433,13 +430,9 @@ void CChartRY::GetRangeFromData(int axis, double& min, double& max)
 
 int CChartRY::GetGridNum(int axis)
 {
-    if (axis == 0) {
-        return m_XAxis.m_nGridNum;
-    }
-    if (axis == 1) {
-        return m_YAxis.m_nGridNum;
-    }
-    return axis;
+    // Any other selector comes back as it was given.
+    const AxisType* a = AxisAt(axis);
+    return a != nullptr ? a->m_nGridNum : axis;
 }
 
 void CChartRY::SetTickPercent(double percent)
