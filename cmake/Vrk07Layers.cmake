@@ -172,7 +172,9 @@ function(vrk07_install)
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/vrk07/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vrk07
-    FILES_MATCHING PATTERN "*.h")
+    FILES_MATCHING PATTERN "*.h"
+    # The engine's own machinery is not part of the interface.
+    PATTERN "detail" EXCLUDE)
   install(EXPORT vrk07Targets NAMESPACE vrk07:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/vrk07)
   configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/vrk07Config.cmake.in
     ${PROJECT_BINARY_DIR}/vrk07Config.cmake

@@ -1,6 +1,7 @@
 // Every public class of the library, for hosts that want them all at once.
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/Archive.h>
 #include <vrk07/platform/core/Array.h>
 #include <vrk07/platform/core/DWordArray.h>
@@ -28,23 +29,14 @@
 #include <vrk07/platform/gdi/ClientDC.h>
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/DCSaver.h>
-#include <vrk07/platform/gdi/DeviceContext.h>
 #include <vrk07/platform/gdi/Font.h>
-#include <vrk07/platform/gdi/FontEngine.h>
 #include <vrk07/platform/gdi/GdiApi.h>
 #include <vrk07/platform/gdi/GdiObject.h>
-#include <vrk07/platform/gdi/GdiRecord.h>
 #include <vrk07/platform/gdi/GdiTypes.h>
-#include <vrk07/platform/gdi/Geometry.h>
-#include <vrk07/platform/gdi/ImageSurface.h>
 #include <vrk07/platform/gdi/PaintDC.h>
 #include <vrk07/platform/gdi/Pen.h>
-#include <vrk07/platform/gdi/RecordingSurface.h>
-#include <vrk07/platform/gdi/Region.h>
 #include <vrk07/platform/gdi/Rgn.h>
-#include <vrk07/platform/gdi/Surface.h>
-#include <vrk07/platform/gdi/TextLayout.h>
-#include <vrk07/platform/gdi/VectorSurface.h>
+#include <vrk07/platform/gdi/SyntheticFonts.h>
 #include <vrk07/platform/gdi/WindowHooks.h>
 
 #include <vrk07/platform/ui/Edit.h>

@@ -2,7 +2,7 @@
 // image, beside a plain loop over the same labels, in the same run.
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/Font.h>
-#include <vrk07/platform/gdi/FontEngine.h>
+#include <vrk07/platform/gdi/detail/FontEngine.h>
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 //     chart_frame_demo [output-folder]      (default: the current folder)
 #include <vrk07/chart/Chart.h>
 #include <vrk07/platform/gdi/DC.h>
-#include <vrk07/platform/gdi/ImageSurface.h>
+#include <vrk07/platform/gdi/detail/ImageSurface.h>
 
 #include <cmath>
 #include <cstdio>

@@ -9,7 +9,7 @@
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/Font.h>
 #include <vrk07/platform/gdi/GdiApi.h>
-#include <vrk07/platform/gdi/ImageSurface.h>
+#include <vrk07/platform/gdi/detail/ImageSurface.h>
 #include <vrk07/platform/gdi/Pen.h>
 
 #include <cstdio>

@@ -11,7 +11,7 @@
 
 #include <vrk07/platform/display/HeadlessScreen.h>
 #include <vrk07/platform/display/Screen.h>
-#include <vrk07/platform/gdi/ImageSurface.h>
+#include <vrk07/platform/gdi/detail/ImageSurface.h>
 #include <vrk07/platform/ui/WindowManager.h>
 
 #include <cstdio>

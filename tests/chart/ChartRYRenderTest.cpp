@@ -8,7 +8,7 @@
 #include <vrk07/platform/core/testing/MessageBoxRecorder.h>
 #include <vrk07/platform/gdi/Brush.h>
 #include <vrk07/platform/gdi/GdiApi.h>
-#include <vrk07/platform/gdi/ImageSurface.h>
+#include <vrk07/platform/gdi/detail/ImageSurface.h>
 #include <vrk07/platform/gdi/Pen.h>
 
 #include <gtest/gtest.h>

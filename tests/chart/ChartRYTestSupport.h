@@ -6,8 +6,8 @@
 #include <vrk07/numeric/DoubleArray.h>
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/Font.h>
-#include <vrk07/platform/gdi/FontEngine.h>
-#include <vrk07/platform/gdi/RecordingSurface.h>
+#include <vrk07/platform/gdi/detail/FontEngine.h>
+#include <vrk07/platform/gdi/detail/RecordingSurface.h>
 
 #include <initializer_list>
 #include <string>

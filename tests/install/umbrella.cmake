@@ -1,23 +1,38 @@
-# Every public header must be reachable through <vrk07/vrk07.h>; a header
-# missing there is a class a host cannot find through the umbrella.
+# The public interface is what <vrk07/vrk07.h> reaches: every header outside
+# detail/ and testing/ must be listed there, and none of them may pull in an
+# internal header or a back end's headers, which an outside program does not
+# have.
 file(READ ${SOURCE_DIR}/vrk07/vrk07.h umbrella)
 file(GLOB_RECURSE headers RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/vrk07/*.h)
 set(missing "")
+set(leaking "")
 foreach(h IN LISTS headers)
-  if(h STREQUAL "vrk07/vrk07.h" OR h MATCHES "/testing/")
+  if(h STREQUAL "vrk07/vrk07.h" OR h MATCHES "/(testing|detail)/")
     continue()
   endif()
-  # Back-end headers (cairo, SDL) are deliberately left out of the umbrella.
-  file(STRINGS ${SOURCE_DIR}/${h} backend REGEX "#include <(cairo|SDL|fontconfig|ft2build|freetype)")
-  if(backend)
-    continue()
+  file(STRINGS ${SOURCE_DIR}/${h} bad
+       REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*/detail/|cairo|SDL|fontconfig|ft2build|freetype)")
+  if(bad)
+    list(APPEND leaking "${h}: ${bad}")
   endif()
   string(FIND "${umbrella}" "#include <${h}>" at)
   if(at EQUAL -1)
     list(APPEND missing ${h})
   endif()
 endforeach()
+file(STRINGS ${SOURCE_DIR}/vrk07/vrk07.h listed REGEX "#include <[^>]*/(detail|testing)/")
+if(listed)
+  list(APPEND leaking "vrk07/vrk07.h: ${listed}")
+endif()
+set(msg "")
 if(missing)
   string(REPLACE ";" "\n  " missing "${missing}")
-  message(FATAL_ERROR "not included by vrk07/vrk07.h:\n  ${missing}")
+  string(APPEND msg "not included by vrk07/vrk07.h:\n  ${missing}\n")
+endif()
+if(leaking)
+  string(REPLACE ";" "\n  " leaking "${leaking}")
+  string(APPEND msg "public headers that include internal or back-end headers:\n  ${leaking}\n")
+endif()
+if(msg)
+  message(FATAL_ERROR "${msg}")
 endif()

@@ -13,8 +13,8 @@
 #include <vrk07/platform/core/Exception.h>
 #include <vrk07/platform/core/MessageBox.h>
 #include <vrk07/platform/gdi/DC.h>
-#include <vrk07/platform/gdi/DeviceContext.h>
-#include <vrk07/platform/gdi/ImageSurface.h>
+#include <vrk07/platform/gdi/detail/DeviceContext.h>
+#include <vrk07/platform/gdi/detail/ImageSurface.h>
 
 #include <cmath>
 #include <cstdint>

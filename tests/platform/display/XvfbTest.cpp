@@ -2,7 +2,7 @@
 // xdotool: a click into the edit control, typed text, two presses on the view's down arrow,
 // Ctrl+Q. Skipped, with the reason, where Xvfb, xdotool or the program is missing or the
 // server cannot start.
-#include <vrk07/platform/gdi/ImageSurface.h>
+#include <vrk07/platform/gdi/detail/ImageSurface.h>
 
 #include <gtest/gtest.h>
 

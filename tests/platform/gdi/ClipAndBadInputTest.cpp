@@ -5,7 +5,7 @@
 #include <vrk07/platform/gdi/Brush.h>
 #include <vrk07/platform/gdi/GdiApi.h>
 #include <vrk07/platform/gdi/Pen.h>
-#include <vrk07/platform/gdi/Region.h>
+#include <vrk07/platform/gdi/detail/Region.h>
 #include <vrk07/platform/gdi/Rgn.h>
 
 #include <climits>

@@ -4,9 +4,9 @@
 #include "GdiTestImage.h"
 
 #include <vrk07/platform/gdi/Brush.h>
-#include <vrk07/platform/gdi/DeviceContext.h>
+#include <vrk07/platform/gdi/detail/DeviceContext.h>
 #include <vrk07/platform/gdi/Pen.h>
-#include <vrk07/platform/gdi/Region.h>
+#include <vrk07/platform/gdi/detail/Region.h>
 
 #include <climits>
 

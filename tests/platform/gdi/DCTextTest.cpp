@@ -3,10 +3,10 @@
 #include <vrk07/platform/gdi/DC.h>
 
 #include <vrk07/platform/gdi/Font.h>
-#include <vrk07/platform/gdi/FontEngine.h>
+#include <vrk07/platform/gdi/detail/FontEngine.h>
 #include <vrk07/platform/gdi/GdiApi.h>
-#include <vrk07/platform/gdi/ImageSurface.h>
-#include <vrk07/platform/gdi/RecordingSurface.h>
+#include <vrk07/platform/gdi/detail/ImageSurface.h>
+#include <vrk07/platform/gdi/detail/RecordingSurface.h>
 
 #include <gtest/gtest.h>
 

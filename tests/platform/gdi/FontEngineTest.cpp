@@ -1,4 +1,4 @@
-#include <vrk07/platform/gdi/FontEngine.h>
+#include <vrk07/platform/gdi/detail/FontEngine.h>
 
 #include <cairo.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <vrk07/platform/gdi/DC.h>
-#include <vrk07/platform/gdi/ImageSurface.h>
+#include <vrk07/platform/gdi/detail/ImageSurface.h>
 
 #include <gtest/gtest.h>
 

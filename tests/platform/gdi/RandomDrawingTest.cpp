@@ -6,7 +6,7 @@
 #include <vrk07/platform/gdi/Bitmap.h>
 #include <vrk07/platform/gdi/Brush.h>
 #include <vrk07/platform/gdi/Font.h>
-#include <vrk07/platform/gdi/FontEngine.h>
+#include <vrk07/platform/gdi/detail/FontEngine.h>
 #include <vrk07/platform/gdi/Pen.h>
 
 #include <climits>

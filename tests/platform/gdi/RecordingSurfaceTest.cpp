@@ -1,8 +1,8 @@
-#include <vrk07/platform/gdi/RecordingSurface.h>
+#include <vrk07/platform/gdi/detail/RecordingSurface.h>
 
-#include <vrk07/platform/gdi/FontEngine.h>
-#include <vrk07/platform/gdi/ImageSurface.h>
-#include <vrk07/platform/gdi/Region.h>
+#include <vrk07/platform/gdi/detail/FontEngine.h>
+#include <vrk07/platform/gdi/detail/ImageSurface.h>
+#include <vrk07/platform/gdi/detail/Region.h>
 
 #include <gtest/gtest.h>
 

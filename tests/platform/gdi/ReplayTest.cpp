@@ -5,10 +5,10 @@
 #include <vrk07/platform/gdi/Brush.h>
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/Font.h>
-#include <vrk07/platform/gdi/FontEngine.h>
-#include <vrk07/platform/gdi/ImageSurface.h>
+#include <vrk07/platform/gdi/detail/FontEngine.h>
+#include <vrk07/platform/gdi/detail/ImageSurface.h>
 #include <vrk07/platform/gdi/Pen.h>
-#include <vrk07/platform/gdi/RecordingSurface.h>
+#include <vrk07/platform/gdi/detail/RecordingSurface.h>
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 
 #include <vrk07/platform/gdi/Bitmap.h>
 #include <vrk07/platform/gdi/GdiApi.h>
-#include <vrk07/platform/gdi/ImageSurface.h>
-#include <vrk07/platform/gdi/RecordingSurface.h>
+#include <vrk07/platform/gdi/detail/ImageSurface.h>
+#include <vrk07/platform/gdi/detail/RecordingSurface.h>
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include <vrk07/platform/gdi/TextLayout.h>
+#include <vrk07/platform/gdi/detail/TextLayout.h>
 
 #include <vrk07/platform/gdi/GdiTypes.h>
 

@@ -1,12 +1,12 @@
-#include <vrk07/platform/gdi/VectorSurface.h>
+#include <vrk07/platform/gdi/detail/VectorSurface.h>
 
 #include <vrk07/platform/gdi/Bitmap.h>
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/Font.h>
 
-#include <vrk07/platform/gdi/FontEngine.h>
-#include <vrk07/platform/gdi/ImageSurface.h>
-#include <vrk07/platform/gdi/Region.h>
+#include <vrk07/platform/gdi/detail/FontEngine.h>
+#include <vrk07/platform/gdi/detail/ImageSurface.h>
+#include <vrk07/platform/gdi/detail/Region.h>
 
 #include <gtest/gtest.h>
 

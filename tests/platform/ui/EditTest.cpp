@@ -3,7 +3,7 @@
 #include "UiTesting.h"
 
 #include <vrk07/platform/gdi/ClientDC.h>
-#include <vrk07/platform/gdi/FontEngine.h>
+#include <vrk07/platform/gdi/detail/FontEngine.h>
 #include <vrk07/platform/gdi/GdiApi.h>
 #include <vrk07/platform/ui/Edit.h>
 #include <vrk07/platform/ui/FrameWnd.h>

@@ -2,7 +2,7 @@
 // fixture that checks every test leaves no window behind.
 #pragma once
 
-#include <vrk07/platform/gdi/ImageSurface.h>
+#include <vrk07/platform/gdi/detail/ImageSurface.h>
 #include <vrk07/platform/ui/WindowManager.h>
 #include <vrk07/platform/ui/Wnd.h>
 

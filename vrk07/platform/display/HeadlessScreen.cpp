@@ -1,6 +1,6 @@
 #include <vrk07/platform/display/HeadlessScreen.h>
 
-#include <vrk07/platform/gdi/ImageSurface.h>
+#include <vrk07/platform/gdi/detail/ImageSurface.h>
 #include <vrk07/platform/ui/WindowManager.h>
 #include <vrk07/platform/ui/Wnd.h>
 

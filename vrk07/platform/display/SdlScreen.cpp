@@ -1,7 +1,7 @@
 // The only file that speaks SDL.
 #include <vrk07/platform/display/SdlScreen.h>
 
-#include <vrk07/platform/gdi/ImageSurface.h>
+#include <vrk07/platform/gdi/detail/ImageSurface.h>
 #include <vrk07/platform/ui/WindowManager.h>
 
 #include <SDL.h>

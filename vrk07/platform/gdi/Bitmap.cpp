@@ -1,8 +1,8 @@
 #include <vrk07/platform/gdi/Bitmap.h>
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/GdiApi.h>
-#include <vrk07/platform/gdi/GdiRecord.h>
-#include <vrk07/platform/gdi/ImageSurface.h>
+#include <vrk07/platform/gdi/detail/GdiRecord.h>
+#include <vrk07/platform/gdi/detail/ImageSurface.h>
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
-#include <vrk07/platform/gdi/CairoPaint.h>
-#include <vrk07/platform/gdi/Geometry.h>
-#include <vrk07/platform/gdi/ImageSurface.h>
-#include <vrk07/platform/gdi/Region.h>
+#include <vrk07/platform/gdi/detail/CairoPaint.h>
+#include <vrk07/platform/gdi/detail/Geometry.h>
+#include <vrk07/platform/gdi/detail/ImageSurface.h>
+#include <vrk07/platform/gdi/detail/Region.h>
 
 #include <algorithm>
 #include <cmath>

@@ -6,12 +6,12 @@
 #include <vrk07/platform/gdi/Bitmap.h>
 #include <vrk07/platform/gdi/Brush.h>
 #include <vrk07/platform/gdi/DC.h>
-#include <vrk07/platform/gdi/DeviceContext.h>
+#include <vrk07/platform/gdi/detail/DeviceContext.h>
 #include <vrk07/platform/gdi/Font.h>
 #include <vrk07/platform/gdi/GdiApi.h>
-#include <vrk07/platform/gdi/GdiRecord.h>
-#include <vrk07/platform/gdi/Geometry.h>
-#include <vrk07/platform/gdi/ImageSurface.h>
+#include <vrk07/platform/gdi/detail/GdiRecord.h>
+#include <vrk07/platform/gdi/detail/Geometry.h>
+#include <vrk07/platform/gdi/detail/ImageSurface.h>
 #include <vrk07/platform/gdi/Pen.h>
 #include <vrk07/platform/gdi/Rgn.h>
 

@@ -1,8 +1,8 @@
 // The host's one-call contexts on vector and recording surfaces.
 #include <vrk07/platform/gdi/DC.h>
 
-#include <vrk07/platform/gdi/RecordingSurface.h>
-#include <vrk07/platform/gdi/VectorSurface.h>
+#include <vrk07/platform/gdi/detail/RecordingSurface.h>
+#include <vrk07/platform/gdi/detail/VectorSurface.h>
 
 BOOL CDC::CreatePdfDC(LPCTSTR lpszPath, int cx, int cy, int dpi)
 {

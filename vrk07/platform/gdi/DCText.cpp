@@ -18,12 +18,12 @@
 // the escapement).
 #include <vrk07/platform/gdi/DC.h>
 
-#include <vrk07/platform/gdi/DeviceContext.h>
-#include <vrk07/platform/gdi/FontEngine.h>
+#include <vrk07/platform/gdi/detail/DeviceContext.h>
+#include <vrk07/platform/gdi/detail/FontEngine.h>
 #include <vrk07/platform/gdi/GdiApi.h>
-#include <vrk07/platform/gdi/Region.h>
-#include <vrk07/platform/gdi/Surface.h>
-#include <vrk07/platform/gdi/TextLayout.h>
+#include <vrk07/platform/gdi/detail/Region.h>
+#include <vrk07/platform/gdi/detail/Surface.h>
+#include <vrk07/platform/gdi/detail/TextLayout.h>
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include <vrk07/platform/gdi/DC.h>
-#include <vrk07/platform/gdi/DeviceContext.h>
-#include <vrk07/platform/gdi/ImageSurface.h>
+#include <vrk07/platform/gdi/detail/DeviceContext.h>
+#include <vrk07/platform/gdi/detail/ImageSurface.h>
 
 #include <algorithm>
 #include <cmath>

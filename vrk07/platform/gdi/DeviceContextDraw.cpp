@@ -1,10 +1,10 @@
 // The drawing members of DeviceContext: logical coordinates in, device
 // primitives out. Everything far outside the surface is clipped here against
 // the guard of +-kDeviceLimit in double arithmetic before any surface sees it.
-#include <vrk07/platform/gdi/CairoPaint.h>
-#include <vrk07/platform/gdi/DeviceContext.h>
-#include <vrk07/platform/gdi/Geometry.h>
-#include <vrk07/platform/gdi/ImageSurface.h>
+#include <vrk07/platform/gdi/detail/CairoPaint.h>
+#include <vrk07/platform/gdi/detail/DeviceContext.h>
+#include <vrk07/platform/gdi/detail/Geometry.h>
+#include <vrk07/platform/gdi/detail/ImageSurface.h>
 
 #include <algorithm>
 #include <cmath>

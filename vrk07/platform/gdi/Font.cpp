@@ -1,6 +1,6 @@
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/Font.h>
-#include <vrk07/platform/gdi/GdiRecord.h>
+#include <vrk07/platform/gdi/detail/GdiRecord.h>
 
 #include <cstdlib>
 #include <cstring>

@@ -1,9 +1,9 @@
 #include <vrk07/platform/gdi/Brush.h>
-#include <vrk07/platform/gdi/DeviceContext.h>
+#include <vrk07/platform/gdi/detail/DeviceContext.h>
 #include <vrk07/platform/gdi/Font.h>
 #include <vrk07/platform/gdi/GdiApi.h>
 #include <vrk07/platform/gdi/GdiObject.h>
-#include <vrk07/platform/gdi/GdiRecord.h>
+#include <vrk07/platform/gdi/detail/GdiRecord.h>
 #include <vrk07/platform/gdi/Pen.h>
 
 #include <cstring>

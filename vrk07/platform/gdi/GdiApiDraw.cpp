@@ -3,10 +3,10 @@
 #include <vrk07/platform/gdi/Bitmap.h>
 #include <vrk07/platform/gdi/Brush.h>
 #include <vrk07/platform/gdi/DC.h>
-#include <vrk07/platform/gdi/DeviceContext.h>
+#include <vrk07/platform/gdi/detail/DeviceContext.h>
 #include <vrk07/platform/gdi/Font.h>
 #include <vrk07/platform/gdi/GdiApi.h>
-#include <vrk07/platform/gdi/GdiRecord.h>
+#include <vrk07/platform/gdi/detail/GdiRecord.h>
 #include <vrk07/platform/gdi/Rgn.h>
 
 using vrk::gdi::DeviceContext;

@@ -2,8 +2,8 @@
 #include <vrk07/platform/gdi/Brush.h>
 #include <vrk07/platform/gdi/Font.h>
 #include <vrk07/platform/gdi/GdiObject.h>
-#include <vrk07/platform/gdi/GdiRecord.h>
-#include <vrk07/platform/gdi/ImageSurface.h>
+#include <vrk07/platform/gdi/detail/GdiRecord.h>
+#include <vrk07/platform/gdi/detail/ImageSurface.h>
 #include <vrk07/platform/gdi/Pen.h>
 #include <vrk07/platform/gdi/Rgn.h>
 

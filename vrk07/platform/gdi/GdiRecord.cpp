@@ -1,6 +1,6 @@
 #include <vrk07/platform/gdi/GdiObject.h>
-#include <vrk07/platform/gdi/GdiRecord.h>
-#include <vrk07/platform/gdi/ImageSurface.h>
+#include <vrk07/platform/gdi/detail/GdiRecord.h>
+#include <vrk07/platform/gdi/detail/ImageSurface.h>
 
 #include <unordered_set>
 

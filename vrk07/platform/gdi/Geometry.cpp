@@ -1,4 +1,4 @@
-#include <vrk07/platform/gdi/Geometry.h>
+#include <vrk07/platform/gdi/detail/Geometry.h>
 
 namespace vrk::gdi {
 

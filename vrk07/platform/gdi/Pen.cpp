@@ -1,4 +1,4 @@
-#include <vrk07/platform/gdi/GdiRecord.h>
+#include <vrk07/platform/gdi/detail/GdiRecord.h>
 #include <vrk07/platform/gdi/Pen.h>
 
 using vrk::gdi::GdiRecord;

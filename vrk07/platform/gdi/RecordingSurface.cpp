@@ -1,4 +1,4 @@
-#include <vrk07/platform/gdi/RecordingSurface.h>
+#include <vrk07/platform/gdi/detail/RecordingSurface.h>
 
 #include <algorithm>
 #include <cstdlib>

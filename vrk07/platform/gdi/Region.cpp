@@ -1,5 +1,5 @@
 #include <vrk07/platform/gdi/GdiTypes.h>
-#include <vrk07/platform/gdi/Region.h>
+#include <vrk07/platform/gdi/detail/Region.h>
 
 #include <algorithm>
 #include <atomic>

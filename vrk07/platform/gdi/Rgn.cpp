@@ -1,5 +1,5 @@
-#include <vrk07/platform/gdi/GdiRecord.h>
-#include <vrk07/platform/gdi/Region.h>
+#include <vrk07/platform/gdi/detail/GdiRecord.h>
+#include <vrk07/platform/gdi/detail/Region.h>
 #include <vrk07/platform/gdi/Rgn.h>
 
 #include <utility>

@@ -1,10 +1,10 @@
-#include <vrk07/platform/gdi/VectorSurface.h>
+#include <vrk07/platform/gdi/detail/VectorSurface.h>
 
-#include <vrk07/platform/gdi/CairoPaint.h>
-#include <vrk07/platform/gdi/FontEngine.h>
-#include <vrk07/platform/gdi/Geometry.h>
-#include <vrk07/platform/gdi/ImageSurface.h>
-#include <vrk07/platform/gdi/Region.h>
+#include <vrk07/platform/gdi/detail/CairoPaint.h>
+#include <vrk07/platform/gdi/detail/FontEngine.h>
+#include <vrk07/platform/gdi/detail/Geometry.h>
+#include <vrk07/platform/gdi/detail/ImageSurface.h>
+#include <vrk07/platform/gdi/detail/Region.h>
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>

@@ -1,5 +1,5 @@
-#include <vrk07/platform/gdi/DeviceContext.h>
-#include <vrk07/platform/gdi/ImageSurface.h>
+#include <vrk07/platform/gdi/detail/DeviceContext.h>
+#include <vrk07/platform/gdi/detail/ImageSurface.h>
 #include <vrk07/platform/gdi/WindowHooks.h>
 
 namespace vrk::gdi {

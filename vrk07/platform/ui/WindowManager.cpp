@@ -2,7 +2,7 @@
 // window classes and the screen.
 #include <vrk07/platform/ui/WindowManager.h>
 
-#include <vrk07/platform/gdi/ImageSurface.h>
+#include <vrk07/platform/gdi/detail/ImageSurface.h>
 #include <vrk07/platform/ui/Wnd.h>
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/GdiObject.h>
-#include <vrk07/platform/gdi/ImageSurface.h>
+#include <vrk07/platform/gdi/detail/ImageSurface.h>
 #include <vrk07/platform/ui/Wnd.h>
 
 #include <algorithm>

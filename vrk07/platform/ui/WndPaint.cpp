@@ -2,9 +2,9 @@
 // EndPaint, background erasing, and the frame (border and scroll bars) of a window.
 #include <vrk07/platform/gdi/Brush.h>
 #include <vrk07/platform/gdi/DC.h>
-#include <vrk07/platform/gdi/DeviceContext.h>
+#include <vrk07/platform/gdi/detail/DeviceContext.h>
 #include <vrk07/platform/gdi/GdiApi.h>
-#include <vrk07/platform/gdi/ImageSurface.h>
+#include <vrk07/platform/gdi/detail/ImageSurface.h>
 #include <vrk07/platform/gdi/Pen.h>
 #include <vrk07/platform/gdi/WindowHooks.h>
 #include <vrk07/platform/ui/WindowManager.h>

@@ -9,7 +9,7 @@
 
 #include <vrk07/platform/core/Types.h>
 #include <vrk07/platform/gdi/GdiTypes.h>
-#include <vrk07/platform/gdi/Region.h>
+#include <vrk07/platform/gdi/detail/Region.h>
 
 #include <cstdint>
 #include <memory>

@@ -29,7 +29,7 @@
 #pragma once
 
 #include <vrk07/platform/core/Types.h>
-#include <vrk07/platform/gdi/FontEngine.h>
+#include <vrk07/platform/gdi/detail/FontEngine.h>
 
 #include <string>
 #include <string_view>

@@ -15,7 +15,7 @@
 // operations other than copying fall back to copying for pens and brushes).
 #pragma once
 
-#include <vrk07/platform/gdi/Surface.h>
+#include <vrk07/platform/gdi/detail/Surface.h>
 
 // Cairo's own declaration, so that this header needs no cairo headers.
 typedef struct _cairo_surface cairo_surface_t;

@@ -24,7 +24,7 @@
 // is kept in Status() and reported by EndDoc as a failure (SP_ERROR, -1).
 #pragma once
 
-#include <vrk07/platform/gdi/Surface.h>
+#include <vrk07/platform/gdi/detail/Surface.h>
 
 #include <memory>
 #include <string>

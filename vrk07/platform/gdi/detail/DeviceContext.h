@@ -23,9 +23,9 @@
 
 #include <vrk07/platform/core/Rect.h>
 #include <vrk07/platform/core/Types.h>
-#include <vrk07/platform/gdi/GdiRecord.h>
-#include <vrk07/platform/gdi/Region.h>
-#include <vrk07/platform/gdi/Surface.h>
+#include <vrk07/platform/gdi/detail/GdiRecord.h>
+#include <vrk07/platform/gdi/detail/Region.h>
+#include <vrk07/platform/gdi/detail/Surface.h>
 
 #include <cstdint>
 #include <memory>

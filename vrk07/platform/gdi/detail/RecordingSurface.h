@@ -15,9 +15,9 @@
 // straight onto the recording when the host sets the CDC's m_bPrinting.
 #pragma once
 
-#include <vrk07/platform/gdi/FontEngine.h>
-#include <vrk07/platform/gdi/Region.h>
-#include <vrk07/platform/gdi/Surface.h>
+#include <vrk07/platform/gdi/detail/FontEngine.h>
+#include <vrk07/platform/gdi/detail/Region.h>
+#include <vrk07/platform/gdi/detail/Surface.h>
 
 #include <string>
 #include <vector>

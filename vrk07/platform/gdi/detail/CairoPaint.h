@@ -2,8 +2,8 @@
 // SVG), so that every output draws the same shapes, dashes and brushes.
 #pragma once
 
-#include <vrk07/platform/gdi/Geometry.h>
-#include <vrk07/platform/gdi/Surface.h>
+#include <vrk07/platform/gdi/detail/Geometry.h>
+#include <vrk07/platform/gdi/detail/Surface.h>
 
 #include <cairo.h>
 

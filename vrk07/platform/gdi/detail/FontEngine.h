@@ -31,6 +31,8 @@
 // point, and malformed bytes count as U+FFFD.
 #pragma once
 
+#include <vrk07/platform/gdi/SyntheticFonts.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,14 +43,6 @@
 typedef struct _cairo cairo_t;
 
 namespace vrk::gdi {
-
-// The face name that always selects the synthetic engine.
-inline constexpr const char* kSyntheticFaceName = "VRK Synthetic";
-
-// Switches every font to the synthetic engine (tests, reproducible output).
-// Fonts resolved before the switch keep their engine.
-void UseSyntheticFonts(bool on);
-bool UsingSyntheticFonts();
 
 // A font request in device pixels; the fields follow LOGFONT.
 struct FontRequest
