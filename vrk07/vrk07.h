@@ -73,3 +73,5 @@
 #include <vrk07/chart/ScaleType.h>
 #include <vrk07/chart/TitleType.h>
 #include <vrk07/chart/WindowType.h>
+
+#include <vrk07/table/TableGrids.h>

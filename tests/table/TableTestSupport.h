@@ -6,8 +6,8 @@
 
 #include <vrk07/platform/core/Point.h>
 #include <vrk07/platform/gdi/DC.h>
-#include <vrk07/platform/gdi/FontEngine.h>
-#include <vrk07/platform/gdi/RecordingSurface.h>
+#include <vrk07/platform/gdi/SyntheticFonts.h>
+#include <vrk07/platform/gdi/detail/RecordingSurface.h>
 
 #include <string>
 #include <vector>

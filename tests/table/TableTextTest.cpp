@@ -225,10 +225,9 @@ TEST(TableTextExport, FixedWidthByteForByte)
 {
     const std::vector<std::vector<const char*>> grid = {{"1", "22"}, {"333", "4"}};
     const auto text = [&](int r, int c) { return Cell(grid, r, c); };
-    EXPECT_EQ(vrk::table::FixedWidthText("T", 2, 2, text).str(),
-              "    T\r\n"
-              "    1   22\r\n"
-              "  333    4\r\n");
+    EXPECT_EQ(vrk::table::FixedWidthText("T", 2, 2, text).str(), "    T\r\n"
+                                                                 "    1   22\r\n"
+                                                                 "  333    4\r\n");
     // A title wider than the table stands as it is; markup stays as stored.
     const std::vector<std::vector<const char*>> units = {{"m^2"}};
     EXPECT_EQ(vrk::table::FixedWidthText("Section areas", 1, 1,
