@@ -333,7 +333,7 @@ bool Render(const std::string& folder, const char* name, const std::function<voi
     }
     {
         CDC dc;
-        ok = ok && dc.CreatePdfDC((base + ".pdf").c_str(), kWidth, kHeight);
+        ok = ok && dc.CreatePdfDC((base + ".pdf").c_str(), kWidth, kHeight, 96);
         if (ok) {
             dc.StartDoc(name);
             dc.StartPage();

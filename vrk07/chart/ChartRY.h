@@ -171,4 +171,12 @@ private:
     // Draws that reduced line; false (nothing drawn) when X runs both ways.
     bool DrawReducedSerial(CDataSerial* pSerial, int count);
     void DrawLegendRows(bool bPattern);
+    // Markers: the largest cell side in device pixels (the plot's larger side), a side
+    // bounded by it, whether the context is a document without pixels, and the markers
+    // drawn there as shapes.
+    int PlotCellLimit();
+    static int BoundCell(int pixels, int limit);
+    bool IsVectorTarget();
+    void DrawVectorMarkers(CArray<CPoint, CPoint>& points, int first, int last, CRect cell,
+                           LOGPEN* pPen, unsigned int style, int bTransparent, COLORREF color);
 };

@@ -1,4 +1,4 @@
-// CChartRY: the per-pixel-column reduction of long thin lines on images.
+// CChartRY: the per-device-column reduction of long thin lines on images and documents.
 //
 // A thin solid line with far more points than the plot has pixel columns paints, in
 // each column it passes, every pixel between the lowest and the highest point it
@@ -14,7 +14,6 @@
 #include <vrk07/platform/core/MessageBox.h>
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/detail/DeviceContext.h>
-#include <vrk07/platform/gdi/detail/ImageSurface.h>
 
 #include <cmath>
 #include <cstdint>
@@ -358,18 +357,26 @@ bool CChartRY::ReducedLineApplies(CDataSerial* pSerial, int count)
         pattern.m_LinePen.lopnStyle != PS_SOLID || (pattern.m_nSmoothIndex != 0 && count >= 4)) {
         return false;
     }
-    // Pixels are only known for an aliased image drawn with plain copying pens, measured
-    // and drawn by the same context.
-    vrk::gdi::ImageSurface* pImage = m_pDC->GetImageSurface();
-    if (pImage == nullptr || pImage->GetAntialias() || m_pDC->m_hDC != m_pDC->m_hAttribDC ||
-        m_pDC->GetROP2() != R2_COPYPEN) {
+    // The line must be measured and drawn by the same context with a plain copying pen.
+    // On images (aliased or smoothed) a column is a pixel. Documents (PDF, SVG) place
+    // every point on whole device units, so all the points of one device column lie on
+    // one vertical: the first, lowest, highest and last of them outline exactly what all
+    // of them do, at any zoom. A recording keeps every point, as asked.
+    if (m_pDC->m_hDC != m_pDC->m_hAttribDC || m_pDC->GetROP2() != R2_COPYPEN) {
+        return false;
+    }
+    const bool image = m_pDC->GetImageSurface() != nullptr;
+    const bool document = (m_pDC->GetDeviceCaps(RASTERCAPS) & RC_STRETCHBLT) == 0 &&
+                          m_pDC->GetDeviceCaps(TECHNOLOGY) != DT_METAFILE;
+    if (!image && !document) {
         return false;
     }
     CRect plot = m_PlotWnd.m_Rect;
     m_pDC->LPtoDP(&plot);
     std::int64_t columns = std::llabs(static_cast<std::int64_t>(plot.right) - plot.left) + 1;
-    if (columns > pImage->Width()) {
-        columns = pImage->Width();
+    const int width = m_pDC->GetDeviceCaps(HORZRES);
+    if (width > 0 && columns > width) {
+        columns = width;
     }
     return count > 4 * columns;
 }

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -418,8 +419,11 @@ void CChartRY::MarkLogEx(CArray<CPoint, CPoint>& points, LOGPEN* pPen, unsigned 
     if (n < 3) {
         bMarkAll = 1;
     }
-    const int w = MulDiv(size.cx, PixelsPerInch(m_pDC, LOGPIXELSX), 72);
-    const int h = MulDiv(size.cy, PixelsPerInch(m_pDC, LOGPIXELSY), 72);
+    // A marker cell larger than the plot shows nothing more, but its image would grow with
+    // the square of the size: both sides stay within the plot's larger side.
+    const int limit = PlotCellLimit();
+    const int w = BoundCell(MulDiv(size.cx, PixelsPerInch(m_pDC, LOGPIXELSX), 72), limit);
+    const int h = BoundCell(MulDiv(size.cy, PixelsPerInch(m_pDC, LOGPIXELSY), 72), limit);
     POINT cell[2] = {{0, 0}, {w, h}};
     m_pDC->DPtoLP(cell, 2);
     const int x0 = cell[0].x;
@@ -440,6 +444,15 @@ void CChartRY::MarkLogEx(CArray<CPoint, CPoint>& points, LOGPEN* pPen, unsigned 
     if (w <= 0 || h <= 0) {
         return;
     }
+    const int ox = x0 - (x0 + x1) / 2;
+    const int oy = y0 - (y0 + y1) / 2;
+    const int first = bMarkAll != 0 ? 0 : 1;
+    const int last = bMarkAll != 0 ? n - 1 : n - 2;
+    if (IsVectorTarget()) {
+        DrawVectorMarkers(points, first, last, CRect(ox, oy, ox + x1 - x0, oy + y1 - y0), pPen,
+                          style, bTransparent, color);
+        return;
+    }
     CDC memDC;
     CBitmap bitmap;
     CreateMarker(&memDC, &bitmap, w, h, pPen, style, size, bTransparent, color);
@@ -453,10 +466,6 @@ void CChartRY::MarkLogEx(CArray<CPoint, CPoint>& points, LOGPEN* pPen, unsigned 
     // whole image, in every mode.
     memDC.SetMapMode(MM_TEXT);
 
-    const int ox = x0 - (x0 + x1) / 2;
-    const int oy = y0 - (y0 + y1) / 2;
-    const int first = bMarkAll != 0 ? 0 : 1;
-    const int last = bMarkAll != 0 ? n - 1 : n - 2;
     for (int i = first; i <= last; ++i) {
         const CPoint p = points[i];
         m_pDC->StretchBlt(p.x + ox, p.y + oy, x1 - x0, y1 - y0, &memDC, 0, 0, w, h, SRCAND);
@@ -464,6 +473,100 @@ void CChartRY::MarkLogEx(CArray<CPoint, CPoint>& points, LOGPEN* pPen, unsigned 
     memDC.SelectObject(pOldBitmap);
     memDC.DeleteDC();
     bitmap.DeleteObject();
+}
+
+int CChartRY::PlotCellLimit()
+{
+    CRect plot = m_PlotWnd.m_Rect;
+    m_pDC->LPtoDP(&plot);
+    const std::int64_t pw = std::llabs(static_cast<std::int64_t>(plot.right) - plot.left);
+    const std::int64_t ph = std::llabs(static_cast<std::int64_t>(plot.bottom) - plot.top);
+    const std::int64_t side = pw > ph ? pw : ph;
+    return static_cast<int>(side < 1 ? 1 : (side > INT32_MAX ? INT32_MAX : side));
+}
+
+int CChartRY::BoundCell(int pixels, int limit)
+{
+    return pixels > limit ? limit : pixels;
+}
+
+bool CChartRY::IsVectorTarget()
+{
+    // Documents (PDF, SVG) keep no pixels to combine a marker image with; a recording
+    // keeps the stamps themselves.
+    return (m_pDC->GetDeviceCaps(RASTERCAPS) & RC_STRETCHBLT) == 0 &&
+           m_pDC->GetDeviceCaps(TECHNOLOGY) != DT_METAFILE;
+}
+
+void CChartRY::DrawVectorMarkers(CArray<CPoint, CPoint>& points, int first, int last, CRect cell,
+                                 LOGPEN* pPen, unsigned int style, int bTransparent, COLORREF color)
+{
+    // The shapes the marker image holds, drawn at every point: the same outline pen (its
+    // width read in the chart's mapping mode as the image reads it), the fill or none; the
+    // image's background only lets the chart show through, so it is left out.
+    LOGPEN outline{PS_SOLID, {0, 0}, 0};
+    if (pPen != nullptr) {
+        outline = *pPen;
+    }
+    if (outline.lopnWidth.x > 1) {
+        CDC measure;
+        if (measure.CreateCompatibleDC(m_pDC)) {
+            measure.SetMapMode(m_pDC->GetMapMode());
+            CSize width(outline.lopnWidth.x, 0);
+            measure.LPtoDP(&width);
+            m_pDC->DPtoLP(&width);
+            outline.lopnWidth.x = std::abs(width.cx);
+            measure.DeleteDC();
+        }
+    }
+    CPen pen;
+    pen.CreatePenIndirect(&outline);
+    CPen* pOldPen = m_pDC->SelectObject(&pen);
+    CBrush fill;
+    CBrush* pOldBrush = nullptr;
+    if (bTransparent != 0) {
+        pOldBrush = static_cast<CBrush*>(m_pDC->SelectStockObject(NULL_BRUSH));
+    } else {
+        fill.CreateSolidBrush(color);
+        pOldBrush = m_pDC->SelectObject(&fill);
+    }
+
+    // Stamps on one device position look as one: each position is drawn once, and only
+    // the positions the clip lets show, so the output stays bounded by the surface.
+    CRect visible;
+    m_pDC->GetClipBox(&visible);
+    m_pDC->LPtoDP(&visible);
+    visible.NormalizeRect();
+    const std::int64_t vw = static_cast<std::int64_t>(visible.right) - visible.left + 1;
+    const std::int64_t vh = static_cast<std::int64_t>(visible.bottom) - visible.top + 1;
+    std::vector<bool> seen;
+    const bool dedupe = vw > 0 && vh > 0 && vw * vh <= (std::int64_t{1} << 28);
+    if (dedupe) {
+        seen.assign(static_cast<size_t>(vw * vh), false);
+    }
+    for (int i = first; i <= last; ++i) {
+        const CPoint p = points[i];
+        if (dedupe) {
+            CPoint d = p;
+            m_pDC->LPtoDP(&d);
+            const std::int64_t dx = static_cast<std::int64_t>(d.x) - visible.left;
+            const std::int64_t dy = static_cast<std::int64_t>(d.y) - visible.top;
+            if (dx < 0 || dy < 0 || dx >= vw || dy >= vh) {
+                continue;
+            }
+            const size_t at = static_cast<size_t>(dy * vw + dx);
+            if (seen[at]) {
+                continue;
+            }
+            seen[at] = true;
+        }
+        CRect at(p.x + cell.left, p.y + cell.top, p.x + cell.right, p.y + cell.bottom);
+        DrawMarker(m_pDC, at, style);
+    }
+    m_pDC->SelectObject(pOldPen);
+    m_pDC->SelectObject(pOldBrush);
+    pen.DeleteObject();
+    fill.DeleteObject();
 }
 
 void CChartRY::CreateMarker(CDC* pMemDC, CBitmap* pBitmap, int width, int height, LOGPEN* pPen,

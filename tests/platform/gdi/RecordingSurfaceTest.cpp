@@ -373,3 +373,38 @@ TEST(RecordingSurface, BlitSourcesAreCopiedWithoutTheirSurroundings)
     ImageSurface out2(100, 100);
     far.Replay(out2);
 }
+
+TEST(RecordingSurface, EqualBlitSourcesShareOneCopy)
+{
+    ImageSurface stamp(8, 8);
+    stamp.Fill(0xFF0000); // blue
+    stamp.MarkDirty();
+    PixelView v;
+    stamp.GetPixels(v);
+    RecordingSurface rec(100, 100);
+    BlitRequest q;
+    q.source = &v;
+    q.cx = q.cy = q.cxSrc = q.cySrc = 8;
+    q.rop = SRCAND;
+    for (int i = 0; i < 3; ++i) {
+        q.x = 10 * i;
+        rec.Blit(q, DrawInfo{});
+    }
+    // The stamp changes: the next blit records what it reads now, the earlier ones keep theirs.
+    stamp.Row(3)[3] = 0x00FF0000; // red, as the pixels hold it
+    stamp.MarkDirty();
+    stamp.GetPixels(v);
+    q.x = 50;
+    rec.Blit(q, DrawInfo{});
+    const auto& items = rec.Items();
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_TRUE(items[1].sourcePixels.SharesWith(items[0].sourcePixels));
+    EXPECT_TRUE(items[2].sourcePixels.SharesWith(items[0].sourcePixels));
+    EXPECT_FALSE(items[3].sourcePixels.SharesWith(items[0].sourcePixels));
+    ImageSurface out(100, 100);
+    out.Fill(0xFFFFFF);
+    out.MarkDirty();
+    rec.Replay(out);
+    EXPECT_EQ(out.GetPixel(3, 3), 0xFF0000u);
+    EXPECT_EQ(out.GetPixel(53, 3), 0x0000FFu);
+}

@@ -136,12 +136,28 @@ bool RecordingSurface::Blit(const BlitRequest& request, const DrawInfo& info)
         it.sourceHeight = static_cast<int>(y1 - y0);
         if (it.sourceWidth == 0 || it.sourceHeight == 0)
             it.sourceWidth = it.sourceHeight = 0;
-        it.sourcePixels.resize(static_cast<size_t>(it.sourceWidth) * it.sourceHeight);
-        for (int64_t y = y0; it.sourceWidth > 0 && y < y1; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(
-                reinterpret_cast<const unsigned char*>(src->data) + y * src->stride);
-            std::memcpy(&it.sourcePixels[static_cast<size_t>(y - y0) * it.sourceWidth], row + x0,
-                        static_cast<size_t>(it.sourceWidth) * sizeof(uint32_t));
+        const size_t w = static_cast<size_t>(it.sourceWidth);
+        auto row = [&](int64_t y) {
+            return reinterpret_cast<const uint32_t*>(
+                       reinterpret_cast<const unsigned char*>(src->data) + y * src->stride) +
+                   x0;
+        };
+        bool same = w > 0 && it.sourceWidth == m_lastWidth && it.sourceHeight == m_lastHeight &&
+                    !m_lastPixels.empty();
+        for (int64_t y = y0; same && y < y1; ++y)
+            same = std::memcmp(m_lastPixels.data() + static_cast<size_t>(y - y0) * w, row(y),
+                               w * sizeof(uint32_t)) == 0;
+        if (same) {
+            it.sourcePixels = m_lastPixels;
+        } else if (w > 0) {
+            auto pixels = std::make_shared<std::vector<uint32_t>>(w * it.sourceHeight);
+            for (int64_t y = y0; y < y1; ++y)
+                std::memcpy(pixels->data() + static_cast<size_t>(y - y0) * w, row(y),
+                            w * sizeof(uint32_t));
+            it.sourcePixels = RecordedPixels(std::move(pixels));
+            m_lastPixels = it.sourcePixels;
+            m_lastWidth = it.sourceWidth;
+            m_lastHeight = it.sourceHeight;
         }
         it.blit.xSrc = static_cast<int>(request.xSrc - x0);
         it.blit.ySrc = static_cast<int>(request.ySrc - y0);

@@ -52,6 +52,36 @@ cairo_surface_t* CopyPixels(const uint32_t* data, int stride, int x0, int y0, in
     return img;
 }
 
+// Replaces `img` (an RGB24 image) by an ARGB32 copy in which the pixels of colour
+// `key` (0xRRGGBB) are transparent.
+void KeyOut(cairo_surface_t*& img, uint32_t key)
+{
+    const int w = cairo_image_surface_get_width(img);
+    const int h = cairo_image_surface_get_height(img);
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(out);
+        return;
+    }
+    cairo_surface_flush(img);
+    cairo_surface_flush(out);
+    const unsigned char* src = cairo_image_surface_get_data(img);
+    unsigned char* dst = cairo_image_surface_get_data(out);
+    const int ss = cairo_image_surface_get_stride(img);
+    const int ds = cairo_image_surface_get_stride(out);
+    for (int y = 0; y < h; ++y) {
+        const auto* s = reinterpret_cast<const uint32_t*>(src + static_cast<ptrdiff_t>(y) * ss);
+        auto* d = reinterpret_cast<uint32_t*>(dst + static_cast<ptrdiff_t>(y) * ds);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t rgb = s[x] & 0xFFFFFF;
+            d[x] = rgb == key ? 0 : (0xFF000000u | rgb);
+        }
+    }
+    cairo_surface_mark_dirty(out);
+    cairo_surface_destroy(img);
+    img = out;
+}
+
 void AddPolyline(cairo_t* cr, const std::vector<PointD>& pts, bool close)
 {
     if (pts.empty())
@@ -135,6 +165,8 @@ std::shared_ptr<VectorSurface> VectorSurface::CreateSvg(const std::string& path,
 VectorSurface::~VectorSurface()
 {
     Finish();
+    if (m_lastImage)
+        cairo_surface_destroy(m_lastImage);
     if (m_cr)
         cairo_destroy(m_cr);
     if (m_surface)
@@ -496,8 +528,8 @@ bool VectorSurface::Blit(const BlitRequest& q, const DrawInfo& info)
         y1 = std::clamp<int64_t>(y1, 0, src->height);
         if (x1 > x0 && y1 > y0 && r > l && b > t) {
             cairo_surface_t* img =
-                CopyPixels(src->data, src->stride, static_cast<int>(x0), static_cast<int>(y0),
-                           static_cast<int>(x1 - x0), static_cast<int>(y1 - y0));
+                SharedCopy(*src, static_cast<int>(x0), static_cast<int>(y0),
+                           static_cast<int>(x1 - x0), static_cast<int>(y1 - y0), rop);
             // Only a destination beyond the guard band is clipped here: a clip
             // that changes from one stamp to the next makes cairo 1.16 lose
             // track of the blend mode in PDF output (its "Q q" resets it).
@@ -514,12 +546,22 @@ bool VectorSurface::Blit(const BlitRequest& q, const DrawInfo& info)
                                                                ? CAIRO_FILTER_BILINEAR
                                                                : CAIRO_FILTER_NEAREST);
             cairo_operator_t op = CAIRO_OPERATOR_OVER;
-            if (rop == SRCAND)
+            if (m_format == Format::Svg) {
+                // SVG 1.1 composes only by painting over, and cairo would turn the whole
+                // page into one image for any other blend: the pixels that leave the
+                // destination alone under the operation (white for AND, black for OR
+                // and XOR) become transparent instead, and the rest is painted over.
+                cairo_set_source_surface(cr, img, static_cast<double>(x0), static_cast<double>(y0));
+                cairo_pattern_set_filter(cairo_get_source(cr), q.stretchMode == HALFTONE
+                                                                   ? CAIRO_FILTER_BILINEAR
+                                                                   : CAIRO_FILTER_NEAREST);
+            } else if (rop == SRCAND) {
                 op = CAIRO_OPERATOR_MULTIPLY;
-            else if (rop == SRCPAINT)
+            } else if (rop == SRCPAINT) {
                 op = CAIRO_OPERATOR_LIGHTEN;
-            else if (rop == SRCINVERT)
+            } else if (rop == SRCINVERT) {
                 op = CAIRO_OPERATOR_DIFFERENCE;
+            }
             cairo_set_operator(cr, op);
             cairo_rectangle(cr, static_cast<double>(x0), static_cast<double>(y0),
                             static_cast<double>(x1 - x0), static_cast<double>(y1 - y0));
@@ -536,11 +578,18 @@ bool VectorSurface::Blit(const BlitRequest& q, const DrawInfo& info)
             SetColor(cr, 0xFFFFFF);
             fillDest(CAIRO_OPERATOR_OVER);
             break;
+        // SVG 1.1 cannot invert what lies below (cairo would make the whole page one
+        // image): it inverts white paper there, PDF inverts with its difference blend.
         case DSTINVERT:
-            SetColor(cr, 0xFFFFFF);
-            fillDest(CAIRO_OPERATOR_DIFFERENCE);
+            SetColor(cr, m_format == Format::Svg ? 0x000000 : 0xFFFFFF);
+            fillDest(m_format == Format::Svg ? CAIRO_OPERATOR_OVER : CAIRO_OPERATOR_DIFFERENCE);
             break;
         case PATINVERT:
+            if (m_format == Format::Svg) {
+                SetColor(cr, q.pattern ? 0xFFFFFF ^ q.pattern->color : 0x000000);
+                fillDest(CAIRO_OPERATOR_OVER);
+                break;
+            }
             if (q.pattern)
                 SetBrushSource(*q.pattern);
             fillDest(CAIRO_OPERATOR_DIFFERENCE);
@@ -555,6 +604,46 @@ bool VectorSurface::Blit(const BlitRequest& q, const DrawInfo& info)
     }
     End();
     return true;
+}
+
+cairo_surface_t* VectorSurface::SharedCopy(const PixelView& src, int x0, int y0, int w, int h,
+                                           DWORD rop)
+{
+    // A stamp blitted again and again is written once: the document refers to the one
+    // image every time (cairo keeps one object per image surface).
+    const bool keyed =
+        m_format == Format::Svg && (rop == SRCAND || rop == SRCPAINT || rop == SRCINVERT);
+    const uint32_t key = rop == SRCAND ? 0xFFFFFF : 0x000000;
+    bool same = m_lastImage != nullptr && m_lastW == w && m_lastH == h && m_lastKeyed == keyed &&
+                (!keyed || m_lastKey == key);
+    for (int y = 0; same && y < h; ++y) {
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(reinterpret_cast<const unsigned char*>(src.data) +
+                                              static_cast<ptrdiff_t>(y0 + y) * src.stride) +
+            x0;
+        same = std::memcmp(row, m_lastPixels.data() + static_cast<size_t>(y) * w,
+                           static_cast<size_t>(w) * sizeof(uint32_t)) == 0;
+    }
+    if (same)
+        return cairo_surface_reference(m_lastImage);
+    cairo_surface_t* img = CopyPixels(src.data, src.stride, x0, y0, w, h);
+    if (cairo_surface_status(img) != CAIRO_STATUS_SUCCESS)
+        return img;
+    if (keyed)
+        KeyOut(img, key);
+    if (m_lastImage)
+        cairo_surface_destroy(m_lastImage);
+    m_lastImage = cairo_surface_reference(img);
+    m_lastW = w, m_lastH = h, m_lastKeyed = keyed, m_lastKey = key;
+    m_lastPixels.resize(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(
+            m_lastPixels.data() + static_cast<size_t>(y) * w,
+            reinterpret_cast<const uint32_t*>(reinterpret_cast<const unsigned char*>(src.data) +
+                                              static_cast<ptrdiff_t>(y0 + y) * src.stride) +
+                x0,
+            static_cast<size_t>(w) * sizeof(uint32_t));
+    return img;
 }
 
 COLORREF VectorSurface::GetPixel(int, int) const

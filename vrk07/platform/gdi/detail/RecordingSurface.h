@@ -19,10 +19,35 @@
 #include <vrk07/platform/gdi/detail/Region.h>
 #include <vrk07/platform/gdi/detail/Surface.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace vrk::gdi {
+
+// The pixels a recorded blit read. A drawing that stamps one image many times
+// (chart markers) records one copy of it: items whose pixels are equal share them.
+class RecordedPixels
+{
+public:
+    RecordedPixels() = default;
+    explicit RecordedPixels(std::shared_ptr<const std::vector<uint32_t>> pixels)
+        : m_pixels(std::move(pixels))
+    {
+    }
+    size_t size() const { return m_pixels ? m_pixels->size() : 0; }
+    bool empty() const { return size() == 0; }
+    const uint32_t* data() const { return m_pixels ? m_pixels->data() : nullptr; }
+    uint32_t operator[](size_t i) const { return (*m_pixels)[i]; }
+    // Whether two items hold the very same copy.
+    bool SharesWith(const RecordedPixels& other) const
+    {
+        return m_pixels != nullptr && m_pixels == other.m_pixels;
+    }
+
+private:
+    std::shared_ptr<const std::vector<uint32_t>> m_pixels;
+};
 
 struct RecordedItem
 {
@@ -79,7 +104,7 @@ struct RecordedItem
     // ---- Blit
     BlitRequest blit;       // source and pattern pointers cleared; see below
     bool hasSource = false; // the part of the source the blit reads, copied
-    std::vector<uint32_t> sourcePixels;
+    RecordedPixels sourcePixels;
     int sourceWidth = 0, sourceHeight = 0;
     bool hasPattern = false;
     DeviceBrush pattern;
@@ -128,6 +153,10 @@ private:
     int m_dpiY;
     int m_pages = 0;
     std::vector<RecordedItem> m_items;
+    // The pixels of the last blit with a source, for sharing with the next equal one.
+    RecordedPixels m_lastPixels;
+    int m_lastWidth = 0;
+    int m_lastHeight = 0;
 };
 
 } // namespace vrk::gdi

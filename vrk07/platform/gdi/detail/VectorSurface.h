@@ -13,12 +13,17 @@
 //
 // Pages start white (painted when something is first drawn on them), like
 // paper and like images. Raster operations have no vector form; they degrade
-// to the nearest blend:
-// SRCAND draws the source multiplied onto what is there, SRCPAINT lightens,
-// SRCINVERT and DSTINVERT use the difference with the source or with white,
-// PATCOPY fills with the brush, BLACKNESS and WHITENESS fill; any other code
-// copies the source (or the pattern). Pen and brush ROP2 modes other than
-// R2_NOP draw as R2_COPYPEN. Output is always antialiased.
+// to the nearest blend. In PDF: SRCAND draws the source multiplied onto what
+// is there, SRCPAINT lightens, SRCINVERT and DSTINVERT use the difference with
+// the source or with white. SVG 1.1 only paints over (and cairo would make the
+// whole page one image for anything else), so there the pixels that leave the
+// destination alone (white for SRCAND, black for SRCPAINT and SRCINVERT) are
+// transparent and the rest is painted over, and DSTINVERT and PATINVERT show
+// what they would make of white paper. PATCOPY fills with the brush,
+// BLACKNESS and WHITENESS fill; any other code copies the source (or the
+// pattern). A source blitted again with the same pixels is written once and
+// referred to. Pen and brush ROP2 modes other than R2_NOP draw as
+// R2_COPYPEN. Output is always antialiased.
 //
 // Errors stick: the first cairo error (a file that cannot be written, memory)
 // is kept in Status() and reported by EndDoc as a failure (SP_ERROR, -1).
@@ -28,6 +33,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // cairo's types, declared as cairo.h does, so that this header needs no
 // cairo include path
@@ -96,6 +102,9 @@ private:
     void Check();
     void SetBrushSource(const DeviceBrush& brush);
     void FillPath(const DeviceBrush& brush); // fills and clears the current path
+    // A cairo image of the part of a blit source read (a new reference), the one made
+    // for the previous blit when the pixels are the same.
+    cairo_surface_t* SharedCopy(const PixelView& src, int x0, int y0, int w, int h, DWORD rop);
 
     Format m_format;
     int m_width;
@@ -107,6 +116,12 @@ private:
     bool m_finished = false;
     bool m_pageDirty = false; // something drawn since the last page break
     int m_pagesWritten = 0;
+    cairo_surface_t* m_lastImage = nullptr; // the last blit source, shared by equal ones
+    std::vector<uint32_t> m_lastPixels;
+    int m_lastW = 0;
+    int m_lastH = 0;
+    bool m_lastKeyed = false;
+    uint32_t m_lastKey = 0;
 };
 
 } // namespace vrk::gdi
