@@ -175,8 +175,9 @@ TEST(ChartRYSeriesTest, AddDataFromASeriesTakesOnlyItsPoints)
 
 TEST(ChartRYSeriesTest, AddDataReportsAFailedAllocationAndKeepsWhatItAdded)
 {
-    // One allocation fails, after a growing number of good ones: wherever it hits, the
-    // call reports it once, and a series in the list holds only the points it got.
+    // One allocation fails, after a growing number of good ones: wherever it hits, a series
+    // in the list holds only the points it got, and the call reports exactly when points
+    // are missing (a block too large at once is retried point by point first).
     for (int good = 0; good <= 8; ++good) {
         SCOPED_TRACE(good);
         vrk::core::testing::MessageBoxRecorder boxes;
@@ -185,59 +186,63 @@ TEST(ChartRYSeriesTest, AddDataReportsAFailedAllocationAndKeepsWhatItAdded)
         CDoubleArray y = Values({1, 2, 3, 4, 5, 6, 7, 8});
         vrk::core::FailAllocationsAfter(good, 1);
         chart.AddData(x, y, 1, CString("short"), 0);
-        const bool failed = vrk::core::RefusedAllocations() > 0;
         vrk::core::ResetAllocationFailures();
-        if (!failed) {
-            EXPECT_EQ(boxes.Count(), 0);
-            ASSERT_EQ(chart.GetDataSerials(), 1);
-            EXPECT_EQ(chart.GetDataSerialAt(0)->GetCount(), 8);
-            continue;
+        EXPECT_LE(boxes.Count(), 1);
+        const bool complete =
+            chart.GetDataSerials() == 1 && chart.GetDataSerialAt(0)->GetCount() == 8;
+        EXPECT_EQ(boxes.Count(), complete ? 0 : 1);
+        if (boxes.Count() == 1) {
+            EXPECT_EQ(boxes[0].text, "Out of memory");
+            EXPECT_EQ(boxes[0].type, MB_ICONSTOP);
         }
-        ASSERT_EQ(boxes.Count(), 1);
-        EXPECT_EQ(boxes[0].text, "Out of memory");
-        EXPECT_EQ(boxes[0].type, MB_ICONSTOP);
         EXPECT_LE(chart.GetDataSerials(), 1);
         if (CDataSerial* s = chart.GetDataSerialAt(0)) {
-            EXPECT_LT(s->GetCount(), 8);
+            EXPECT_EQ(s->m_XArray.GetSize(), s->m_YArray.GetSize());
             EXPECT_EQ(chart.m_nSeries, 1);
         }
     }
 }
 
-TEST(ChartRYSeriesTest, AddDataGrowsTheSeriesPointByPoint)
+TEST(ChartRYSeriesTest, AddDataSizesEachArrayOnceAndFallsBackPointByPoint)
 {
-    // The points go in one by one, so the arrays grow as an array grows on its own: room
-    // for 4 values, then for 8. A failure at the second growth of either array leaves the
-    // first four points; from a source series the same, and a series that got no point
-    // at all is still added. Only a series the list has no room for is left out.
+    // The count is known, so each array of the new series is sized once (the X block, the
+    // Y block, then the list's own growth). When a block cannot be had, the points go in
+    // one by one as Add puts them: a second failure there stops at that point, reported.
+    // Only a series the list has no room for is left out.
     struct Case
     {
-        int good; // allocations that succeed before one fails
+        int good; // allocations that succeed before the failing ones
+        int fail; // allocations that fail in a row
         bool fromSeries;
         int series;
         int points;
+        int boxes;
     };
     const Case cases[] = {
-        {0, false, 1, 0}, {1, false, 1, 0}, {2, false, 1, 4}, {3, false, 1, 4},
-        {4, false, 0, 8}, {0, true, 1, 0},  {2, true, 1, 4},  {3, true, 1, 4},
+        {0, 1, false, 1, 8, 0}, {1, 1, false, 1, 8, 0}, {2, 1, false, 0, 0, 1},
+        {3, 1, false, 1, 8, 0}, {0, 2, false, 1, 0, 1}, {1, 2, false, 1, 0, 1},
+        {0, 1, true, 1, 8, 0},  {1, 2, true, 1, 0, 1},  {2, 1, true, 0, 0, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.good << (c.fromSeries ? " from a series" : ""));
+        SCOPED_TRACE(testing::Message()
+                     << c.good << "+" << c.fail << (c.fromSeries ? " from a series" : ""));
         CDoubleArray x = Values({1, 2, 3, 4, 5, 6, 7, 8});
         CDoubleArray y = Values({1, 2, 3, 4, 5, 6, 7, 8});
         CDataSerial source;
         source.InitDataArray(x.GetData(), y.GetData(), 8);
         vrk::core::testing::MessageBoxRecorder boxes;
         CChartRY chart;
-        vrk::core::FailAllocationsAfter(c.good, 1);
+        vrk::core::FailAllocationsAfter(c.good, c.fail);
         if (c.fromSeries) {
             chart.AddData(&source, 1, CString("copy"), 0);
         } else {
             chart.AddData(x, y, 1, CString("arrays"), 0);
         }
         vrk::core::ResetAllocationFailures();
-        ASSERT_EQ(boxes.Count(), 1);
-        EXPECT_EQ(boxes[0].text, "Out of memory");
+        ASSERT_EQ(boxes.Count(), c.boxes);
+        if (c.boxes != 0) {
+            EXPECT_EQ(boxes[0].text, "Out of memory");
+        }
         ASSERT_EQ(chart.GetDataSerials(), c.series);
         if (c.series == 0) {
             continue;
@@ -246,11 +251,20 @@ TEST(ChartRYSeriesTest, AddDataGrowsTheSeriesPointByPoint)
         EXPECT_EQ(s->GetCount(), c.points);
         EXPECT_EQ(s->m_XArray.GetSize(), c.points);
         EXPECT_EQ(s->m_YArray.GetSize(), c.points);
+        if (c.points == 8 && c.fail == 0) {
+            EXPECT_EQ(s->m_XArray.GetAllocSize(), 8); // one block of exactly the count
+        }
         for (int i = 0; i < s->GetCount(); ++i) {
             EXPECT_EQ(s->GetAt(i).x, i + 1.0);
             EXPECT_EQ(s->GetAt(i).y, i + 1.0);
         }
     }
+    // Without failures the new series' arrays are one block each, of exactly the count.
+    CDoubleArray x = Values({1, 2, 3, 4, 5, 6, 7, 8, 9});
+    CChartRY chart;
+    chart.AddData(x, x, 1, CString("exact"), 0);
+    EXPECT_EQ(chart.GetDataSerialAt(0)->m_XArray.GetAllocSize(), 9);
+    EXPECT_EQ(chart.GetDataSerialAt(0)->m_YArray.GetAllocSize(), 9);
 }
 
 TEST(ChartRYSeriesTest, FindRemoveAndUpdate)

@@ -428,6 +428,31 @@ TEST(DoubleArrayStorage, CopyConstructionIsDeep)
     EXPECT_EQ(Contents(copy), (std::vector<double>{5, 2}));
 }
 
+TEST(DoubleArrayStorage, MovingHandsTheBlockOverAndKeepsTheTargetsGrowBy)
+{
+    CDoubleArray source = Make({1, 2, 3});
+    const double* block = source.GetData();
+    CDoubleArray moved(static_cast<CDoubleArray&&>(source));
+    EXPECT_EQ(Contents(moved), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(moved.GetData(), block);
+    EXPECT_EQ(source.GetSize(), 0);
+    EXPECT_EQ(source.GetData(), nullptr);
+
+    CDoubleArray target = Make({7, 8, 9, 10, 11});
+    target.SetSize(5, 50);
+    target = static_cast<CDoubleArray&&>(moved);
+    EXPECT_EQ(Contents(target), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(target.GetData(), block);
+    EXPECT_EQ(target.GetGrowBy(), 50);   // the host's step stays with the array it set it on
+    EXPECT_EQ(moved.GetData(), nullptr); // the old block went with the source
+    target.SetSize(5);
+    EXPECT_EQ(Contents(target), (std::vector<double>{1, 2, 3, 0, 0}));
+
+    CDoubleArray& self = target;
+    target = static_cast<CDoubleArray&&>(self);
+    EXPECT_EQ(target.GetSize(), 5);
+}
+
 TEST(DoubleArrayStorage, GrowthAppendsZerosInTheDocumentedSteps)
 {
     CDoubleArray a;

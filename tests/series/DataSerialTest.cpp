@@ -492,26 +492,84 @@ TEST(DataSerialOutOfMemory, AddReportsAndKeepsThePairsTogether)
     }
 }
 
+TEST(DataSerial, PointByPointGrowthKeepsPaceWithLongSeries)
+{
+    // Below 8192 points the arrays grow by the classic step; past it, where that step stops
+    // at 1024, by an eighth of their size, unless the host gave an array a grow-by.
+    struct Case
+    {
+        int growBy;
+        int points;
+        int capacity;
+    };
+    const Case cases[] = {
+        {0, 5, 8},         {0, 8254, 8254},   // the classic steps, up to a full block
+        {0, 8255, 9285},   {0, 20000, 21171}, // then an eighth more each time
+        {300, 8193, 8400},
+
+    };
+    for (const Case& c : cases) {
+        CDataSerial s;
+        if (c.growBy != 0) {
+            s.m_XArray.SetSize(0, c.growBy);
+            s.m_YArray.SetSize(0, c.growBy);
+        }
+        for (int i = 0; i < c.points; i++) {
+            s.Add(i, -i);
+        }
+        SCOPED_TRACE(testing::Message() << c.growBy << ", " << c.points);
+        EXPECT_EQ(s.GetCount(), c.points);
+        EXPECT_EQ(s.m_XArray.GetAllocSize(), c.capacity);
+        EXPECT_EQ(s.m_YArray.GetAllocSize(), c.capacity);
+        EXPECT_EQ(s.GetAt(c.points - 1).y, 1.0 - c.points);
+    }
+}
+
 TEST(DataSerialOutOfMemory, InitDataArrayStopsAtTheFailingPair)
 {
-    AllocationGuard guard;
-    MessageBoxRecorder boxes;
-    CDataSerial s;
-    double x[12];
-    double y[12];
-    for (int i = 0; i < 12; i++) {
-        x[i] = i;
-        y[i] = -i;
+    // The pairs go in as one block per array; when a block cannot be had they go in one by
+    // one, and a failure there stops at that pair: the points before it stay, reported once.
+    struct Case
+    {
+        int good;
+        int fail;
+        int points; // after the call, on a series that held 3 (room for 4)
+        int boxes;
+    };
+    const Case cases[] = {
+        {0, 1, 15, 0}, // the X block fails; point by point it all fits
+        {1, 1, 15, 0}, // the Y block fails; X is taken back, then point by point
+        {0, 2, 4, 1},  // and the first growth point by point fails too: the free place is used
+        {1, 2, 4, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.good << "+" << c.fail);
+        AllocationGuard guard;
+        MessageBoxRecorder boxes;
+        CDataSerial s = Make({{-3, 3}, {-2, 2}, {-1, 1}});
+        ASSERT_EQ(s.m_XArray.GetAllocSize(), 4);
+        ASSERT_EQ(s.m_YArray.GetAllocSize(), 4);
+        double x[12];
+        double y[12];
+        for (int i = 0; i < 12; i++) {
+            x[i] = i;
+            y[i] = -i;
+        }
+        vrk::core::FailAllocationsAfter(c.good, c.fail);
+        s.InitDataArray(x, y, 12);
+        vrk::core::ResetAllocationFailures();
+        ASSERT_EQ(boxes.Count(), c.boxes);
+        if (c.boxes != 0) {
+            EXPECT_EQ(boxes[0].text, "Out of memory");
+            EXPECT_EQ(boxes[0].type, MB_ICONSTOP);
+        }
+        ASSERT_EQ(s.GetSize(), c.points);
+        ASSERT_EQ(s.m_YArray.GetSize(), c.points);
+        for (int i = 0; i < c.points; i++) {
+            EXPECT_EQ(s.GetAt(i).x, i - 3.0); // (-3, 3), (-2, 2), (-1, 1), then (0, 0), (1, -1) ...
+            EXPECT_EQ(s.GetAt(i).y, 3.0 - i);
+        }
     }
-    // The first growth of both arrays makes room for 4 points; the next one fails.
-    vrk::core::FailAllocationsAfter(2, 1);
-    s.InitDataArray(x, y, 12);
-    vrk::core::ResetAllocationFailures();
-    ASSERT_EQ(boxes.Count(), 1);
-    EXPECT_EQ(boxes[0].text, "Out of memory");
-    EXPECT_EQ(boxes[0].type, MB_ICONSTOP);
-    EXPECT_EQ(PointsOf(s), (PointList{{0, 0}, {1, -1}, {2, -2}, {3, -3}}));
-    EXPECT_EQ(s.GetSize(), 4);
 }
 
 TEST(DataSerialOutOfMemory, InsertAtUndoesTheHalfThatSucceeded)
@@ -569,10 +627,17 @@ TEST(DataSerialOutOfMemory, CopyingLetsTheExceptionThrough)
     vrk::core::FailNextAllocations(1);
     EXPECT_TRUE(RaisesOutOfMemory([&] { CDataSerial copy(source); }));
 
-    // The two by-value copies of the arguments succeed; the series' own copy fails.
-    CDataSerial empty;
-    vrk::core::FailAllocationsAfter(2, 1);
-    EXPECT_TRUE(RaisesOutOfMemory([&] { empty.InitDataArray(source.m_XArray, source.m_YArray); }));
+    // The by-value copies of the arguments are the only copies made; when one fails the
+    // exception reaches the caller and the series keeps its points.
+    for (int good : {0, 1}) {
+        CDataSerial kept = Make({{7, 7}});
+        vrk::core::FailAllocationsAfter(good, 1);
+        EXPECT_TRUE(RaisesOutOfMemory([&] {
+            kept.InitDataArray(source.m_XArray, source.m_YArray);
+        })) << good;
+        vrk::core::ResetAllocationFailures();
+        EXPECT_EQ(PointsOf(kept), (PointList{{7, 7}})) << good;
+    }
 
     EXPECT_EQ(boxes.Count(), 0);
 }

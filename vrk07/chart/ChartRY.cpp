@@ -125,13 +125,9 @@ void CChartRY::AddData(CDoubleArray& xArray, CDoubleArray& yArray, int penNumber
         return;
     }
     const int count = xArray.GetSize() < yArray.GetSize() ? xArray.GetSize() : yArray.GetSize();
-    for (int i = 0; i < count; ++i) {
-        pSerial->Add(xArray[i], yArray[i]);
-        // Add has reported a failure; going on would pair the values of different points.
-        if (pSerial->GetCount() != i + 1) {
-            break;
-        }
-    }
+    // The pairs go in as Add would put them, each array sized once and copied as a block
+    // (one by one only when memory runs short).
+    pSerial->InitDataArray(xArray.GetData(), yArray.GetData(), count);
     AppendSerial(pSerial, penNumber, name, smoothIndex);
 }
 
@@ -142,12 +138,8 @@ void CChartRY::AddData(CDataSerial* pSource, int penNumber, CString name, unsign
         return;
     }
     // A null source adds an empty series, as an empty one would.
-    const int count = pSource != nullptr ? pSource->GetCount() : 0;
-    for (int i = 0; i < count; ++i) {
-        pSerial->Add(pSource->GetAt(i));
-        if (pSerial->GetCount() != i + 1) {
-            break;
-        }
+    if (pSource != nullptr && pSource != pSerial) {
+        pSerial->InitDataArray(pSource->GetXData(), pSource->GetYData(), pSource->GetCount());
     }
     AppendSerial(pSerial, penNumber, name, smoothIndex);
 }

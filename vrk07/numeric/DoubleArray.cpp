@@ -28,19 +28,35 @@ CDoubleArray::CDoubleArray(CDoubleArray const& other) : CArray<double, double>()
     *this = other;
 }
 
+CDoubleArray::CDoubleArray(CDoubleArray&& other) noexcept : CArray<double, double>()
+{
+    *this = static_cast<CDoubleArray&&>(other);
+}
+
 CDoubleArray::~CDoubleArray() {}
 
 CDoubleArray& CDoubleArray::operator=(CDoubleArray const& other)
 {
+    // Sized by the storage rules, then copied as one block.
+    Copy(other);
+    return *this;
+}
+
+CDoubleArray& CDoubleArray::operator=(CDoubleArray&& other) noexcept
+{
     if (this == &other) {
         return *this;
     }
-    SetSize(other.GetSize());
-    double* pDest = GetData();
-    const double* pSrc = other.GetData();
-    for (int i = 0; i < other.GetSize(); i++) {
-        pDest[i] = pSrc[i];
-    }
+    double* pData = m_pData;
+    const int nSize = m_nSize;
+    const int nMaxSize = m_nMaxSize;
+    m_pData = other.m_pData;
+    m_nSize = other.m_nSize;
+    m_nMaxSize = other.m_nMaxSize;
+    other.m_pData = pData;
+    other.m_nSize = nSize;
+    other.m_nMaxSize = nMaxSize;
+    other.RemoveAll();
     return *this;
 }
 

@@ -14,9 +14,14 @@ public:
     // Needed wherever an array is passed by value (CDataSerial::InitDataArray);
     // copies the elements like operator=.
     CDoubleArray(CDoubleArray const& other);
+    // A temporary hands its block over instead of being copied.
+    CDoubleArray(CDoubleArray&& other) noexcept;
     virtual ~CDoubleArray();
 
     CDoubleArray& operator=(CDoubleArray const& other);
+    // Takes the other array's elements and block; the grow-by count stays this array's own.
+    // The other array is left empty.
+    CDoubleArray& operator=(CDoubleArray&& other) noexcept;
     int operator==(CDoubleArray const& other) const;
     int operator!=(CDoubleArray const& other) const;
 

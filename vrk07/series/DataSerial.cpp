@@ -119,9 +119,27 @@ void CDataSerial::CopyAt(int nIndex, double dX, double dY)
     m_YArray[nIndex] = dY;
 }
 
+namespace {
+
+// Past the point where the classic step stops growing (1024 places once the size reaches
+// 8192), a series filled point by point would move its whole block every thousand points;
+// an array nobody gave a grow-by of its own grows by an eighth of its size instead.
+void MakeRoomForOne(CDoubleArray& array)
+{
+    const int nSize = array.GetSize();
+    if (array.GetGrowBy() == 0 && nSize >= 8192 && nSize == array.GetAllocSize() &&
+        nSize <= INT_MAX - nSize / 8) {
+        array.Reserve(nSize + nSize / 8);
+    }
+}
+
+} // namespace
+
 void CDataSerial::AddPair(double dX, double dY)
 {
     int nOldX = m_XArray.GetSize();
+    MakeRoomForOne(m_XArray);
+    MakeRoomForOne(m_YArray);
     m_XArray.Add(dX);
     try {
         m_YArray.Add(dY);
@@ -233,6 +251,24 @@ void CDataSerial::InitDataArray(double* pX, double* pY, int nCount)
         pX = copyX.GetData();
         pY = copyY.GetData();
     }
+    if (nCount <= 0) {
+        return;
+    }
+    // The count is known: each array grows once and takes its values as one block.
+    const int nOldX = m_XArray.GetSize();
+    try {
+        m_XArray.AppendRange(pX, nCount);
+        try {
+            m_YArray.AppendRange(pY, nCount);
+        } catch (CMemoryException*) {
+            m_XArray.SetSize(nOldX);
+            throw;
+        }
+        return;
+    } catch (CMemoryException* e) {
+        e->Delete();
+    }
+    // Not enough memory for the whole block: as many pairs as fit, one by one.
     for (int i = 0; i < nCount; i++) {
         try {
             AddPair(pX[i], pY[i]);
@@ -245,8 +281,10 @@ void CDataSerial::InitDataArray(double* pX, double* pY, int nCount)
 
 void CDataSerial::InitDataArray(CDoubleArray xArray, CDoubleArray yArray)
 {
-    m_XArray = xArray;
-    m_YArray = yArray;
+    // The parameters are this call's own copies: their blocks are taken over, not copied
+    // again.
+    m_XArray = static_cast<CDoubleArray&&>(xArray);
+    m_YArray = static_cast<CDoubleArray&&>(yArray);
 }
 
 void CDataSerial::SortDouble(unsigned int nKey)

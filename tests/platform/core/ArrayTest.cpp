@@ -97,6 +97,88 @@ TEST(ArrayStorageTest, CopyKeepsTheTargetsCapacity)
     EXPECT_EQ(big.GetSize(), 3);
 }
 
+TEST(ArrayStorageTest, BulkFormsGrowOnceByTheStepRule)
+{
+    // Each step: the operation, then the expected contents and capacity. A bulk form grows
+    // as one SetSize to the final size would, and a source inside the array itself is read
+    // after its block has moved.
+    struct Step
+    {
+        const char* what;
+        std::function<void(CDoubles&)> op;
+        std::vector<double> contents;
+        int capacity;
+    };
+    const double three[] = {1, 2, 3};
+    CDoubles five;
+    for (double v : {5, 6, 7, 8, 9})
+        five.Add(v);
+    const Step steps[] = {
+        {"AppendRange on an empty array: step 4",
+         [&](CDoubles& a) { a.AppendRange(three, 3); },
+         {1, 2, 3},
+         4},
+        {"AppendRange of nothing", [&](CDoubles& a) { a.AppendRange(three, 0); }, {1, 2, 3}, 4},
+        {"AppendRange of null", [](CDoubles& a) { a.AppendRange(nullptr, 3); }, {1, 2, 3}, 4},
+        {"AppendRange of its own elements past the capacity",
+         [](CDoubles& a) { a.AppendRange(a.GetData(), 3); },
+         {1, 2, 3, 1, 2, 3},
+         8},
+        {"Append of itself",
+         [](CDoubles& a) { a.Append(a); },
+         {1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3},
+         12},
+        {"Copy into the capacity keeps it",
+         [&](CDoubles& a) { a.Copy(five); },
+         {5, 6, 7, 8, 9},
+         12},
+        {"Reserve raises only the capacity",
+         [](CDoubles& a) { a.Reserve(40); },
+         {5, 6, 7, 8, 9},
+         40},
+        {"Reserve below the capacity does nothing",
+         [](CDoubles& a) { a.Reserve(2); },
+         {5, 6, 7, 8, 9},
+         40},
+        {"growing after Reserve appends zeros",
+         [](CDoubles& a) { a.SetSize(7); },
+         {5, 6, 7, 8, 9, 0, 0},
+         40},
+        {"Copy of nothing frees", [](CDoubles& a) { a.Copy(CDoubles()); }, {}, 0},
+        {"Copy past the capacity: max(n, step 4)",
+         [&](CDoubles& a) { a.Copy(five); },
+         {5, 6, 7, 8, 9},
+         5},
+    };
+    CDoubles a;
+    for (const auto& s : steps) {
+        s.op(a);
+        EXPECT_EQ(Contents(a), s.contents) << s.what;
+        EXPECT_EQ(a.GetAllocSize(), s.capacity) << s.what;
+        EXPECT_EQ(a.GetUpperBound(), static_cast<int>(s.contents.size()) - 1) << s.what;
+    }
+
+    // The grow-by of an array a host grows itself still sets the step.
+    CDoubles hosted;
+    hosted.SetSize(0, 100);
+    hosted.AppendRange(three, 3);
+    EXPECT_EQ(hosted.GetAllocSize(), 100);
+
+    // Elements that are not plain values are assigned one by one, from the moved block too.
+    CStringArray strings;
+    strings.Add("a");
+    strings.Add("b");
+    strings.AppendRange(strings.GetData(), 2);
+    strings.AppendRange(strings.GetData() + 1, 3);
+    const char* expected[] = {"a", "b", "a", "b", "b", "a", "b"};
+    ASSERT_EQ(strings.GetSize(), 7);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(strings[i], expected[i]) << i;
+    strings.Reserve(20);
+    EXPECT_EQ(strings.GetAllocSize(), 20);
+    EXPECT_EQ(strings[6], "b");
+}
+
 TEST(ArrayEditTest, InsertRemoveAppendAndSetAtGrow)
 {
     CDoubles a;
@@ -175,6 +257,9 @@ TEST(ArrayFailureTest, EveryGrowingOperationLeavesTheArrayAsItWas)
         {"InsertAt array", [&](CDoubles& a) { a.InsertAt(0, &other); }},
         {"Append", [&](CDoubles& a) { a.Append(other); }},
         {"Copy", [&](CDoubles& a) { a.Copy(other); }},
+        {"AppendRange", [&](CDoubles& a) { a.AppendRange(other.GetData(), 50); }},
+        {"AppendRange of itself", [](CDoubles& a) { a.AppendRange(a.GetData() + 1, 3); }},
+        {"Reserve", [](CDoubles& a) { a.Reserve(5); }},
     };
     for (const auto& c : cases) {
         CDoubles a;

@@ -8,6 +8,10 @@
 // - shrinking keeps the capacity; setting the size to 0 frees the block (capacity 0);
 // - an allocation failure throws CMemoryException* and leaves the array as it was.
 //
+// Bulk forms: Copy, Append and AppendRange grow once by the same rules (as one SetSize to the
+// final size) and copy plain values as one block, without first clearing the places they fill;
+// Reserve only raises the capacity, for callers that know how many elements will follow.
+//
 // Index rules: GetAt, SetAt, ElementAt and operator[] do not check (as the classic ones in a
 // release build); the other operations ignore negative sizes, indexes and counts and clamp
 // RemoveAt to the elements present. An element argument may refer into the array itself
@@ -32,6 +36,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -117,6 +122,11 @@ public:
     int Add(ARG_TYPE newElement);
     int Append(const CArray& src);
     void Copy(const CArray& src);
+    // Appends nCount elements read from pSrc, which may point into this array; returns the
+    // index of the first one.
+    int AppendRange(const TYPE* pSrc, int nCount);
+    // Raises the capacity to at least nMinCapacity; the size and the elements stay.
+    void Reserve(int nMinCapacity);
 
     TYPE operator[](int nIndex) const { return m_pData[nIndex]; }
     TYPE& operator[](int nIndex) { return m_pData[nIndex]; }
@@ -134,7 +144,14 @@ protected:
     int m_nGrowBy = 0;
 
 private:
+    static constexpr bool kPlain =
+        std::is_trivially_copyable_v<TYPE> && std::is_nothrow_default_constructible_v<TYPE>;
     static TYPE* AllocateElements(int nCount);
+    // The capacity SetSize(nNewSize) would give when nNewSize exceeds the current one.
+    int GrownCapacity(int nNewSize) const;
+    // Makes room for nNewSize elements by the storage rules; for plain values the new places
+    // are left as they come (the caller fills them), others are value-initialised.
+    void GrowForOverwrite(int nNewSize);
     // Moves the elements into a new block of nNewMax (>= nNewSize) and constructs the elements
     // up to nNewSize; nothing changes if it throws.
     void Reallocate(int nNewSize, int nNewMax);
@@ -170,8 +187,7 @@ template <class TYPE, class ARG_TYPE> TYPE* CArray<TYPE, ARG_TYPE>::AllocateElem
 template <class TYPE, class ARG_TYPE>
 void CArray<TYPE, ARG_TYPE>::Reallocate(int nNewSize, int nNewMax)
 {
-    if constexpr (std::is_trivially_copyable_v<TYPE> &&
-                  std::is_nothrow_default_constructible_v<TYPE>) {
+    if constexpr (kPlain) {
         // Plain values move with realloc, which for large blocks remaps pages instead of
         // copying them; a failure leaves the old block untouched.
         const std::size_t n = static_cast<std::size_t>(nNewMax);
@@ -218,6 +234,20 @@ template <class TYPE, class ARG_TYPE> void CArray<TYPE, ARG_TYPE>::FreeAll() noe
     m_nMaxSize = 0;
 }
 
+template <class TYPE, class ARG_TYPE> int CArray<TYPE, ARG_TYPE>::GrownCapacity(int nNewSize) const
+{
+    int nStep = m_nGrowBy;
+    if (nStep <= 0) {
+        nStep = m_nSize / 8;
+        nStep = nStep < 4 ? 4 : (nStep > 1024 ? 1024 : nStep);
+    }
+    const long long nGrown = static_cast<long long>(m_nMaxSize) + nStep;
+    long long nNewMax = nNewSize > nGrown ? nNewSize : nGrown;
+    if (nNewMax > INT_MAX)
+        nNewMax = INT_MAX;
+    return static_cast<int>(nNewMax);
+}
+
 template <class TYPE, class ARG_TYPE>
 void CArray<TYPE, ARG_TYPE>::SetSize(int nNewSize, int nGrowBy)
 {
@@ -235,16 +265,42 @@ void CArray<TYPE, ARG_TYPE>::SetSize(int nNewSize, int nGrowBy)
             DestroyRange(m_pData + nNewSize, m_nSize - nNewSize);
         m_nSize = nNewSize;
     } else {
-        int nStep = m_nGrowBy;
-        if (nStep <= 0) {
-            nStep = m_nSize / 8;
-            nStep = nStep < 4 ? 4 : (nStep > 1024 ? 1024 : nStep);
+        Reallocate(nNewSize, GrownCapacity(nNewSize));
+    }
+}
+
+template <class TYPE, class ARG_TYPE> void CArray<TYPE, ARG_TYPE>::GrowForOverwrite(int nNewSize)
+{
+    if constexpr (kPlain) {
+        if (nNewSize > m_nMaxSize) {
+            const std::size_t n = static_cast<std::size_t>(GrownCapacity(nNewSize));
+            if (n > static_cast<std::size_t>(-1) / sizeof(TYPE))
+                AfxThrowMemoryException();
+            m_pData = static_cast<TYPE*>(m_pData != nullptr
+                                             ? vrk::core::ReallocateBlock(m_pData, n * sizeof(TYPE))
+                                             : vrk::core::AllocateBlock(n * sizeof(TYPE)));
+            m_nMaxSize = static_cast<int>(n);
         }
-        const long long nGrown = static_cast<long long>(m_nMaxSize) + nStep;
-        long long nNewMax = nNewSize > nGrown ? nNewSize : nGrown;
-        if (nNewMax > INT_MAX)
-            nNewMax = INT_MAX;
-        Reallocate(nNewSize, static_cast<int>(nNewMax));
+        m_nSize = nNewSize;
+    } else {
+        SetSize(nNewSize, -1);
+    }
+}
+
+template <class TYPE, class ARG_TYPE> void CArray<TYPE, ARG_TYPE>::Reserve(int nMinCapacity)
+{
+    if (nMinCapacity <= m_nMaxSize)
+        return;
+    if constexpr (kPlain) {
+        const std::size_t n = static_cast<std::size_t>(nMinCapacity);
+        if (n > static_cast<std::size_t>(-1) / sizeof(TYPE))
+            AfxThrowMemoryException();
+        m_pData = static_cast<TYPE*>(m_pData != nullptr
+                                         ? vrk::core::ReallocateBlock(m_pData, n * sizeof(TYPE))
+                                         : vrk::core::AllocateBlock(n * sizeof(TYPE)));
+        m_nMaxSize = nMinCapacity;
+    } else {
+        Reallocate(m_nSize, nMinCapacity);
     }
 }
 
@@ -280,25 +336,67 @@ template <class TYPE, class ARG_TYPE> int CArray<TYPE, ARG_TYPE>::Add(ARG_TYPE n
     return nIndex;
 }
 
-template <class TYPE, class ARG_TYPE> int CArray<TYPE, ARG_TYPE>::Append(const CArray& src)
+template <class TYPE, class ARG_TYPE>
+int CArray<TYPE, ARG_TYPE>::AppendRange(const TYPE* pSrc, int nCount)
 {
     const int nOldSize = m_nSize;
-    const int nSrc = src.m_nSize; // src may be this array
-    if (static_cast<long long>(nOldSize) + nSrc > INT_MAX)
+    if (pSrc == nullptr || nCount <= 0)
+        return nOldSize;
+    if (static_cast<long long>(nOldSize) + nCount > INT_MAX)
         AfxThrowMemoryException();
-    SetSize(nOldSize + nSrc, -1);
-    for (int i = 0; i < nSrc; ++i)
-        m_pData[nOldSize + i] = src.m_pData[i];
+    // A source inside this block moves with it.
+    std::less<const TYPE*> before;
+    const bool inside =
+        m_pData != nullptr && !before(pSrc, m_pData) && before(pSrc, m_pData + m_nMaxSize);
+    const std::ptrdiff_t offset = inside ? pSrc - m_pData : 0;
+    if constexpr (kPlain) {
+        GrowForOverwrite(nOldSize + nCount);
+        if (inside)
+            pSrc = m_pData + offset;
+        std::memmove(static_cast<void*>(m_pData + nOldSize), static_cast<const void*>(pSrc),
+                     static_cast<std::size_t>(nCount) * sizeof(TYPE));
+    } else {
+        SetSize(nOldSize + nCount, -1);
+        if (inside)
+            pSrc = m_pData + offset;
+        for (int i = 0; i < nCount; ++i)
+            m_pData[nOldSize + i] = pSrc[i];
+    }
     return nOldSize;
+}
+
+template <class TYPE, class ARG_TYPE> int CArray<TYPE, ARG_TYPE>::Append(const CArray& src)
+{
+    // src may be this array; AppendRange follows the block as it moves.
+    return AppendRange(src.m_pData, src.m_nSize);
 }
 
 template <class TYPE, class ARG_TYPE> void CArray<TYPE, ARG_TYPE>::Copy(const CArray& src)
 {
     if (this == &src)
         return;
-    SetSize(src.m_nSize, -1);
-    for (int i = 0; i < src.m_nSize; ++i)
-        m_pData[i] = src.m_pData[i];
+    const int n = src.m_nSize;
+    if constexpr (kPlain) {
+        if (n == 0) {
+            FreeAll();
+            return;
+        }
+        if (n > m_nMaxSize) {
+            // The old elements are overwritten anyway: a fresh block spares copying them.
+            const int nNewMax = GrownCapacity(n);
+            TYPE* pNew = AllocateElements(nNewMax);
+            vrk::core::FreeBlock(m_pData);
+            m_pData = pNew;
+            m_nMaxSize = nNewMax;
+        }
+        std::memcpy(static_cast<void*>(m_pData), static_cast<const void*>(src.m_pData),
+                    static_cast<std::size_t>(n) * sizeof(TYPE));
+        m_nSize = n;
+    } else {
+        SetSize(n, -1);
+        for (int i = 0; i < n; ++i)
+            m_pData[i] = src.m_pData[i];
+    }
 }
 
 template <class TYPE, class ARG_TYPE>
