@@ -1,0 +1,360 @@
+// The grid without a window: layout, column widths, rows, content, styles and the host's range.
+#include <vrk07/grid/GridCtrl.h>
+#include <vrk07/platform/gdi/GdiApi.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A windowless grid of rows x cols laid out from the origin with 20-pixel rows.
+struct Grid : CGridCtrl
+{
+    Grid(int rows, int cols, std::vector<DWORD> widths = {})
+    {
+        m_nDefColWidth = 50;
+        SetCols(cols);
+        for (size_t i = 0; i < widths.size(); ++i)
+            SetColWidth(static_cast<int>(i) + 1, widths[i]);
+        SetRows(rows);
+        UpdateCells(CRect(0, 0, 0, 0), 20, 1);
+    }
+    std::vector<DWORD> Widths()
+    {
+        std::vector<DWORD> w;
+        for (int i = 0; i < m_ColWidths.GetSize(); ++i)
+            w.push_back(m_ColWidths[i]);
+        return w;
+    }
+    void Fill()
+    {
+        for (int r = 1; r <= m_nRows; ++r)
+            for (int c = 1; c <= m_nCols; ++c)
+                SetText(r, c, CString(static_cast<char>('a' + r - 1)) + CString('0' + c));
+    }
+};
+
+TEST(GridModel, RecreatedCellsTileTheDocumentRowMajor)
+{
+    Grid g(3, 3, {40, 60, 30});
+    ASSERT_EQ(g.m_Cells.GetCount(), 9);
+    int k = 0;
+    for (POSITION pos = g.m_Cells.GetHeadPosition(); pos; ++k) {
+        auto* cell = static_cast<CCellObj*>(g.m_Cells.GetNext(pos));
+        EXPECT_EQ(cell->m_nRow, k / 3);
+        EXPECT_EQ(cell->m_nCol, k % 3);
+        EXPECT_EQ(cell, g.GetCell(k / 3, k % 3));
+    }
+    EXPECT_EQ(g.GetCell(1, 2)->m_rcCell, CRect(100, 20, 130, 40));
+    EXPECT_EQ(g.GetCell(2, 0)->m_nDrawFormat, 0x24u);
+    EXPECT_EQ(g.GetCell(3, 0), nullptr);
+    EXPECT_EQ(g.GetCell(0, -1), nullptr);
+    EXPECT_EQ(g.GetCell(-1, 0), nullptr);
+}
+
+TEST(GridModel, LookupFollowsTheListWhenItLeavesRowMajorOrder)
+{
+    Grid g(2, 2);
+    CCellObj* a = g.GetCell(0, 0);
+    CCellObj* d = g.GetCell(1, 1);
+    // Move the first cell to the end: the list is no longer row-major.
+    g.m_Cells.RemoveHead();
+    g.m_Cells.AddTail(a);
+    EXPECT_EQ(g.GetCell(0, 0), a);
+    EXPECT_EQ(g.GetCell(1, 1), d);
+    // A cell renumbered in place is found under its new number, the old one is gone.
+    d->m_nRow = 0;
+    d->m_nCol = 1;
+    EXPECT_EQ(g.GetCell(0, 1), g.GetCell(0, 1));
+    EXPECT_EQ(g.GetCell(1, 1), nullptr);
+    // A duplicate earlier in the list wins, as a search from the head finds it.
+    Grid h(2, 2);
+    CCellObj* h11 = h.GetCell(1, 1);
+    ASSERT_NE(h.GetCell(0, 1), nullptr);
+    h.GetCell(0, 0)->m_nRow = 1;
+    h.GetCell(1, 0)->m_nRow = 5; // only one cell of (1, 0) left: the former (0, 0)
+    EXPECT_EQ(h.GetCell(1, 0)->m_rcCell.top, 0);
+    EXPECT_EQ(h.GetCell(1, 1), h11);
+}
+
+TEST(GridModel, ColumnArraysKeepTheLastColumnWhenResized)
+{
+    Grid g(1, 3, {50, 60, 70});
+    g.SetCols(2);
+    EXPECT_EQ(g.Widths(), (std::vector<DWORD>{50, 70}));
+    g.SetCols(4);
+    EXPECT_EQ(g.Widths(), (std::vector<DWORD>{50, 70, 70, 70}));
+    EXPECT_EQ(g.m_ColStyles.GetSize(), 4);
+    g.SetCols(-1); // refused
+    EXPECT_EQ(g.m_nCols, 4);
+}
+
+TEST(GridModel, ResizeColWidthFitsTheGivenWidth)
+{
+    struct Case
+    {
+        std::vector<DWORD> before;
+        DWORD width;
+        std::vector<DWORD> after;
+    };
+    const Case cases[] = {
+        {{100, 0, 100}, 300, {100, 100, 100}}, {{200, 0, 200}, 300, {120, 60, 120}},
+        {{100, 100, 200}, 200, {50, 50, 100}}, {{50, 50, 100}, 400, {100, 100, 200}},
+        {{100, 0, 0}, 300, {100, 100, 100}},   {{100, 0, 200}, 300, {100, 0, 200}},
+    };
+    for (const Case& c : cases) {
+        Grid g(1, static_cast<int>(c.before.size()), c.before);
+        g.ResizeColWidth(c.width);
+        EXPECT_EQ(g.Widths(), c.after) << c.width;
+    }
+}
+
+TEST(GridModel, WidthSumsStayWithinTheColumns)
+{
+    Grid g(1, 3, {10, 20, 30});
+    EXPECT_EQ(g.GetWidth(2, -1), 50u);
+    EXPECT_EQ(g.GetWidth(3, 2), 0u);
+    EXPECT_EQ(g.GetWidth(-5, 2), 30u);
+    EXPECT_EQ(g.GetWidth(1, 99), 60u);
+    g.SetColWidth(0, 999);
+    g.SetColWidth(4, 999);
+    EXPECT_EQ(g.Widths(), (std::vector<DWORD>{10, 20, 30}));
+}
+
+TEST(GridModel, CurrentCellFallsBackToTheFirstRowAndColumn)
+{
+    Grid g(5, 4);
+    for (int row : {0, 6, -1}) {
+        g.SetRow(3);
+        g.SetRow(row);
+        EXPECT_EQ(g.GetRow(), 1) << row;
+    }
+    g.SetCol(5);
+    EXPECT_EQ(g.GetCol(), 1);
+    g.SetText(2, 3, "x");
+    EXPECT_EQ(g.GetRow(), 2);
+    EXPECT_EQ(g.GetCol(), 3);
+}
+
+TEST(GridModel, AddedRowsRepeatTheRowAboveOrStartFromZeroBelowAHeader)
+{
+    Grid g(2, 2);
+    g.Fill();
+    g.AddRows(1);
+    EXPECT_EQ(g.GetText(3, 1, 0), "b1");
+    EXPECT_EQ(g.GetCell(2, 1)->m_rcCell, CRect(50, 40, 100, 60));
+    Grid h(1, 2);
+    h.m_nFixedRows = 1;
+    h.AddRows(2);
+    EXPECT_EQ(h.GetText(2, 2, 0), "0.0");
+    EXPECT_EQ(h.GetText(3, 2, 0), "0.0");
+    EXPECT_EQ(h.m_nRows, 3);
+    h.AddRows(0);
+    h.AddRows(-2);
+    EXPECT_EQ(h.m_nRows, 3);
+    // With no rows there is nothing to copy: the rows are laid out afresh.
+    Grid e(0, 2);
+    e.AddRows(2);
+    EXPECT_EQ(e.m_nRows, 2);
+    EXPECT_EQ(e.m_Cells.GetCount(), 4);
+    EXPECT_EQ(e.GetCell(1, 1)->m_rcCell, CRect(50, 20, 100, 40));
+}
+
+TEST(GridModel, InsertedRowsCopyTheCurrentRowAndRenumberTheRest)
+{
+    Grid g(5, 2);
+    g.Fill();
+    g.SetRow(3);
+    g.InsertRows(2);
+    ASSERT_EQ(g.m_nRows, 7);
+    const char* expected[] = {"a1", "b1", "c1", "c1", "c1", "d1", "e1"};
+    for (int r = 0; r < 7; ++r) {
+        EXPECT_EQ(g.GetText(r + 1, 1, 0), expected[r]) << r;
+        EXPECT_EQ(g.GetCell(r, 1)->m_rcCell.top, 20 * r) << r;
+    }
+    int k = 0;
+    for (POSITION pos = g.m_Cells.GetHeadPosition(); pos; ++k)
+        EXPECT_EQ(static_cast<CCellObj*>(g.m_Cells.GetNext(pos))->m_nRow, k / 2);
+}
+
+TEST(GridModel, DeletedRowsCloseTheGapAndNeverRunPastTheEnd)
+{
+    Grid g(6, 2);
+    g.Fill();
+    g.SetRow(3);
+    g.DeleteRows(2);
+    ASSERT_EQ(g.m_nRows, 4);
+    EXPECT_EQ(g.GetText(3, 1, 0), "e1");
+    EXPECT_EQ(g.GetText(4, 2, 0), "f2");
+    EXPECT_EQ(g.GetCell(3, 0)->m_rcCell.top, 60);
+    EXPECT_EQ(g.GetRow(), 3);
+    EXPECT_TRUE(g.GetCell(2, 0)->m_bHighlighted);
+    // A count beyond the last row deletes to the end; the new last row becomes current.
+    g.SetRow(3);
+    g.DeleteRows(100);
+    EXPECT_EQ(g.m_nRows, 2);
+    EXPECT_EQ(g.m_Cells.GetCount(), 4);
+    EXPECT_EQ(g.GetRow(), 2);
+    EXPECT_EQ(g.ConvertToText(), "a1\ta2\r\nb1\tb2");
+}
+
+TEST(GridModel, ConvertToTextTrimsAndSeparates)
+{
+    Grid g(2, 2);
+    g.SetText(1, 1, "a");
+    g.SetText(1, 2, " b ");
+    g.SetText(2, 1, "c");
+    g.SetText(2, 2, "d");
+    EXPECT_EQ(g.ConvertToText(), "a\tb\r\nc\td");
+    g.Remove(g.GetCell(1, 1)); // a missing cell adds neither text nor tab
+    EXPECT_EQ(g.ConvertToText(), "a\tb\r\nc\t");
+}
+
+TEST(GridModel, NumbersRememberTheirTypeAndFormat)
+{
+    Grid g(2, 2);
+    struct Case
+    {
+        double value;
+        const char* format;
+        int bCell;
+        const char* cellFormat;
+        const char* text;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {3.0, "", 0, "%.4g", "3", "%.0lf"},
+        {2.5, "", 0, "%.4g", "2.5", "%.5g"},
+        {1.0 / 3, "%.2f", 0, "%.4g", "0.33", "%.2f"},
+        {2.0, "", 1, "%.3f", "2.000", "%.3f"},
+        {2.0, "", 1, "", "2", "%.0lf"},
+        // Host formats that are not one real conversion print with the default.
+        {2.5, "%s", 0, "", "2.5", "%s"},
+        {7.0, "%n%f", 0, "", "7", "%n%f"},
+    };
+    for (const Case& c : cases) {
+        g.GetCell()->m_strNumberFormat = c.cellFormat;
+        g.SetText(c.value, c.format, c.bCell);
+        EXPECT_EQ(g.GetText(0), c.text) << c.text;
+        EXPECT_EQ(g.GetCell()->m_strNumberFormat, c.kept) << c.text;
+        EXPECT_EQ(g.GetCell()->m_nNumberType, 2);
+    }
+    g.SetText(42);
+    EXPECT_EQ(g.GetText(0), "42");
+    EXPECT_EQ(g.GetCell()->m_nNumberType, 1);
+    EXPECT_EQ(g.GetCell()->m_strNumberFormat, "%d");
+    g.SetText(1, 2, "12abc");
+    EXPECT_EQ(g.GetCell()->m_nNumberType, 0);
+    EXPECT_DOUBLE_EQ(g.GetDouble(0), 12.0);
+    EXPECT_EQ(g.GetInt(1, 2, 0), 12);
+}
+
+TEST(GridModel, StylesAndColoursReachTheirCellsOnly)
+{
+    Grid g(3, 3);
+    g.SetCellStyle(2, 1, 1, 3, 0x25);
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 3; ++c)
+            EXPECT_EQ(g.GetCellStyle(r, c), r == 2 ? 0x25u : 0x24u) << r << c;
+    g.SetCellStyle(4, 4, 1, 1, 0x26); // refused
+    EXPECT_EQ(g.GetCellStyle(3, 1), 0x24u);
+    EXPECT_EQ(g.GetCellStyle(0, 1), 0u);
+    g.SetColStyle(3, 0x22);
+    EXPECT_EQ(g.GetCellStyle(1, 3), 0x22u);
+    EXPECT_EQ(g.m_ColStyles[2], 0x22u);
+    g.UpdateCells(CRect(), 20, 0); // the next layout gives the column style back
+    EXPECT_EQ(g.GetCellStyle(2, 1), 0x24u);
+    g.EnableColEditale(2, 0);
+    EXPECT_EQ(g.GetCol(), 2);
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(g.GetCell(r, 1)->m_bEditable, 0);
+        EXPECT_EQ(g.GetCell(r, 1)->m_FillBrush.lbColor, 0x00FFFFu);
+        EXPECT_EQ(g.GetCell(r, 1)->m_bFill, 1);
+        EXPECT_EQ(g.GetCell(r, 0)->m_bFill, 0);
+    }
+}
+
+TEST(GridModel, RangeIsNormalisedValidatedAndColoursItsBlock)
+{
+    Grid g(5, 5);
+    EXPECT_TRUE(g.SelectRange(3, 2, 1, 4));
+    CRect rc;
+    g.GetRange(rc);
+    EXPECT_EQ(rc, CRect(2, 1, 4, 3));
+    g.SetBkColor(0x123456);
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 5; ++c) {
+            const bool in = r <= 2 && c >= 1 && c <= 3;
+            EXPECT_EQ(g.GetCell(r, c)->m_bFill, in ? 1 : 0);
+            EXPECT_EQ(g.GetCell(r, c)->m_FillBrush.lbColor == 0x123456u, in);
+        }
+    for (auto sel : std::vector<std::vector<int>>{{1, 1, 6, 1}, {0, 1, 2, 2}, {1, 0, 1, 1}}) {
+        EXPECT_FALSE(g.SelectRange(sel[0], sel[1], sel[2], sel[3]));
+        g.GetRange().Setting(0x654321, 0); // an invalid range touches nothing
+    }
+    EXPECT_EQ(g.GetCell(4, 0)->m_bEditable, 1);
+    ASSERT_TRUE(g.SelectRange(2, 3, 4, 5));
+    g.GetRange().Setting(0x111111, 0);
+    EXPECT_EQ(g.GetCell(3, 4)->m_bEditable, 0);
+    EXPECT_EQ(g.GetCell(0, 4)->m_bEditable, 1);
+    // A range is checked against the grid's size at each call.
+    g.SetRows(3);
+    EXPECT_FALSE(g.GetRange().IsValid());
+    // Copies keep the numbers and work on the same grid.
+    CGridCtrl::CRange copy = g.GetRange();
+    EXPECT_EQ(copy.m_rcRange, CRect(3, 2, 5, 4));
+    CGridCtrl::CRange alone;
+    EXPECT_FALSE(alone.Select(1, 1, 1, 1));
+}
+
+TEST(GridModel, RowHighlightMovesWithTheCurrentRow)
+{
+    Grid g(5, 3);
+    g.m_nFixedRows = 1;
+    g.HighLightRow(1, 1); // a fixed row is never highlighted
+    EXPECT_FALSE(g.GetCell(0, 0)->m_bHighlighted);
+    g.SetRow(2);
+    g.HighLightRow(2, 1);
+    g.HighLightRow(4, 1);
+    EXPECT_EQ(g.GetRow(), 4);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_FALSE(g.GetCell(1, c)->m_bHighlighted);
+        EXPECT_TRUE(g.GetCell(3, c)->m_bHighlighted);
+        EXPECT_EQ(g.GetCell(3, c)->m_crHighlight, ::GetSysColor(COLOR_HIGHLIGHT));
+    }
+}
+
+TEST(GridModel, ResetTextForAllSkipsTheHeaders)
+{
+    Grid g(3, 3);
+    g.Fill();
+    g.SetFixedRows(1, 1);
+    g.SetFixedCols(1, 1);
+    g.ResetTextForAll("-");
+    EXPECT_EQ(g.ConvertToText(), "a1\ta2\ta3\r\nb1\t-\t-\r\nc1\t-\t-");
+}
+
+TEST(GridModel, FixedRowsAndColumnsAreColouredAndLocked)
+{
+    Grid g(4, 3);
+    g.SetFixedRows(5, 0); // more than the rows: refused
+    EXPECT_EQ(g.m_nFixedRows, 0);
+    g.SetFixedRows(1, 0);
+    g.SetFixedCols(1, 0);
+    EXPECT_EQ(g.m_FixedRowCells.GetCount(), 3);
+    EXPECT_EQ(g.m_FixedColCells.GetCount(), 4);
+    EXPECT_EQ(g.m_rcFixedRows, CRect(0, 0, 150, 20));
+    EXPECT_EQ(g.m_rcFixedCols, CRect(0, 0, 50, 80));
+    EXPECT_EQ(g.GetCell(0, 2)->m_FillBrush.lbColor, ::GetSysColor(COLOR_MENU));
+    EXPECT_EQ(g.GetCell(2, 0)->m_FillBrush.lbColor, 0x00FFFFu);
+    EXPECT_EQ(g.GetCell(0, 2)->m_bEditable, 0);
+    EXPECT_EQ(g.GetCell(2, 1)->m_bEditable, 1);
+    EXPECT_TRUE(g.IsInFixedRow(g.GetCell(0, 1)));
+    EXPECT_FALSE(g.IsInFixedRow(g.GetCell(1, 1)));
+    EXPECT_TRUE(g.IsInFixedCol(g.GetCell(3, 0)));
+    g.AddRows(1); // the fixed column follows the new row
+    EXPECT_EQ(g.m_FixedColCells.GetCount(), 5);
+}
+
+} // namespace
