@@ -74,4 +74,7 @@
 #include <vrk07/chart/TitleType.h>
 #include <vrk07/chart/WindowType.h>
 
+#include <vrk07/grid/CellObj.h>
+#include <vrk07/grid/GridCtrl.h>
+
 #include <vrk07/table/TableGrids.h>
