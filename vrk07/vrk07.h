@@ -78,3 +78,6 @@
 #include <vrk07/grid/GridCtrl.h>
 
 #include <vrk07/table/TableGrids.h>
+
+#include <vrk07/views/ChartFile.h>
+#include <vrk07/views/CsvData.h>
