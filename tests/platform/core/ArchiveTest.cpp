@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -531,6 +533,198 @@ TEST(ObjectArchiveTest, VersionableSchemasAndClassesWithoutOne)
     EXPECT_EQ(
         Load(Concat({{0xFF, 0xFF, 0xFF, 0xFF, 17, 0}, plainName}), [&](CArchive& ar) { ar >> p; }),
         CArchiveException::badClass);
+}
+
+// Counts its live instances, so a test sees every object a failed load left behind.
+class CArchiveTestCounted : public CObject
+{
+    DECLARE_SERIAL(CArchiveTestCounted)
+public:
+    CArchiveTestCounted() { ++s_nLive; }
+    ~CArchiveTestCounted() override { --s_nLive; }
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+            ar << m_n;
+        else
+            ar >> m_n;
+    }
+    int m_n = 0;
+    static int s_nLive;
+};
+IMPLEMENT_SERIAL(CArchiveTestCounted, CObject, 1)
+int CArchiveTestCounted::s_nLive = 0;
+
+// A list whose only element is a list, `depth` lists deep, holding `innermost`.
+CObList* NewNestedLists(int depth, CObject* innermost)
+{
+    CObList* top = new CObList;
+    CObList* p = top;
+    for (int i = 1; i < depth; ++i) {
+        CObList* inner = new CObList;
+        p->AddTail(static_cast<CObject*>(inner)); // as an element, not its elements
+        p = inner;
+    }
+    if (innermost != nullptr)
+        p->AddTail(innermost);
+    return top;
+}
+
+void DeleteNested(CObList* p)
+{
+    while (p != nullptr) {
+        CObject* next = p->IsEmpty() ? nullptr : p->GetHead();
+        delete p;
+        p = (next != nullptr && next->IsKindOf(RUNTIME_CLASS(CObList)))
+                ? static_cast<CObList*>(next)
+                : (delete next, nullptr);
+    }
+}
+
+// Every object reachable from a loaded list, once, deleted without recursion.
+void DeleteReachable(CObList& list)
+{
+    std::vector<CObject*> seen;
+    std::vector<CObject*> pending;
+    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;)
+        pending.push_back(list.GetNext(pos));
+    while (!pending.empty()) {
+        CObject* p = pending.back();
+        pending.pop_back();
+        if (p == nullptr || std::find(seen.begin(), seen.end(), p) != seen.end())
+            continue;
+        seen.push_back(p);
+        if (p->IsKindOf(RUNTIME_CLASS(CObList))) {
+            const CObList* l = static_cast<const CObList*>(p);
+            for (POSITION pos = l->GetHeadPosition(); pos != nullptr;)
+                pending.push_back(l->GetNext(pos));
+        }
+    }
+    for (CObject* p : seen)
+        delete p;
+    list.RemoveAll();
+}
+
+TEST(ObjectArchiveTest, NestingIsBoundedWhenStoringAndLoading)
+{
+    const int limit = CArchive::kMaxObjectDepth;
+    struct
+    {
+        int levels; // nested lists below the list that is serialized
+        int cause;
+    } cases[] = {{limit, -1}, {limit + 1, CArchiveException::genericException}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.levels);
+        CObList root;
+        CObList* nested = NewNestedLists(c.levels, nullptr);
+        root.AddTail(static_cast<CObject*>(nested));
+        int cause = -1;
+        try {
+            Store([&](CArchive& ar) { root.Serialize(ar); });
+        } catch (CArchiveException* e) {
+            cause = e->m_cause;
+            e->Delete();
+        }
+        EXPECT_EQ(cause, c.cause);
+        DeleteNested(nested);
+    }
+
+    // The same forms written by hand, down to 100,000 levels (400 KB): a list of one list,
+    // each further list a class reference and a count of one.
+    auto nestedForm = [](int levels) {
+        Bytes b = {1, 0, 0xFF, 0xFF, 0, 0, 7, 0, 'C', 'O', 'b', 'L', 'i', 's', 't'};
+        for (int i = 1; i < levels; ++i) {
+            b.insert(b.end(), {1, 0, 0x01, 0x80});
+        }
+        b.insert(b.end(), {0, 0}); // the innermost list is empty
+        return b;
+    };
+    for (const int levels : {limit, limit + 1, 100000}) {
+        SCOPED_TRACE(levels);
+        CObList loaded;
+        const int cause = Load(nestedForm(levels), [&](CArchive& ar) { loaded.Serialize(ar); });
+        EXPECT_EQ(cause, levels <= limit ? -1 : CArchiveException::genericException);
+        EXPECT_EQ(loaded.GetCount(), levels <= limit ? 1 : 0);
+        DeleteReachable(loaded);
+    }
+}
+
+// A list holding objects, a list that holds a string array, an object, a repeat of the first
+// object and itself, and a null: cut at every byte, the load fails, the list it was loading
+// into is as before, and every object the load created is gone.
+TEST(ObjectArchiveTest, ListLoadFailingPartWayLeavesNothingBehind)
+{
+    CArchiveTestCounted first, second;
+    first.m_n = 1;
+    second.m_n = 2;
+    CStringArray strings;
+    strings.Add("alpha");
+    strings.Add("beta");
+    CObList inner;
+    inner.AddTail(&strings);
+    inner.AddTail(&second);
+    inner.AddTail(&first);
+    inner.AddTail(static_cast<CObject*>(&inner));
+    CObList outer;
+    outer.AddTail(&first);
+    outer.AddTail(static_cast<CObject*>(&inner));
+    outer.AddTail(static_cast<CObject*>(nullptr));
+    outer.AddTail(&second);
+    const Bytes bytes = Store([&](CArchive& ar) { outer.Serialize(ar); });
+    const int live = CArchiveTestCounted::s_nLive;
+
+    CArchiveTestCounted kept;
+    for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        CObList loaded;
+        loaded.AddTail(&kept);
+        const Bytes part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+        const int cause = Load(part, [&](CArchive& ar) { loaded.Serialize(ar); });
+        EXPECT_TRUE(cause == CArchiveException::endOfFile || cause == CArchiveException::badIndex)
+            << cause;
+        ASSERT_EQ(loaded.GetCount(), 1);
+        EXPECT_EQ(loaded.GetHead(), &kept);
+        EXPECT_EQ(CArchiveTestCounted::s_nLive, live + 1);
+    }
+
+    CObList loaded;
+    ASSERT_EQ(Load(bytes, [&](CArchive& ar) { loaded.Serialize(ar); }), -1);
+    ASSERT_EQ(loaded.GetCount(), 4);
+    POSITION pos = loaded.GetHeadPosition();
+    CObject* a = loaded.GetNext(pos);
+    CObList* l = static_cast<CObList*>(loaded.GetNext(pos));
+    ASSERT_TRUE(l->IsKindOf(RUNTIME_CLASS(CObList)));
+    ASSERT_EQ(l->GetCount(), 4);
+    EXPECT_EQ(l->GetAt(l->FindIndex(1)), loaded.GetTail()); // the second object, shared
+    EXPECT_EQ(l->GetAt(l->FindIndex(2)), a);                // the first, shared
+    EXPECT_EQ(l->GetTail(), l);
+    DeleteReachable(loaded);
+    EXPECT_EQ(CArchiveTestCounted::s_nLive, live + 1);
+}
+
+TEST(ArrayArchiveTest, StringArrayLoadFailingPartWayKeepsTheOldStrings)
+{
+    CStringArray source;
+    for (const char* s : {"one", "", "three hundred", "x"})
+        source.Add(s);
+    const Bytes bytes = Store([&](CArchive& ar) { source.Serialize(ar); });
+    for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        CStringArray a;
+        a.SetSize(0, 7);
+        a.Add("old");
+        const Bytes part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+        EXPECT_NE(Load(part, [&](CArchive& ar) { a.Serialize(ar); }), -1);
+        ASSERT_EQ(a.GetSize(), 1);
+        EXPECT_EQ(a[0], "old");
+    }
+    CStringArray a;
+    a.SetSize(0, 7);
+    a.Add("old");
+    ASSERT_EQ(Load(bytes, [&](CArchive& ar) { a.Serialize(ar); }), -1);
+    ASSERT_EQ(a.GetSize(), 4);
+    EXPECT_EQ(a[2], "three hundred");
+    EXPECT_EQ(a.GetGrowBy(), 7);
 }
 
 TEST(ArchiveTextTest, ReadStringSplitsLines)

@@ -1,6 +1,9 @@
 #include <vrk07/platform/core/Archive.h>
 
+#include <vrk07/platform/core/ObList.h>
+
 #include <cstring>
+#include <unordered_set>
 
 namespace {
 
@@ -389,6 +392,7 @@ void CArchive::WriteObject(const CObject* pOb)
         WriteTag(it->second, false);
         return;
     }
+    const DepthGuard depth(*this);
     CRuntimeClass* pClass = pOb->GetRuntimeClass();
     WriteClass(pClass);
     m_storeMap.emplace(pOb, m_nMapCount++);
@@ -474,20 +478,67 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
             AfxThrowArchiveException(CArchiveException::badClass);
         return pOb;
     }
+    const DepthGuard depth(*this);
     CObject* pOb = pClass->CreateObject();
     if (pOb == nullptr)
         AfxThrowMemoryException();
-    m_loadArray.push_back(pOb);
-    m_loadIsClass.push_back(false);
+    const std::size_t nSlot = m_loadArray.size();
+    try {
+        m_loadArray.push_back(pOb);
+        m_loadIsClass.push_back(false);
+    } catch (...) {
+        delete pOb;
+        throw;
+    }
     SetObjectSchema(nSchema);
     try {
         pOb->Serialize(*this);
     } catch (...) {
-        m_loadArray.back() = nullptr;
+        // Objects loaded inside this one took the slots after it.
+        m_loadArray[nSlot] = nullptr;
         delete pOb;
         throw;
     }
     return pOb;
+}
+
+CArchive::DepthGuard::DepthGuard(CArchive& ar) : m_ar(ar)
+{
+    if (m_ar.m_nDepth >= kMaxObjectDepth)
+        AfxThrowArchiveException(CArchiveException::genericException);
+    ++m_ar.m_nDepth;
+}
+
+void CArchive::DeleteLoadedSince(std::size_t mark, const std::vector<CObject*>& roots)
+{
+    std::unordered_set<const void*> created;
+    for (std::size_t i = mark; i < m_loadArray.size(); ++i) {
+        if (!m_loadIsClass[i] && m_loadArray[i] != nullptr)
+            created.insert(m_loadArray[i]);
+    }
+    // Walked without recursion: lists may nest as deep as the archive allows, and hold
+    // themselves or each other.
+    std::vector<CObject*> doomed;
+    std::vector<CObject*> pending(roots);
+    while (!pending.empty()) {
+        CObject* p = pending.back();
+        pending.pop_back();
+        if (p == nullptr || created.erase(p) == 0)
+            continue; // loaded before the mark, not loaded by this archive, or already taken
+        doomed.push_back(p);
+        if (p->IsKindOf(RUNTIME_CLASS(CObList))) {
+            const CObList* pList = static_cast<const CObList*>(p);
+            for (POSITION pos = pList->GetHeadPosition(); pos != nullptr;)
+                pending.push_back(pList->GetNext(pos));
+        }
+    }
+    // What is left in `created` survives; the other slots from the mark on are forgotten.
+    for (std::size_t i = mark; i < m_loadArray.size(); ++i) {
+        if (!m_loadIsClass[i] && m_loadArray[i] != nullptr && created.count(m_loadArray[i]) == 0)
+            m_loadArray[i] = nullptr;
+    }
+    for (CObject* p : doomed)
+        delete p;
 }
 
 CArchive& operator<<(CArchive& ar, const CObject* pOb)

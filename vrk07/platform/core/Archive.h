@@ -29,7 +29,9 @@
 // is not of the requested kind or not serializable (schema 0xFFFF) throws badClass, a stored
 // schema that differs from the class's throws badSchema (unless the class was implemented with
 // VERSIONABLE_SCHEMA | schema: then GetObjectSchema tells the object which one it reads), and an
-// index that refers to nothing loaded throws badIndex.
+// index that refers to nothing loaded throws badIndex. Objects nest (an object's Serialize
+// storing or loading further objects) at most kMaxObjectDepth deep: one level deeper throws
+// genericException instead of running out of stack, when storing and when loading alike.
 //
 // The archive does not buffer: every value goes straight to (or comes straight from) the file,
 // so the file's position always matches what has been stored or loaded.
@@ -168,7 +170,31 @@ public:
     // The host's document, for classic code that looks at it; never used here.
     void* m_pDocument = nullptr;
 
+    // How many objects may be stored or loaded inside one another.
+    static constexpr int kMaxObjectDepth = 1000;
+
 private:
+    // A list's load deletes what it created when it fails part-way (see ObList.cpp).
+    friend class CObList;
+
+    // Loading: a mark for the objects created from now on.
+    std::size_t LoadMark() const { return m_loadArray.size(); }
+    // Deletes every object created since mark that is one of roots or is reachable from them
+    // through lists, each once, and forgets it (a later reference to it throws badIndex).
+    void DeleteLoadedSince(std::size_t mark, const std::vector<CObject*>& roots);
+    // Counts one more level of objects inside objects for as long as it lives.
+    class DepthGuard
+    {
+    public:
+        explicit DepthGuard(CArchive& ar);
+        ~DepthGuard() { --m_ar.m_nDepth; }
+        DepthGuard(const DepthGuard&) = delete;
+        DepthGuard& operator=(const DepthGuard&) = delete;
+
+    private:
+        CArchive& m_ar;
+    };
+
     void CheckStoring() const;
     void CheckLoading() const;
 
@@ -182,6 +208,7 @@ private:
     std::vector<const void*> m_loadArray;              // index -> record or object loaded
     std::vector<bool> m_loadIsClass;
     UINT m_nObjectSchema = static_cast<UINT>(-1);
+    int m_nDepth = 0; // objects being stored or loaded inside one another
 };
 
 CArchive& operator<<(CArchive& ar, const CObject* pOb);

@@ -2,6 +2,8 @@
 #include <vrk07/platform/core/Memory.h>
 #include <vrk07/platform/core/ObList.h>
 
+#include <vector>
+
 IMPLEMENT_SERIAL(CObList, CObject, 0)
 
 CObList::CObList(int /*nBlockSize*/) {}
@@ -275,7 +277,9 @@ POSITION CObList::FindIndex(int nIndex) const
 
 // Form: WriteCount(count), then each object with CArchive::WriteObject. Loading appends the
 // loaded objects to the list (which then owns nothing more than before: the caller deletes
-// them, as with any CObList).
+// them, as with any CObList). A load that fails part-way takes its elements off the list again
+// and deletes the objects it created, with what lists among them hold, before the exception
+// goes on: nothing it read is left unreachable, and the list is as it was.
 void CObList::Serialize(CArchive& ar)
 {
     CObject::Serialize(ar);
@@ -283,10 +287,26 @@ void CObList::Serialize(CArchive& ar)
         ar.WriteCount(static_cast<DWORD_PTR>(m_nCount));
         for (CNode* p = m_pNodeHead; p != nullptr; p = p->pNext)
             ar.WriteObject(p->data);
-    } else {
-        DWORD_PTR nCount = ar.ReadCount();
-        ar.CheckCount(nCount, 2); // every stored object takes at least its two-byte tag
-        while (nCount-- > 0)
-            AddTail(ar.ReadObject(nullptr));
+        return;
+    }
+    DWORD_PTR nCount = ar.ReadCount();
+    ar.CheckCount(nCount, 2); // every stored object takes at least its two-byte tag
+    const int nOldCount = m_nCount;
+    const std::size_t mark = ar.LoadMark();
+    CObject* pPending = nullptr; // loaded, not yet on the list
+    try {
+        while (nCount-- > 0) {
+            pPending = ar.ReadObject(nullptr);
+            AddTail(pPending);
+            pPending = nullptr;
+        }
+    } catch (...) {
+        std::vector<CObject*> loaded;
+        if (pPending != nullptr)
+            loaded.push_back(pPending);
+        while (m_nCount > nOldCount)
+            loaded.push_back(RemoveTail());
+        ar.DeleteLoadedSince(mark, loaded);
+        throw;
     }
 }

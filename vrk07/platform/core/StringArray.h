@@ -9,4 +9,8 @@ class CStringArray : public CArray<CString, const CString&>
     DECLARE_SERIAL(CStringArray)
 public:
     CStringArray() = default;
+
+    // Loading reads into a new array and takes it over only when every string has loaded, so
+    // a load that fails part-way leaves the array as it was.
+    void Serialize(CArchive& ar) override;
 };
