@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 using namespace unit_test;
 
@@ -350,53 +351,58 @@ TEST(UnitSystemConversion, TablesAreNotChangedByConversions)
         }
 }
 
-// An index outside 0..3 skips the step that would use it; the table keeps what
-// that step found.
-TEST(UnitSystemConversion, BadIndexesSkipTheirStep)
+// A conversion with an index outside 0..3 changes nothing, however often it is asked
+// for, and answers with a table that cannot pass for a conversion.
+void ExpectNoConversion(const Unit& unit)
 {
-    const int bad[] = {-1, 4, 7, -2147483647 - 1};
-    for (int b : bad) {
-        SCOPED_TRACE(b);
-        CUnitSystem system;
-
-        // Bad source: the target table is copied and not divided.
-        const Unit& toMetric = system.GetUnitFromTo(b, 2);
-        ExpectLabelsOfSystem(toMetric, 2);
-        for (int i = 0; i < 22; i++)
-            EXPECT_DOUBLE_EQ(Factor(toMetric, i), kExpectedSystems[i][2].factor) << EntryName(i);
-
-        // Bad target: the table left by the call before is divided by the source.
-        system.GetUnitFromTo(0, 1);
-        const Unit& fromMetric = system.GetUnitFromTo(2, b);
-        ExpectLabelsOfSystem(fromMetric, 1);
-        for (int i = 0; i < 22; i++) {
-            const double expected = IsOpen(i) ? kExpectedSystems[i][1].factor
-                                              : kExpectedSystems[i][1].factor /
-                                                    kExpectedSystems[i][0].factor /
-                                                    kExpectedSystems[i][2].factor;
-            EXPECT_NEAR(Factor(fromMetric, i), expected, std::abs(expected) * 1e-12)
-                << EntryName(i);
-        }
-
-        // Bad on both sides and equal: labels stay, factors become 1.
-        system.GetUnitFromTo(0, 3);
-        const Unit& same = system.GetUnitFromTo(b, b);
-        ExpectLabelsOfSystem(same, 3);
-        ExpectAllFactorsOne(same, 3);
+    for (int i = 0; i < 22; i++) {
+        EXPECT_EQ(Label(unit, i), "") << EntryName(i);
+        EXPECT_TRUE(std::isnan(Factor(unit, i))) << EntryName(i);
     }
 }
 
-TEST(UnitSystemConversion, StoredBadIndexReachesConversionWithoutHarm)
+TEST(UnitSystemConversion, BadIndexesChangeNothingAndAreReported)
 {
-    CUnitSystem system;
-    system.SetUnitByIndex(2);
-    system.SetUnitByIndex(0xFFFFFFFFu);
-    // Source METRIC, target out of range: the SI copy from construction is
-    // divided by METRIC.
-    const Unit& conv = system.GetUnitFromTo();
-    ExpectLabelsOfSystem(conv, 0);
-    for (int i = 0; i < 22; i++)
-        EXPECT_DOUBLE_EQ(Factor(conv, i), ConversionFactor(i, 2, 0)) << EntryName(i);
+    const int bad[] = {-1, 4, 7, -2147483647 - 1, 2147483647};
+    for (int b : bad) {
+        SCOPED_TRACE(b);
+        CUnitSystem system;
+        system.GetUnitFromTo(0, 1);
+        const CUnitSystem before = system;
+        const std::pair<int, int> calls[] = {{b, 2}, {2, b}, {0, b}, {b, b}};
+        for (const auto& [from, to] : calls) {
+            for (int repeat = 0; repeat < 3; repeat++) {
+                ExpectNoConversion(system.GetUnitFromTo(from, to));
+                system.SetConvFacters(from, to);
+            }
+        }
+        ExpectLabelsOfSystem(system.m_ConvUnit, 1);
+        for (int i = 0; i < 22; i++)
+            EXPECT_EQ(Factor(system.m_ConvUnit, i), Factor(before.m_ConvUnit, i)) << EntryName(i);
+        // A good conversion afterwards is the plain one.
+        const Unit& back = system.GetUnitFromTo(1, 0);
+        for (int i = 0; i < 22; i++)
+            EXPECT_DOUBLE_EQ(Factor(back, i), ConversionFactor(i, 1, 0)) << EntryName(i);
+    }
+}
+
+TEST(UnitSystemConversion, StoredBadIndexIsReportedByTheConversion)
+{
+    const unsigned int bad[] = {4, 0x80000000u, 0xFFFFFFFFu};
+    for (unsigned int b : bad) {
+        SCOPED_TRACE(b);
+        CUnitSystem system;
+        system.SetUnitByIndex(2);
+        system.SetUnitByIndex(b);
+        ExpectNoConversion(system.GetUnitFromTo());
+        ExpectLabelsOfSystem(system.m_ConvUnit, 0); // the SI table from construction
+        for (int i = 0; i < 22; i++)
+            EXPECT_DOUBLE_EQ(Factor(system.m_ConvUnit, i), kExpectedSystems[i][0].factor);
+        system.SetUnitByIndex(1);
+        ExpectNoConversion(system.GetUnitFromTo()); // from the bad one
+        system.SetUnitByIndex(1);
+        ExpectAllFactorsOne(system.GetUnitFromTo(), 1);
+    }
 }
 
 // --- label sets ------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include <vrk07/units/UnitSystem.h>
 
 #include <cstring>
+#include <limits>
 
 const CString CUnitSystem::UnitName[4] = {"SI", "ENGLISH", "METRIC", "MKS"};
 
@@ -58,6 +59,20 @@ const char* const kLabelSets[2][14] = {
 };
 
 constexpr int kSystemCount = 4;
+
+constexpr UnitF Unit::*kAllEntries[] = {
+    &Unit::m_Length,         &Unit::m_LengthMedium,
+    &Unit::m_LengthSmall,    &Unit::m_Area,
+    &Unit::m_AreaSmall,      &Unit::m_Volume,
+    &Unit::m_Mass,           &Unit::m_Force,
+    &Unit::m_ForceSmall,     &Unit::m_ForcePerLength,
+    &Unit::m_Stress,         &Unit::m_Pressure,
+    &Unit::m_ForcePerVolume, &Unit::m_Time,
+    &Unit::m_TimePerLength,  &Unit::m_Acceleration,
+    &Unit::m_Velocity,       &Unit::m_VelocitySmall,
+    &Unit::m_CountPerLength, &Unit::m_Energy,
+    &Unit::m_Gravity,        &Unit::m_ForcePerVelocity,
+};
 
 bool IsSystemIndex(int nIndex)
 {
@@ -144,28 +159,42 @@ Unit& CUnitSystem::GetUnit()
 
 void CUnitSystem::SetConvFacters(int nSource, int nTarget)
 {
-    if (nSource == nTarget) {
-        if (IsSystemIndex(nSource))
-            m_ConvUnit = m_SystemUnits[nSource];
+    // Skipping only the step of the bad index would divide the table left by the call
+    // before once more on every call, or hand out a system's own factors as ratios.
+    if (!IsSystemIndex(nSource) || !IsSystemIndex(nTarget))
+        return;
+    m_ConvUnit = m_SystemUnits[nTarget];
+    if (nSource == nTarget)
         m_ConvUnit = 1.0f;
-    } else {
-        if (IsSystemIndex(nTarget))
-            m_ConvUnit = m_SystemUnits[nTarget];
-        if (IsSystemIndex(nSource))
-            m_ConvUnit /= m_SystemUnits[nSource];
-    }
+    else
+        m_ConvUnit /= m_SystemUnits[nSource];
 }
 
 Unit& CUnitSystem::GetUnitFromTo()
 {
-    SetConvFacters(static_cast<int>(m_nPrevUnitIndex), static_cast<int>(m_nUnitIndex));
-    return m_ConvUnit;
+    // Stored indexes are unsigned; one above INT_MAX is as invalid as any other.
+    const unsigned int nLimit = static_cast<unsigned int>(kSystemCount);
+    if (m_nPrevUnitIndex >= nLimit || m_nUnitIndex >= nLimit)
+        return NoConversion();
+    return GetUnitFromTo(static_cast<int>(m_nPrevUnitIndex), static_cast<int>(m_nUnitIndex));
 }
 
 Unit& CUnitSystem::GetUnitFromTo(int nSource, int nTarget)
 {
+    if (!IsSystemIndex(nSource) || !IsSystemIndex(nTarget))
+        return NoConversion();
     SetConvFacters(nSource, nTarget);
     return m_ConvUnit;
+}
+
+Unit& CUnitSystem::NoConversion()
+{
+    static thread_local Unit none;
+    for (UnitF Unit::*entry : kAllEntries) {
+        (none.*entry).m_strLabel.Empty();
+        (none.*entry).m_dFactor = std::numeric_limits<double>::quiet_NaN();
+    }
+    return none;
 }
 
 void CUnitSystem::SetLabels(int nSet)

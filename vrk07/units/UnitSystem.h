@@ -10,8 +10,12 @@
 //
 // Indexes: 0 "SI", 1 "ENGLISH", 2 "METRIC", 3 "MKS" (the order of UnitName).
 // SetUnitByIndex stores any value; the operations that use an index check it
-// against the four tables (GetUnit falls back to "SI", GetUnitName returns "",
-// SetConvFacters skips the step that would use it).
+// against the four tables (GetUnit falls back to "SI", GetUnitName returns "").
+// A conversion with either index outside them changes nothing: SetConvFacters
+// leaves the conversion table as it was, and GetUnitFromTo reports it by
+// returning, instead of that table, one with empty labels and NaN factors
+// (kept per thread and refilled by every such call), so that a value
+// converted with it shows the failure instead of a plausible wrong number.
 class CUnitSystem : public CUnitConversion
 {
 public:
@@ -47,4 +51,8 @@ public:
 
 protected:
     void SetLabels(int nSet);
+
+private:
+    // What GetUnitFromTo returns for an index outside the four systems.
+    static Unit& NoConversion();
 };
