@@ -272,17 +272,15 @@ TEST(Spline, GetLocationFollowsXValuesChangedBeforeSolve)
     EXPECT_EQ(s.GetLocation(3.75), 4);
 }
 
-TEST(Spline, TooFewPointsReportTwiceAndInterpolateLinearly)
+TEST(Spline, TooFewPointsReportOnceAndInterpolateLinearly)
 {
     MessageBoxRecorder boxes;
     Points p{{0, 2}, {1, 5}};
     CSpline s = Build(p);
     s.Solve();
-    ASSERT_EQ(boxes.Count(), 2);
-    for (int i = 0; i < 2; i++) {
-        EXPECT_EQ(boxes[i].text, "Not enough data!");
-        EXPECT_EQ(boxes[i].type, MB_OK);
-    }
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes[0].text, "Not enough data!");
+    EXPECT_EQ(boxes[0].type, MB_OK);
     EXPECT_EQ(SecondDerivatives(s), (std::vector<double>{0, 0}));
     EXPECT_DOUBLE_EQ(s.Expect(0.5), 2.0);
     EXPECT_DOUBLE_EQ(s.Expect(1.0), 3.0);
@@ -293,7 +291,7 @@ TEST(Spline, TooFewPointsReportTwiceAndInterpolateLinearly)
     Points one{{3}, {7}};
     CSpline single = Build(one);
     single.Solve();
-    EXPECT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Count(), 1);
     EXPECT_EQ(single.Expect(-5.0), 7.0);
     EXPECT_EQ(single.Expect(3.0), 7.0);
     EXPECT_EQ(single.Expect(5.0), 7.0);
@@ -304,7 +302,7 @@ TEST(Spline, AnEmptySplineIsSafeToUse)
     MessageBoxRecorder boxes;
     CSpline empty;
     empty.Solve();
-    EXPECT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Count(), 1);
     EXPECT_EQ(empty.GetLocation(1.0), 0);
     EXPECT_EQ(empty.Expect(1.0), 0.0);
 
@@ -322,7 +320,7 @@ TEST(Spline, AnEmptySplineIsSafeToUse)
     s.m_nCount = 50;
     boxes.Clear();
     s.Solve();
-    EXPECT_EQ(boxes.Count(), 2);
+    EXPECT_EQ(boxes.Count(), 1);
     EXPECT_EQ(s.Expect(0.5), 0.0);
 }
 
@@ -364,18 +362,98 @@ TEST(Spline, TheProtectedStepsWorkWithoutSolve)
     EXPECT_EQ(unformed.m_E.GetSize(), 5);
 }
 
-TEST(Spline, DuplicateXValuesDoNotDivideByZeroWhileSolving)
+// Equal neighbouring X values split the curve: each piece is the natural spline of its
+// own points, and the shared X gives the first of its points.
+TEST(Spline, EqualXValuesSplitTheCurveIntoNaturalPieces)
 {
-    Points p{{0, 1, 1, 2, 3}, {0, 1, 2, 1, 0}};
-    CSpline s = Build(p);
-    s.Solve();
-    for (double v : SecondDerivatives(s)) {
-        EXPECT_FALSE(std::isnan(v));
+    struct
+    {
+        const char* what;
+        Points points;
+        std::vector<Points> pieces;
+    } cases[] = {
+        {"pair at the start", {{1, 1, 2, 3}, {0, 1, 2, 0}}, {{{1, 2, 3}, {1, 2, 0}}}},
+        {"pair inside",
+         {{0, 1, 1, 2, 3}, {0, 1, 2, 0, 1}},
+         {{{0, 1}, {0, 1}}, {{1, 2, 3}, {2, 0, 1}}}},
+        {"pair at the end", {{0, 1, 2, 2}, {0, 3, 1, 5}}, {{{0, 1, 2}, {0, 3, 1}}}},
+        {"three equal",
+         {{0, 1, 2, 2, 2, 3, 4, 5}, {0, 2, 0, 7, 1, 3, 0, 2}},
+         {{{0, 1, 2}, {0, 2, 0}}, {{2, 3, 4, 5}, {1, 3, 0, 2}}}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSpline s = Build(c.points);
+        s.Solve();
+        for (double v : SecondDerivatives(s)) {
+            EXPECT_TRUE(std::isfinite(v));
+        }
+        for (auto& piece : c.pieces) {
+            CSpline alone = Build(piece);
+            alone.Solve();
+            const double lo = piece.x.front();
+            const double hi = piece.x.back();
+            for (int i = 1; i < 40; i++) {
+                const double at = lo + (hi - lo) * i / 40.0;
+                EXPECT_NEAR(s.Expect(at), alone.Expect(at), 1e-12) << at;
+            }
+        }
+        // Where X is shared, the first point's Y.
+        for (size_t i = 1; i < c.points.x.size(); i++) {
+            if (c.points.x[i] == c.points.x[i - 1] &&
+                (i == 1 || c.points.x[i - 2] != c.points.x[i])) {
+                EXPECT_EQ(s.Expect(c.points.x[i]), c.points.y[i - 1]);
+            }
+        }
     }
-    // Away from the zero-width interval the curve is evaluated normally.
-    EXPECT_TRUE(std::isfinite(s.Expect(0.5)));
-    EXPECT_TRUE(std::isfinite(s.Expect(2.5)));
-    EXPECT_EQ(s.Expect(3.0), 0.0);
+}
+
+// Points near the ends of the double range give finite curves: the same curve as the
+// points scaled down, scaled back up.
+TEST(Spline, ValuesNearTheDoubleRangeStayFinite)
+{
+    struct
+    {
+        const char* what;
+        Points points;
+        double scale;
+    } cases[] = {
+        {"X and Y at +-1e308", {{-1e308, 0, 1e308}, {1e308, -1e308, 1e308}}, 1e300},
+        {"Y alternating at 1e307", {{0, 1, 2, 3, 4}, {1e307, -1e307, 1e307, -1e307, 1e307}}, 1e10},
+        {"wide X",
+         {{-1.7e308, -1e308, 0, 1e308, 1.7e308}, {1e308, 5e307, -2e307, 4e307, 0}},
+         1e300},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSpline s = Build(c.points);
+        s.Solve();
+        const bool bScaleX = c.points.x.back() > 1e300;
+        Points small = c.points;
+        for (double& v : small.x) {
+            v = bScaleX ? v / 1e300 : v;
+        }
+        for (double& v : small.y) {
+            v /= c.scale;
+        }
+        CSpline reference = Build(small);
+        reference.Solve();
+        for (double v : SecondDerivatives(s)) {
+            EXPECT_TRUE(std::isfinite(v));
+        }
+        for (size_t i = 0; i < c.points.x.size(); i++) {
+            EXPECT_DOUBLE_EQ(s.Expect(c.points.x[i]), c.points.y[i]);
+        }
+        const double lo = c.points.x.front();
+        const double hi = c.points.x.back();
+        for (int i = 0; i <= 64; i++) {
+            const double at = lo + (hi / 64 - lo / 64) * i;
+            const double v = s.Expect(at);
+            ASSERT_TRUE(std::isfinite(v)) << at;
+            const double expected = reference.Expect(bScaleX ? at / 1e300 : at) * c.scale;
+            EXPECT_NEAR(v, expected, std::fabs(expected) * 1e-9 + c.scale * 1e-9) << at;
+        }
+    }
 }
 
 TEST(Spline, NonFiniteValuesGiveDefinedResults)

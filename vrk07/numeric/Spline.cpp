@@ -4,17 +4,49 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <limits>
+#include <vector>
 
 namespace {
 
 // A step too small to divide by becomes +-1e-20, keeping its sign, so
 // duplicate X values do not divide by zero while the system is solved.
-double Safe(double dStep)
+template <class T> T Safe(T dStep)
 {
-    if (std::fabs(dStep) <= 1e-20) {
-        return std::copysign(1e-20, dStep);
+    if (std::fabs(dStep) <= T(1e-20)) {
+        return std::copysign(T(1e-20), dStep);
     }
     return dStep;
+}
+
+// Row i of the system is cut loose when point i shares its X with a neighbour: equal X
+// values split the curve into pieces, each a natural spline whose second derivative is
+// zero at the shared X, instead of dividing by a step of zero.
+bool SharesX(const CDoubleArray& x, int i, int n)
+{
+    return (i > 0 && x[i] == x[i - 1]) || (i + 1 < n && x[i] == x[i + 1]);
+}
+
+bool AllFinite(const CDoubleArray& a, int n)
+{
+    for (int i = 0; i < n; i++) {
+        if (!std::isfinite(a[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+double ClampToDouble(long double v)
+{
+    constexpr long double kMax = std::numeric_limits<double>::max();
+    if (v > kMax) {
+        return std::numeric_limits<double>::max();
+    }
+    if (v < -kMax) {
+        return -std::numeric_limits<double>::max();
+    }
+    return static_cast<double>(v);
 }
 
 } // namespace
@@ -83,14 +115,74 @@ void CSpline::Solve()
 {
     NoteOrder();
     int n = m_nCount > 0 ? m_nCount : 0;
+    // Both steps refuse too few points; the user hears about it once.
+    if (n < m_nMinData || !HasPoints()) {
+        AfxMessageBox("Not enough data!", 0);
+        m_F.SetSize(0);
+        m_G.SetSize(0);
+        m_R.SetSize(0);
+        return;
+    }
     m_F.SetSize(n);
     m_G.SetSize(n);
     m_R.SetSize(n);
     FormEFG();
     SolveBandedSystem();
+    // Finite points whose steps, slopes or curvatures leave the range of a double (values
+    // near 1e308, or far apart and close together at once) are solved again in a wider
+    // one. Every intermediate value lands in one of the four arrays.
+    const bool bOverflow =
+        !(AllFinite(m_E, n) && AllFinite(m_F, n) && AllFinite(m_G, n) && AllFinite(m_R, n));
     m_F.SetSize(0);
     m_G.SetSize(0);
     m_R.SetSize(0);
+    if (bOverflow && AllFinite(m_X, n) && AllFinite(m_Y, n)) {
+        SolveWide();
+    }
+}
+
+void CSpline::SolveWide()
+{
+    using Wide = long double;
+    const int n = m_nCount;
+    const CDoubleArray& x = m_X;
+    const CDoubleArray& y = m_Y;
+    if (n < 3) {
+        return; // no row to solve (a minimum lowered below three points)
+    }
+    std::vector<Wide> E(n, 0), F(n, 1), G(n, 0), R(n, 0);
+    for (int i = 1; i <= n - 2; i++) {
+        if (SharesX(x, i, n)) {
+            continue;
+        }
+        const Wide h0 = Wide(x[i]) - Wide(x[i - 1]);
+        const Wide h1 = Wide(x[i + 1]) - Wide(x[i]);
+        E[i] = (i == 1) ? 0 : Safe(h0);
+        F[i] = Safe(2 * (Wide(x[i + 1]) - Wide(x[i - 1])));
+        G[i] = (i == n - 2) ? 0 : Safe(h1);
+        R[i] = 6 * (Wide(y[i + 1]) - Wide(y[i])) / Safe(h1) +
+               6 * (Wide(y[i - 1]) - Wide(y[i])) / Safe(h0);
+    }
+    for (int j = 2; j <= n - 2; j++) {
+        E[j] = E[j] / F[j - 1];
+        F[j] = F[j] - E[j] * G[j - 1];
+        R[j] = R[j] - E[j] * R[j - 1];
+    }
+    E[n - 2] = R[n - 2] / F[n - 2];
+    for (int i = n - 3; i >= 1; i--) {
+        E[i] = (R[i] - G[i] * E[i + 1]) / F[i];
+    }
+    E[0] = 0;
+    E[n - 1] = 0;
+    // Curvatures beyond the largest double are kept at it; a system that cannot be solved
+    // even so (X out of order) leaves the curve straight between the points.
+    bool bSolved = true;
+    for (int i = 0; i < n; i++) {
+        bSolved = bSolved && std::isfinite(E[i]);
+    }
+    for (int i = 0; i < n; i++) {
+        m_E[i] = bSolved ? ClampToDouble(E[i]) : 0.0;
+    }
 }
 
 void CSpline::FormEFG()
@@ -105,6 +197,13 @@ void CSpline::FormEFG()
     CDoubleArray& x = m_X;
     CDoubleArray& y = m_Y;
     for (int i = 1; i <= n - 2; i++) {
+        if (SharesX(x, i, n)) {
+            m_E[i] = 0.0;
+            m_F[i] = 1.0;
+            m_G[i] = 0.0;
+            m_R[i] = 0.0;
+            continue;
+        }
         m_E[i] = (i == 1) ? 0.0 : Safe(x[i] - x[i - 1]);
         m_F[i] = Safe(2.0 * (x[i + 1] - x[i - 1]));
         m_G[i] = (i == n - 2) ? 0.0 : Safe(x[i + 1] - x[i]);
@@ -197,12 +296,34 @@ double CSpline::Expect(double dX)
     if (k == n) {
         return y[n - 1];
     }
+    // At an X shared by two points, the first of them.
+    if (x[k] == x[k - 1]) {
+        return y[k - 1];
+    }
     const double dSixth = 1.0 / 6.0;
     double h = x[k] - x[k - 1];
     double a = x[k] - dX;
     double b = dX - x[k - 1];
     double S0 = m_E[k - 1];
     double S1 = m_E[k];
-    return a * a * a * S0 / (6.0 * h) + b * b * b * S1 / (6.0 * h) +
-           a * (y[k - 1] / h - S0 * h * dSixth) + b * (y[k] / h - h * S1 * dSixth);
+    double v = a * a * a * S0 / (6.0 * h) + b * b * b * S1 / (6.0 * h) +
+               a * (y[k - 1] / h - S0 * h * dSixth) + b * (y[k] / h - h * S1 * dSixth);
+    if (std::isfinite(v)) {
+        return v;
+    }
+    // Finite points and curvatures whose terms leave the range of a double: the same
+    // curve in a wider range, written with the fractions of the interval, so that a tiny
+    // step is not divided into a large value; the value is kept within the double range.
+    for (double d : {dX, x[k - 1], x[k], y[k - 1], y[k], S0, S1}) {
+        if (!std::isfinite(d)) {
+            return v;
+        }
+    }
+    using Wide = long double;
+    const Wide hw = Wide(x[k]) - Wide(x[k - 1]);
+    const Wide u = (Wide(x[k]) - Wide(dX)) / hw;
+    const Wide t = (Wide(dX) - Wide(x[k - 1])) / hw;
+    const Wide w = u * Wide(y[k - 1]) + t * Wide(y[k]) +
+                   hw * hw / 6 * ((u * u * u - u) * Wide(S0) + (t * t * t - t) * Wide(S1));
+    return ClampToDouble(w);
 }

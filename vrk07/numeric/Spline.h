@@ -1,5 +1,11 @@
-// Natural cubic spline through points with strictly increasing X values:
-// construct with the points, Solve once, then Expect at any X.
+// Natural cubic spline through points with increasing X values: construct with
+// the points, Solve once, then Expect at any X.
+//
+// Equal neighbouring X values split the curve: each piece is a natural spline
+// with a zero second derivative where the X is shared, and Expect at that X
+// gives the first of the points there. Finite points give finite values, near
+// the ends of the double range as well (a second derivative beyond it is kept
+// at the largest double; one below the smallest leaves its stretch straight).
 //
 // Whether the X values increase is noted at construction and by Solve; with
 // increasing values GetLocation halves its way to the interval, so sampling a
@@ -44,6 +50,9 @@ private:
     void NoteOrder();
     // Grows m_F, m_G and m_R to m_nCount elements where they are shorter.
     void SizeWorkArrays();
+    // Solves the system again in a range wider than a double's, for finite points whose
+    // solution in doubles overflowed.
+    void SolveWide();
 
     // Number of points found strictly increasing by NoteOrder; 0 when they were not.
     int m_nOrderedCount;
