@@ -2,6 +2,7 @@
 #include <vrk07/platform/gdi/detail/FontEngine.h>
 #include <vrk07/platform/gdi/detail/Geometry.h>
 #include <vrk07/platform/gdi/detail/ImageSurface.h>
+#include <vrk07/platform/gdi/detail/PngWriter.h>
 #include <vrk07/platform/gdi/detail/Region.h>
 
 #include <algorithm>
@@ -307,7 +308,7 @@ std::shared_ptr<ImageSurface> ImageSurface::LoadPng(const std::string& path, int
 bool ImageSurface::SavePng(const std::string& path) const
 {
     Flush();
-    return cairo_surface_write_to_png(m_surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    return WritePng(m_data, m_width, m_height, m_stride, path);
 }
 
 std::shared_ptr<ImageSurface> ImageSurface::Clone() const
