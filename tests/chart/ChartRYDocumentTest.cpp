@@ -4,6 +4,7 @@
 #include "chart/ChartRYTestSupport.h"
 
 #include <vrk07/platform/gdi/DC.h>
+#include <vrk07/platform/gdi/detail/ImageSurface.h>
 #include <vrk07/platform/gdi/detail/RecordingSurface.h>
 
 #include <gtest/gtest.h>
@@ -248,4 +249,62 @@ TEST(ChartRYDocumentTest, LongThinLinesAreReducedWithoutChangingTheirOutline)
         EXPECT_EQ(a.columns, b.columns);
         EXPECT_EQ(a.crossings, b.crossings);
     }
+}
+
+TEST(ChartRYDocumentTest, SmoothImagesOfReducedLinesMatchTheFullLine)
+{
+    // The reduced line on an antialiased image against every point of it, recorded and
+    // replayed onto an antialiased image of the same size.
+    const int n = 300000;
+    CDoubleArray x;
+    CDoubleArray y;
+    x.SetSize(n);
+    y.SetSize(n);
+    unsigned state = 99u;
+    for (int i = 0; i < n; ++i) {
+        state = state * 1664525u + 1013904223u;
+        x[i] = 10.0 * i / (n - 1);
+        y[i] = 5 + 3 * std::sin(x[i] * 2) + 0.8 * (((state >> 8) & 0xFFFF) / 65535.0 - 0.5);
+    }
+    auto draw = [&](CDC& dc) {
+        CChartRY chart;
+        chart.SetChartRect(CRect(0, 300, 400, 0));
+        chart.SetPlotRect(CRect(20, 280, 380, 20));
+        chart.SetXScale(0, 10);
+        chart.SetYScale(0, 10);
+        chart.Scale();
+        chart.SetCDC(&dc);
+        chart.AddData(x, y, 26, CString("s"), 0);
+        chart.SetLineType(0, PS_SOLID);
+        chart.DrawDataSerials();
+    };
+    CDC reduced;
+    reduced.CreateImageDC(400, 300);
+    reduced.SetAntialias(TRUE);
+    draw(reduced);
+    CDC recorded;
+    recorded.CreateRecordingDC(400, 300, 96);
+    draw(recorded);
+    vrk::gdi::ImageSurface full(400, 300);
+    full.Fill(0xFFFFFF);
+    full.SetAntialias(true);
+    recorded.GetRecording()->Replay(full);
+    int worst = 0;
+    long differing = 0;
+    for (int py = 0; py < 300; ++py) {
+        for (int px = 0; px < 400; ++px) {
+            const COLORREF a = reduced.GetPixel(px, py);
+            const COLORREF b = full.GetPixel(px, py);
+            int d = 0;
+            for (int k = 0; k < 24; k += 8) {
+                d = std::max(d, std::abs(static_cast<int>((a >> k) & 0xFF) -
+                                         static_cast<int>((b >> k) & 0xFF)));
+            }
+            worst = std::max(worst, d);
+            differing += d != 0;
+        }
+    }
+    RecordProperty("worst", worst);
+    RecordProperty("differing", static_cast<int>(differing));
+    EXPECT_LE(worst, 0) << differing << " pixels differ";
 }

@@ -1,4 +1,5 @@
 #include <vrk07/platform/gdi/detail/CairoPaint.h>
+#include <vrk07/platform/gdi/detail/CoverageLine.h>
 #include <vrk07/platform/gdi/detail/FontEngine.h>
 #include <vrk07/platform/gdi/detail/Geometry.h>
 #include <vrk07/platform/gdi/detail/ImageSurface.h>
@@ -804,6 +805,17 @@ bool ImageSurface::DrawPath(const Path& path, const DevicePen* pen, const Device
         (path.points == nullptr || path.counts == nullptr))
         return false;
     if (m_antialias) {
+        // Thin solid lines and outlines go through our coverage walk, linear in their points.
+        if (pen != nullptr && (path.kind == Path::Polyline || path.kind == Path::Polygon) &&
+            CoverageStrokes(*pen, info.rop2)) {
+            if (brush != nullptr && path.kind == Path::Polygon)
+                Impl::SmoothPath(*this, path, nullptr, brush, info);
+            Flush();
+            StrokeCoverage(CoverageTarget{m_data, m_width, m_height, m_stride}, path, pen->color,
+                           info.clip);
+            MarkDirty();
+            return true;
+        }
         Impl::SmoothPath(*this, path, pen, brush, info);
         return true;
     }
