@@ -169,6 +169,11 @@ TEST(StringTest, EditingOperations)
     EXPECT_EQ(s, "\xE2\x82\xAC"
                  "b\xC3\xA9"
                  "a"); // characters reversed, sequences intact
+    s = "a\xC3\xA9\xA9"
+        "b"; // a stray continuation byte is a character of its own
+    s.MakeReverse();
+    EXPECT_EQ(s, "b\xA9\xC3\xA9"
+                 "a");
     s = "Key";
     EXPECT_EQ(s.MakeUpper().Find('E'), 1); // chained as newer classic code does
     EXPECT_EQ(s.MakeLower().MakeReverse(), "yek");

@@ -1,5 +1,7 @@
 #include <vrk07/platform/core/String.h>
 
+#include <vrk07/platform/core/Utf8.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -573,22 +575,16 @@ CString& CString::MakeLower()
 
 CString& CString::MakeReverse()
 {
-    // Reverse the bytes, then put each multi-byte sequence (now continuation bytes first,
-    // lead byte last) back in order.
-    std::reverse(m_str.begin(), m_str.end());
-    std::size_t i = 0;
-    while (i < m_str.size()) {
-        std::size_t j = i;
-        while (j < m_str.size() && (static_cast<unsigned char>(m_str[j]) & 0xC0) == 0x80)
-            ++j;
-        if (j > i && j < m_str.size() && (static_cast<unsigned char>(m_str[j]) & 0xC0) == 0xC0) {
-            std::reverse(m_str.begin() + static_cast<std::ptrdiff_t>(i),
-                         m_str.begin() + static_cast<std::ptrdiff_t>(j) + 1);
-            i = j + 1;
-        } else {
-            i = (j > i) ? j : i + 1;
-        }
+    // Characters change places, the bytes of each keep their order (a malformed byte is a
+    // character of its own, as everywhere).
+    std::string out;
+    out.reserve(m_str.size());
+    for (std::size_t end = m_str.size(); end > 0;) {
+        std::size_t start = vrk::core::Utf8Prev(m_str, end);
+        out.append(m_str, start, end - start);
+        end = start;
     }
+    m_str.swap(out);
     return *this;
 }
 

@@ -1,5 +1,6 @@
 #include <vrk07/platform/display/HeadlessScreen.h>
 
+#include <vrk07/platform/core/Utf8.h>
 #include <vrk07/platform/gdi/detail/ImageSurface.h>
 #include <vrk07/platform/ui/WindowManager.h>
 #include <vrk07/platform/ui/Wnd.h>
@@ -11,25 +12,6 @@ namespace {
 vrk::ui::WindowManager& WM()
 {
     return vrk::ui::WindowManager::Get();
-}
-
-// Decodes one UTF-8 character at p; malformed bytes stand for themselves (Latin-1).
-UINT NextCodePoint(const unsigned char*& p)
-{
-    unsigned char c = *p++;
-    int extra = c >= 0xF0 && c < 0xF8 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (c >= 0xF8 || (c >= 0x80 && c < 0xC0))
-        return c;
-    UINT cp = extra == 0 ? c : c & (0x3F >> extra);
-    const unsigned char* start = p;
-    for (int i = 0; i < extra; ++i) {
-        if ((*p & 0xC0) != 0x80) {
-            p = start;
-            return c;
-        }
-        cp = (cp << 6) | (*p++ & 0x3F);
-    }
-    return cp;
 }
 
 } // namespace
@@ -217,9 +199,9 @@ void HeadlessScreen::TypeText(const char* lpszUtf8)
     if (!lpszUtf8)
         return;
     m_time += 10;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(lpszUtf8);
-    while (*p)
-        WM().InjectChar(NextCodePoint(p), m_time);
+    std::string_view text(lpszUtf8);
+    for (size_t pos = 0; pos < text.size();)
+        WM().InjectChar(vrk::core::Utf8Decode(text, pos), m_time);
     Settle();
 }
 

@@ -1,5 +1,7 @@
 #include <vrk07/platform/gdi/detail/FontEngine.h>
 
+#include <vrk07/platform/core/Utf8.h>
+
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -660,60 +662,12 @@ void ClearFontCache()
 
 char32_t NextCodePoint(std::string_view s, size_t& pos)
 {
-    auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
-    unsigned char b0 = byte(pos);
-    if (b0 < 0x80) {
-        ++pos;
-        return b0;
-    }
-    int len;
-    char32_t cp;
-    char32_t min;
-    if ((b0 & 0xE0) == 0xC0) {
-        len = 2;
-        cp = b0 & 0x1F;
-        min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3;
-        cp = b0 & 0x0F;
-        min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4;
-        cp = b0 & 0x07;
-        min = 0x10000;
-    } else {
-        ++pos;
-        return 0xFFFD;
-    }
-    if (pos + len > s.size()) {
-        ++pos;
-        return 0xFFFD;
-    }
-    for (int i = 1; i < len; ++i) {
-        unsigned char b = byte(pos + i);
-        if ((b & 0xC0) != 0x80) {
-            ++pos;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++pos;
-        return 0xFFFD;
-    }
-    pos += len;
-    return cp;
+    return vrk::core::Utf8Decode(s, pos);
 }
 
 size_t CodePointCount(std::string_view utf8)
 {
-    size_t n = 0;
-    size_t pos = 0;
-    while (pos < utf8.size()) {
-        NextCodePoint(utf8, pos);
-        ++n;
-    }
-    return n;
+    return vrk::core::Utf8Count(utf8);
 }
 
 TextSize FontFace::Extent(std::string_view utf8) const

@@ -166,8 +166,8 @@ int SyntheticCellHeight(int height, int dpi);
 // family byte ("Liberation Sans", "Liberation Mono", ...), before fontconfig.
 std::string MapFaceName(std::string_view faceName, int pitchAndFamily);
 
-// Decodes one code point from utf8 at pos and advances pos; malformed or
-// truncated sequences give U+FFFD and consume one byte.
+// Decodes one code point from utf8 at pos and advances pos (vrk::core::Utf8Decode:
+// malformed or truncated sequences give U+FFFD and consume one byte).
 char32_t NextCodePoint(std::string_view utf8, size_t& pos);
 
 // Number of code points of utf8.
