@@ -1,6 +1,7 @@
 // The only file that speaks SDL.
 #include <vrk07/platform/display/SdlScreen.h>
 
+#include <vrk07/platform/core/Utf8.h>
 #include <vrk07/platform/gdi/detail/ImageSurface.h>
 #include <vrk07/platform/ui/WindowManager.h>
 
@@ -22,15 +23,9 @@ vrk::ui::WindowManager& WM()
 // Decodes UTF-8 text from SDL into code points.
 template <class F> void ForEachCodePoint(const char* s, F f)
 {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(s);
-    while (*p) {
-        unsigned char c = *p++;
-        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        UINT cp = extra ? c & (0x3F >> extra) : c;
-        for (int i = 0; i < extra && (*p & 0xC0) == 0x80; ++i)
-            cp = (cp << 6) | (*p++ & 0x3F);
-        f(cp);
-    }
+    std::string_view text(s);
+    for (size_t pos = 0; pos < text.size();)
+        f(static_cast<UINT>(vrk::core::Utf8Decode(text, pos)));
 }
 
 // Leaves SDL entirely once nothing else of it is in use, so that what it started (D-Bus
@@ -368,6 +363,24 @@ bool SdlScreen::WaitForInput(int nTimeoutMs)
         }
     } while (SDL_PollEvent(&e));
     return true;
+}
+
+bool SdlScreen::GetClipboardText(std::string& text)
+{
+    text.clear();
+    if (!SDL_HasClipboardText())
+        return true; // the desktop's clipboard holds no text
+    char* s = SDL_GetClipboardText();
+    if (!s)
+        return false;
+    text = s;
+    SDL_free(s);
+    return true;
+}
+
+bool SdlScreen::SetClipboardText(const std::string& text)
+{
+    return SDL_SetClipboardText(text.c_str()) == 0;
 }
 
 } // namespace vrk::display

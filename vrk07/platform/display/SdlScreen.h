@@ -7,6 +7,7 @@
 #include <vrk07/platform/display/Screen.h>
 
 #include <memory>
+#include <string>
 
 namespace vrk::display {
 
@@ -26,6 +27,8 @@ public:
     void WindowDestroyed(HWND hWnd) override;
     void Present(HWND hWnd) override;
     bool WaitForInput(int nTimeoutMs) override;
+    bool GetClipboardText(std::string& text) override;
+    bool SetClipboardText(const std::string& text) override;
 
     // The virtual-key code of an SDL key code (0 for keys without one).
     static UINT VirtualKey(int nSdlKeycode);

@@ -1,9 +1,12 @@
 #include <vrk07/platform/ui/Edit.h>
 
+#include <vrk07/platform/core/Utf8.h>
+
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/Font.h>
 #include <vrk07/platform/gdi/GdiApi.h>
 #include <vrk07/platform/gdi/WindowHooks.h>
+#include <vrk07/platform/ui/Clipboard.h>
 #include <vrk07/platform/ui/WindowManager.h>
 
 #include <algorithm>
@@ -18,83 +21,13 @@ IMPLEMENT_DYNCREATE(CEdit, CWnd)
 namespace {
 
 constexpr int kMargin = 1; // pixels between the client edge and the text
-constexpr UINT kMaxLimit = 0x7FFFFFFE;
 
 WindowManager& WM()
 {
     return WindowManager::Get();
 }
 
-// The clipboard of this process (cut, copy, paste between our edit controls).
-std::string& Clipboard()
-{
-    static std::string text;
-    return text;
-}
-
-bool IsContinuation(unsigned char c)
-{
-    return (c & 0xC0) == 0x80;
-}
-
-// The nearest character boundary at or before n.
-int SnapBack(const std::string& s, int n)
-{
-    n = std::clamp(n, 0, static_cast<int>(s.size()));
-    while (n > 0 && n < static_cast<int>(s.size()) &&
-           IsContinuation(static_cast<unsigned char>(s[n])))
-        --n;
-    return n;
-}
-
-int NextBoundary(const std::string& s, int n)
-{
-    int len = static_cast<int>(s.size());
-    if (n >= len)
-        return len;
-    ++n;
-    while (n < len && IsContinuation(static_cast<unsigned char>(s[n])))
-        ++n;
-    return n;
-}
-
-int PrevBoundary(const std::string& s, int n)
-{
-    if (n <= 0)
-        return 0;
-    --n;
-    while (n > 0 && IsContinuation(static_cast<unsigned char>(s[n])))
-        --n;
-    return n;
-}
-
-std::string Utf8(UINT cp)
-{
-    std::string out;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        if (cp >= 0xD800 && cp <= 0xDFFF)
-            return std::string(); // a lone surrogate is no character
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x110000) {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return out;
-}
-
-bool IsWordChar(unsigned char c)
-{
-    return std::isalnum(c) || c == '_' || c >= 0x80;
-}
+using Move = vrk::ui::TextEditModel::Move;
 
 // A context for measuring and drawing with the control's font selected.
 class FontScope
@@ -287,17 +220,11 @@ int CEdit::CharFromPos(CPoint pt) const
 // ---------------------------------------------------------------------------------------------
 // internals
 
-const std::string& CEdit::Text() const
+void CEdit::SyncText()
 {
-    static const std::string empty;
-    WindowRecord* r = WM().Find(m_hWnd);
-    return r ? r->text : empty;
-}
-
-void CEdit::SetTextRaw(const std::string& text)
-{
+    // The window's text is the model's, so WM_GETTEXT and the window functions see it.
     if (WindowRecord* r = WM().Find(m_hWnd))
-        r->text = text;
+        r->text = m_model.Text();
     m_bMeasured = false;
 }
 
@@ -323,11 +250,7 @@ std::string CEdit::Shown() const
     // One password character per character of the text, at the same byte offsets would not
     // line up; the shown string keeps the boundaries by repeating the mark per byte of each
     // character's first byte only.
-    std::string s;
-    for (size_t i = 0; i < t.size(); ++i)
-        if (!IsContinuation(static_cast<unsigned char>(t[i])))
-            s += m_chPassword;
-    return s;
+    return std::string(vrk::core::Utf8Count(t), m_chPassword);
 }
 
 void CEdit::Measure() const
@@ -350,7 +273,7 @@ void CEdit::Measure() const
         m_boundaries.push_back(0);
         m_widths.push_back(0);
         for (int i = 0; i < static_cast<int>(t.size());) {
-            int next = NextBoundary(t, i);
+            int next = static_cast<int>(vrk::core::Utf8Next(t, static_cast<size_t>(i)));
             if (m_chPassword) {
                 char c = m_chPassword;
                 x += dc.GetTextExtent(&c, 1).cx;
@@ -414,14 +337,8 @@ int CEdit::FormatLeft() const
 
 void CEdit::SetSelRaw(int nAnchor, int nCaret)
 {
-    const std::string& t = Text();
-    nAnchor = SnapBack(t, nAnchor);
-    nCaret = SnapBack(t, nCaret);
-    if (nAnchor == m_nAnchor && nCaret == m_nCaret)
-        return;
-    m_nAnchor = nAnchor;
-    m_nCaret = nCaret;
-    Invalidate(FALSE);
+    if (m_model.Select(nAnchor, nCaret))
+        Invalidate(FALSE);
 }
 
 void CEdit::ScrollCaret()
@@ -431,7 +348,7 @@ void CEdit::ScrollCaret()
         return;
     }
     int vis = VisibleWidth();
-    int x = Width(m_nCaret);
+    int x = Width(m_model.Caret());
     int total = Width(static_cast<int>(Text().size()));
     int old = m_nScrollX;
     if (x < m_nScrollX)
@@ -448,7 +365,7 @@ void CEdit::ScrollCaret()
 
 void CEdit::MoveCaret(int nCaret, bool bExtend)
 {
-    SetSelRaw(bExtend ? m_nAnchor : nCaret, nCaret);
+    SetSelRaw(bExtend ? m_model.Anchor() : nCaret, nCaret);
     ScrollCaret();
 }
 
@@ -457,16 +374,12 @@ void CEdit::MoveCaret(int nCaret, bool bExtend)
 bool CEdit::ReplaceRange(int nStart, int nEnd, const std::string& insertIn, bool bUser)
 {
     HWND h = m_hWnd;
-    std::string t = Text();
-    int lo = std::min(nStart, nEnd), hi = std::max(nStart, nEnd);
-    nStart = SnapBack(t, lo);
-    nEnd = SnapBack(t, hi);
-    std::string insert = insertIn;
     DWORD style = GetStyle();
     if (bUser && (style & ES_READONLY)) {
         ::MessageBeep(0);
         return false;
     }
+    std::string insert = insertIn;
     if (style & (ES_UPPERCASE | ES_LOWERCASE)) {
         for (char& c : insert)
             if (static_cast<unsigned char>(c) < 0x80)
@@ -474,39 +387,34 @@ bool CEdit::ReplaceRange(int nStart, int nEnd, const std::string& insertIn, bool
                                           ? std::toupper(static_cast<unsigned char>(c))
                                           : std::tolower(static_cast<unsigned char>(c)));
     }
-    size_t room = m_nLimit > t.size() - static_cast<size_t>(nEnd - nStart)
-                      ? m_nLimit - (t.size() - static_cast<size_t>(nEnd - nStart))
-                      : 0;
-    if (insert.size() > room) {
-        // Keep what fits, on a character boundary.
-        insert = insert.substr(0, static_cast<size_t>(SnapBack(insert, static_cast<int>(room))));
+    bool truncated = false;
+    insert = m_model.Fit(nStart, nEnd, insert, &truncated);
+    if (truncated) {
         Notify(EN_MAXTEXT);
         if (!Alive(h))
             return false;
         if (insert.empty() && nStart == nEnd)
             return false;
     }
-    std::string next =
-        t.substr(0, static_cast<size_t>(nStart)) + insert + t.substr(static_cast<size_t>(nEnd));
-    if (next == t)
-        return false;
     if (bUser && !(style & ES_AUTOHSCROLL)) {
         // A control that does not scroll takes no more text than it can show.
-        std::string saved = t;
-        SetTextRaw(next);
-        bool fits = Width(static_cast<int>(next.size())) <= VisibleWidth();
-        SetTextRaw(saved);
-        if (!fits && next.size() > t.size()) {
-            ::MessageBeep(0);
-            return false;
+        vrk::ui::TextEditModel trial = m_model;
+        if (trial.Replace(nStart, nEnd, insert).changed && trial.Length() > m_model.Length()) {
+            vrk::ui::TextEditModel saved = m_model;
+            m_model = trial;
+            m_bMeasured = false;
+            bool fits = Width(m_model.Length()) <= VisibleWidth();
+            m_model = saved;
+            m_bMeasured = false;
+            if (!fits) {
+                ::MessageBeep(0);
+                return false;
+            }
         }
     }
-    m_undoText = t;
-    m_nUndoAnchor = m_nAnchor;
-    m_nUndoCaret = m_nCaret;
-    m_bCanUndo = true;
-    SetTextRaw(next);
-    m_nAnchor = m_nCaret = nStart + static_cast<int>(insert.size());
+    if (!m_model.Replace(nStart, nEnd, insert).changed)
+        return false;
+    SyncText();
     m_bModify = TRUE;
     ScrollCaret();
     Invalidate(FALSE);
@@ -519,9 +427,8 @@ bool CEdit::ReplaceRange(int nStart, int nEnd, const std::string& insertIn, bool
 
 void CEdit::DeleteSelection()
 {
-    if (m_nAnchor != m_nCaret)
-        ReplaceRange(std::min(m_nAnchor, m_nCaret), std::max(m_nAnchor, m_nCaret), std::string(),
-                     true);
+    if (m_model.HasSelection())
+        ReplaceRange(m_model.SelStart(), m_model.SelEnd(), std::string(), true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -549,17 +456,14 @@ void CEdit::Paint()
         const std::string& t = Text();
         int left = FormatLeft();
         int top = kMargin;
-        int s0 = std::min(m_nAnchor, m_nCaret), s1 = std::max(m_nAnchor, m_nCaret);
+        int s0 = m_model.SelStart(), s1 = m_model.SelEnd();
         bool showSel = s0 != s1 && (m_bFocused || (style & ES_NOHIDESEL));
         // The shown string's byte offset of a text offset (differs only for passwords).
         auto shownOffset = [&](int n) {
             if (!m_chPassword)
                 return n;
-            int k = 0;
-            for (int i = 0; i < n && i < static_cast<int>(t.size()); ++i)
-                if (!IsContinuation(static_cast<unsigned char>(t[i])))
-                    ++k;
-            return k;
+            return static_cast<int>(vrk::core::Utf8Count(std::string_view(t).substr(
+                0, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(t.size()))))));
         };
         dc.SetBkMode(TRANSPARENT);
         auto run = [&](int from, int to, bool selected) {
@@ -585,7 +489,7 @@ void CEdit::Paint()
             run(0, len, false);
         }
         if (m_bFocused && enabled) {
-            int x = left + Width(m_nCaret);
+            int x = left + Width(m_model.Caret());
             CRect caret(x, top, x + 1, top + m_nLineHeight);
             dc.FillSolidRect(&caret, ::GetSysColor(COLOR_WINDOWTEXT));
         }
@@ -607,15 +511,16 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CREATE:
         if (GetStyle() & ES_PASSWORD)
             m_chPassword = '*';
+        if (WindowRecord* r = WM().Find(h))
+            m_model.SetText(r->text);
         m_bMeasured = false;
         return 0;
     case WM_SETTEXT: {
         const char* s = reinterpret_cast<const char*>(lParam);
-        SetTextRaw(s ? s : "");
-        m_nAnchor = m_nCaret = 0;
+        m_model.SetText(s ? s : "");
+        SyncText();
         m_nScrollX = 0;
         m_bModify = FALSE;
-        m_bCanUndo = false;
         Invalidate(FALSE);
         Notify(EN_UPDATE);
         if (Alive(h))
@@ -681,50 +586,19 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDBLCLK: {
         // The word under the pointer.
         int x = GET_X_LPARAM(lParam) - FormatLeft();
-        int pos = NearestBoundary(x);
-        int a = pos, b = pos;
-        while (a > 0 && IsWordChar(static_cast<unsigned char>(t[a - 1])))
-            --a;
-        while (b < len && IsWordChar(static_cast<unsigned char>(t[b])))
-            ++b;
-        SetSelRaw(a, b);
+        if (m_model.SelectWordAt(NearestBoundary(x)))
+            Invalidate(FALSE);
         ScrollCaret();
         return 0;
     }
     case WM_KEYDOWN: {
         switch (wParam) {
-        case VK_LEFT: {
-            int target;
-            if (ctrl) {
-                target = m_nCaret;
-                while (target > 0 && !IsWordChar(static_cast<unsigned char>(t[target - 1])))
-                    --target;
-                while (target > 0 && IsWordChar(static_cast<unsigned char>(t[target - 1])))
-                    --target;
-            } else if (!shift && m_nAnchor != m_nCaret) {
-                target = std::min(m_nAnchor, m_nCaret);
-            } else {
-                target = PrevBoundary(t, m_nCaret);
-            }
-            MoveCaret(target, shift);
+        case VK_LEFT:
+            MoveCaret(m_model.MoveTarget(ctrl ? Move::WordLeft : Move::CharLeft, shift), shift);
             return 0;
-        }
-        case VK_RIGHT: {
-            int target;
-            if (ctrl) {
-                target = m_nCaret;
-                while (target < len && IsWordChar(static_cast<unsigned char>(t[target])))
-                    ++target;
-                while (target < len && !IsWordChar(static_cast<unsigned char>(t[target])))
-                    ++target;
-            } else if (!shift && m_nAnchor != m_nCaret) {
-                target = std::max(m_nAnchor, m_nCaret);
-            } else {
-                target = NextBoundary(t, m_nCaret);
-            }
-            MoveCaret(target, shift);
+        case VK_RIGHT:
+            MoveCaret(m_model.MoveTarget(ctrl ? Move::WordRight : Move::CharRight, shift), shift);
             return 0;
-        }
         case VK_HOME:
             MoveCaret(0, shift);
             return 0;
@@ -734,10 +608,11 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         case VK_DELETE:
             if (shift) {
                 ::SendMessage(h, WM_CUT, 0, 0);
-            } else if (m_nAnchor != m_nCaret) {
+            } else if (m_model.HasSelection()) {
                 DeleteSelection();
-            } else if (m_nCaret < len) {
-                ReplaceRange(m_nCaret, NextBoundary(t, m_nCaret), std::string(), true);
+            } else if (m_model.Caret() < len) {
+                ReplaceRange(m_model.Caret(), m_model.MoveTarget(Move::CharRight, true),
+                             std::string(), true);
             }
             return 0;
         case VK_INSERT:
@@ -754,10 +629,11 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         UINT ch = static_cast<UINT>(wParam);
         switch (ch) {
         case 0x08: // backspace
-            if (m_nAnchor != m_nCaret)
+            if (m_model.HasSelection())
                 DeleteSelection();
-            else if (m_nCaret > 0)
-                ReplaceRange(PrevBoundary(t, m_nCaret), m_nCaret, std::string(), true);
+            else if (m_model.Caret() > 0)
+                ReplaceRange(m_model.MoveTarget(Move::CharLeft, true), m_model.Caret(),
+                             std::string(), true);
             return 0;
         case 0x03:
             ::SendMessage(h, WM_COPY, 0, 0);
@@ -780,13 +656,13 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             ::MessageBeep(0);
             return 0;
         }
-        std::string s = Utf8(ch);
+        std::string s = vrk::core::Utf8Encode(ch);
         if (!s.empty())
-            ReplaceRange(m_nAnchor, m_nCaret, s, true);
+            ReplaceRange(m_model.Anchor(), m_model.Caret(), s, true);
         return 0;
     }
     case EM_GETSEL: {
-        int s0 = std::min(m_nAnchor, m_nCaret), s1 = std::max(m_nAnchor, m_nCaret);
+        int s0 = m_model.SelStart(), s1 = m_model.SelEnd();
         if (wParam)
             *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(s0);
         if (lParam)
@@ -799,7 +675,7 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         int s = static_cast<int>(static_cast<INT_PTR>(wParam));
         int e = static_cast<int>(lParam);
         if (s == -1) {
-            SetSelRaw(m_nCaret, m_nCaret); // -1 removes the selection
+            SetSelRaw(m_model.Caret(), m_model.Caret()); // -1 removes the selection
             return 0;
         }
         if (e < 0 || e > len)
@@ -813,13 +689,14 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         ScrollCaret();
         return TRUE;
     case EM_LIMITTEXT:
-        m_nLimit = wParam == 0 || wParam > kMaxLimit ? kMaxLimit : static_cast<UINT>(wParam);
+        m_model.SetLimit(wParam > vrk::ui::TextEditModel::kMaxLimit ? 0
+                                                                    : static_cast<UINT>(wParam));
         return 0;
     case EM_GETLIMITTEXT:
-        return m_nLimit;
+        return m_model.Limit();
     case EM_REPLACESEL: {
         const char* s = reinterpret_cast<const char*>(lParam);
-        ReplaceRange(m_nAnchor, m_nCaret, s ? s : "", false);
+        ReplaceRange(m_model.Anchor(), m_model.Caret(), s ? s : "", false);
         return 0;
     }
     case EM_GETMODIFY:
@@ -854,19 +731,12 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return n;
     }
     case EM_CANUNDO:
-        return m_bCanUndo;
+        return m_model.CanUndo();
     case EM_UNDO:
     case WM_UNDO: {
-        if (!m_bCanUndo)
+        if (!m_model.Undo())
             return FALSE;
-        std::string cur = t;
-        int a = m_nAnchor, c = m_nCaret;
-        SetTextRaw(m_undoText);
-        m_nAnchor = m_nUndoAnchor;
-        m_nCaret = m_nUndoCaret;
-        m_undoText = cur;
-        m_nUndoAnchor = a;
-        m_nUndoCaret = c;
+        SyncText();
         m_bModify = TRUE;
         ScrollCaret();
         Invalidate(FALSE);
@@ -876,8 +746,7 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     case EM_EMPTYUNDOBUFFER:
-        m_bCanUndo = false;
-        m_undoText.clear();
+        m_model.EmptyUndo();
         return 0;
     case EM_GETRECT: {
         RECT* r = reinterpret_cast<RECT*>(lParam);
@@ -899,13 +768,11 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return MAKELRESULT(static_cast<WORD>(NearestBoundary(x)), 0);
     }
     case WM_COPY:
-        if (m_nAnchor != m_nCaret && !m_chPassword) {
-            int s0 = std::min(m_nAnchor, m_nCaret), s1 = std::max(m_nAnchor, m_nCaret);
-            Clipboard() = t.substr(static_cast<size_t>(s0), static_cast<size_t>(s1 - s0));
-        }
+        if (m_model.HasSelection() && !m_chPassword)
+            vrk::ui::Clipboard::SetText(m_model.SelectedText());
         return 0;
     case WM_CUT:
-        if (m_nAnchor != m_nCaret && !m_chPassword) {
+        if (m_model.HasSelection() && !m_chPassword) {
             ::SendMessage(h, WM_COPY, 0, 0);
             if (Alive(h))
                 DeleteSelection();
@@ -916,11 +783,11 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_PASTE: {
         // One line only: the pasted text ends at its first line break.
-        std::string s = Clipboard();
+        std::string s = vrk::ui::Clipboard::GetText();
         size_t nl = s.find_first_of("\r\n");
         if (nl != std::string::npos)
             s.resize(nl);
-        ReplaceRange(m_nAnchor, m_nCaret, s, true);
+        ReplaceRange(m_model.Anchor(), m_model.Caret(), s, true);
         return 0;
     }
     default:

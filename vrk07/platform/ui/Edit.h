@@ -1,6 +1,8 @@
 // CEdit: the single-line edit control, drawn by us: caret, selection, horizontal
 // auto-scroll (ES_AUTOHSCROLL), Home/End/Left/Right/Backspace/Delete with Shift selection,
-// cut/copy/paste through an in-process clipboard, one level of undo.
+// cut/copy/paste through the clipboard service, one level of undo. The text, the selection
+// and the undo record are a vrk::ui::TextEditModel; this class adds the window, the pixels
+// and the notifications.
 //
 // The behaviour sits in DefWindowProc, as a control's window procedure would: a derived class
 // that overrides OnChar or OnKeyDown and calls the base keeps it, one that does not filters
@@ -11,6 +13,7 @@
 // character boundaries. The text limit counts bytes as well.
 #pragma once
 
+#include <vrk07/platform/ui/TextEditModel.h>
 #include <vrk07/platform/ui/Wnd.h>
 
 #include <string>
@@ -61,7 +64,7 @@ public:
     int CharFromPos(CPoint pt) const;
 
     // The caret offset and the first visible pixel column of the text.
-    int GetCaretIndex() const { return m_nCaret; }
+    int GetCaretIndex() const { return m_model.Caret(); }
     int GetScrollOffset() const { return m_nScrollX; }
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -69,8 +72,8 @@ public:
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    const std::string& Text() const;
-    void SetTextRaw(const std::string& text);
+    const std::string& Text() const { return m_model.Text(); }
+    void SyncText();
     void SetSelRaw(int nAnchor, int nCaret);
     bool ReplaceRange(int nStart, int nEnd, const std::string& insert, bool bUser);
     void DeleteSelection();
@@ -86,18 +89,12 @@ private:
     int VisibleWidth() const;
     std::string Shown() const;
 
-    int m_nAnchor = 0;
-    int m_nCaret = 0;
+    vrk::ui::TextEditModel m_model;
     int m_nScrollX = 0;
-    UINT m_nLimit = 30000;
     BOOL m_bModify = FALSE;
     TCHAR m_chPassword = 0;
     bool m_bFocused = false;
     bool m_bDragging = false;
-    std::string m_undoText;
-    int m_nUndoAnchor = 0;
-    int m_nUndoCaret = 0;
-    bool m_bCanUndo = false;
     // Pixel offsets of every character boundary of the shown text, made when needed.
     mutable std::vector<int> m_boundaries; // byte offsets
     mutable std::vector<int> m_widths;     // pixels from the text start

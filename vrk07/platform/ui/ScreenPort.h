@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace vrk::ui {
 
@@ -31,6 +32,19 @@ public:
     // when no input can ever come (nothing drives this screen), so that a modal loop can end
     // instead of waiting forever.
     virtual bool WaitForInput(int nTimeoutMs) = 0;
+
+    // The desktop's clipboard text, where the screen has one; false leaves the clipboard to
+    // the window system, which keeps it in this process.
+    virtual bool GetClipboardText(std::string& text)
+    {
+        (void)text;
+        return false;
+    }
+    virtual bool SetClipboardText(const std::string& text)
+    {
+        (void)text;
+        return false;
+    }
 };
 
 // Makes the screen that the window manager uses on first need when none was installed. The
