@@ -503,6 +503,12 @@ void CEdit::Paint()
 LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     HWND h = m_hWnd;
+    // An object that took over a window made by another (SubclassDlgItem) starts from the
+    // window's text.
+    if (WindowRecord* r = WM().Find(h); r && r->created && r->text != m_model.Text()) {
+        m_model.SetText(r->text);
+        m_bMeasured = false;
+    }
     const std::string& t = Text();
     int len = static_cast<int>(t.size());
     bool shift = ::GetKeyState(VK_SHIFT) < 0;

@@ -36,6 +36,74 @@ struct NMHDR
 };
 typedef NMHDR* LPNMHDR;
 
+// Owner drawing: the records of WM_DRAWITEM, WM_MEASUREITEM, WM_COMPAREITEM and
+// WM_DELETEITEM (lParam), which a parent reflects to the control that sent them.
+constexpr UINT ODT_MENU = 1;
+constexpr UINT ODT_LISTBOX = 2;
+constexpr UINT ODT_COMBOBOX = 3;
+constexpr UINT ODT_BUTTON = 4;
+constexpr UINT ODT_STATIC = 5;
+
+constexpr UINT ODA_DRAWENTIRE = 0x0001;
+constexpr UINT ODA_SELECT = 0x0002;
+constexpr UINT ODA_FOCUS = 0x0004;
+
+constexpr UINT ODS_SELECTED = 0x0001;
+constexpr UINT ODS_GRAYED = 0x0002;
+constexpr UINT ODS_DISABLED = 0x0004;
+constexpr UINT ODS_CHECKED = 0x0008;
+constexpr UINT ODS_FOCUS = 0x0010;
+constexpr UINT ODS_DEFAULT = 0x0020;
+constexpr UINT ODS_COMBOBOXEDIT = 0x1000;
+
+struct DRAWITEMSTRUCT
+{
+    UINT CtlType;
+    UINT CtlID;
+    UINT itemID;
+    UINT itemAction;
+    UINT itemState;
+    HWND hwndItem;
+    HDC hDC;
+    RECT rcItem;
+    ULONG_PTR itemData;
+};
+typedef DRAWITEMSTRUCT* LPDRAWITEMSTRUCT;
+
+struct MEASUREITEMSTRUCT
+{
+    UINT CtlType;
+    UINT CtlID;
+    UINT itemID;
+    UINT itemWidth;
+    UINT itemHeight;
+    ULONG_PTR itemData;
+};
+typedef MEASUREITEMSTRUCT* LPMEASUREITEMSTRUCT;
+
+struct COMPAREITEMSTRUCT
+{
+    UINT CtlType;
+    UINT CtlID;
+    HWND hwndItem;
+    UINT itemID1;
+    ULONG_PTR itemData1;
+    UINT itemID2;
+    ULONG_PTR itemData2;
+    DWORD dwLocaleId;
+};
+typedef COMPAREITEMSTRUCT* LPCOMPAREITEMSTRUCT;
+
+struct DELETEITEMSTRUCT
+{
+    UINT CtlType;
+    UINT CtlID;
+    UINT itemID;
+    HWND hwndItem;
+    ULONG_PTR itemData;
+};
+typedef DELETEITEMSTRUCT* LPDELETEITEMSTRUCT;
+
 struct SCROLLINFO
 {
     UINT cbSize;
@@ -156,6 +224,18 @@ constexpr UINT WM_PRINT = 0x0317;
 constexpr UINT WM_PRINTCLIENT = 0x0318;
 constexpr UINT WM_USER = 0x0400;
 constexpr UINT WM_APP = 0x8000;
+
+// A notification reflected to the control that sent it arrives as WM_REFLECT_BASE plus the
+// parent's message (OCM_COMMAND, OCM_NOTIFY, OCM_DRAWITEM, ...), with the same parameters.
+constexpr UINT WM_REFLECT_BASE = 0xBC00;
+constexpr UINT OCM_COMMAND = WM_REFLECT_BASE + 0x0111;
+constexpr UINT OCM_NOTIFY = WM_REFLECT_BASE + 0x004E;
+constexpr UINT OCM_DRAWITEM = WM_REFLECT_BASE + 0x002B;
+constexpr UINT OCM_MEASUREITEM = WM_REFLECT_BASE + 0x002C;
+constexpr UINT OCM_DELETEITEM = WM_REFLECT_BASE + 0x002D;
+constexpr UINT OCM_COMPAREITEM = WM_REFLECT_BASE + 0x0039;
+constexpr UINT OCM_HSCROLL = WM_REFLECT_BASE + 0x0114;
+constexpr UINT OCM_VSCROLL = WM_REFLECT_BASE + 0x0115;
 
 // Window styles.
 constexpr DWORD WS_OVERLAPPED = 0x00000000;
@@ -560,6 +640,25 @@ HWND GetWindow(HWND hWnd, UINT uCmd);
 HWND GetDlgItem(HWND hDlg, int nIDDlgItem);
 int GetDlgCtrlID(HWND hWnd);
 BOOL IsChild(HWND hWndParent, HWND hWnd);
+// Creates a window by class name: a control class of vrk::ui::ControlClassRegistry gets an
+// object of its control; any other class a plain CWnd. The object belongs to the window.
+HWND CreateWindowEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle,
+                    int X, int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
+                    HINSTANCE hInstance, LPVOID lpParam);
+int GetClassName(HWND hWnd, LPTSTR lpClassName, int nMaxCount);
+// Dialog navigation among the children of hDlg: the next (or previous) visible, enabled
+// WS_TABSTOP control after hCtl, wrapping around (null hCtl: from the ends); the next (or
+// previous) control of hCtl's group (WS_GROUP starts a group).
+HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
+HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
+// The keyboard of a dialog-like window. For a message to hDlg or one of its descendants:
+// Tab and Shift+Tab move the focus in the tab order, the arrows within a group, Enter sends
+// WM_COMMAND for the default button (DM_GETDEFID, else IDOK, or the focused push button)
+// and Escape WM_COMMAND IDCANCEL, each unless the focus control asks for the key through
+// WM_GETDLGCODE (DLGC_WANTTAB, DLGC_WANTARROWS, DLGC_WANTALLKEYS). Other messages are
+// translated and dispatched. Returns TRUE for every message it took, FALSE for messages of
+// other windows.
+BOOL IsDialogMessage(HWND hDlg, LPMSG lpMsg);
 HWND SetFocus(HWND hWnd);
 HWND GetFocus();
 HWND GetActiveWindow();

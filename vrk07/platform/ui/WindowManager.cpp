@@ -3,6 +3,7 @@
 #include <vrk07/platform/ui/WindowManager.h>
 
 #include <vrk07/platform/gdi/detail/ImageSurface.h>
+#include <vrk07/platform/ui/ControlClass.h>
 #include <vrk07/platform/ui/Wnd.h>
 
 #include <algorithm>
@@ -70,8 +71,6 @@ WindowManager::WindowManager()
     // Built-in classes: plain windows, frames and the edit control receive double-clicks.
     m_classes["AfxWnd"] = CS_DBLCLKS;
     m_classes["AfxFrameOrView"] = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    m_classes["EDIT"] = CS_DBLCLKS;
-    m_classes["SCROLLBAR"] = CS_DBLCLKS; // a quick second press is a press like the first
     m_classes["#32770"] = 0;
     m_classes["VrkMessageBox"] = 0;
     InstallPaintHooks();
@@ -137,6 +136,9 @@ UINT WindowManager::ClassStyleOf(const char* lpszClassName) const
 {
     if (!lpszClassName || !*lpszClassName)
         return CS_DBLCLKS;
+    UINT controlStyle = 0;
+    if (ControlClassRegistry::ClassStyle(lpszClassName, &controlStyle))
+        return controlStyle;
     std::string name(lpszClassName);
     for (char& c : name)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -276,11 +278,28 @@ BOOL WindowManager::Destroy(HWND hWnd)
     return TRUE;
 }
 
+void OwnedWndDeleter::operator()(CWnd* pWnd) const
+{
+    delete pWnd;
+}
+
+void WindowManager::AdoptObject(HWND hWnd, std::unique_ptr<CWnd> pWnd)
+{
+    WindowRecord* r = Find(hWnd);
+    if (!r)
+        return; // the window is already gone: the object goes with the caller's pointer
+    r->ownedObject.reset(pWnd.release());
+}
+
 void WindowManager::DestroyRecord(HWND hWnd)
 {
     WindowRecord* r = Find(hWnd);
     if (!r)
         return;
+    // Deleted last, once nothing refers to the window any more.
+    std::unique_ptr<CWnd, OwnedWndDeleter> owned = std::move(r->ownedObject);
+    if (owned && owned->m_hWnd == hWnd)
+        owned->m_hWnd = nullptr;
     if (r->wnd && r->wnd->m_hWnd == hWnd)
         r->wnd->m_hWnd = nullptr;
     r->wnd = nullptr;

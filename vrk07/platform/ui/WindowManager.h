@@ -39,6 +39,12 @@ class ImageSurface;
 
 namespace vrk::ui {
 
+// Deletes an object that a window owns (a control made by class name).
+struct OwnedWndDeleter
+{
+    void operator()(CWnd* pWnd) const;
+};
+
 struct WindowRecord
 {
     HWND hwnd = nullptr;
@@ -66,6 +72,9 @@ struct WindowRecord
     std::shared_ptr<vrk::gdi::ImageSurface> backing; // top-level windows: the pixels
     bool presentPending = false;
     bool noRedraw = false; // WM_SETREDRAW FALSE: invalidations are dropped
+    // The object the window system made for the window (ControlClassRegistry), deleted
+    // with the window.
+    std::unique_ptr<CWnd, OwnedWndDeleter> ownedObject;
 
     bool IsTopLevel() const { return (style & WS_CHILD) == 0; }
 };
@@ -100,6 +109,8 @@ public:
     size_t WindowCount() const { return m_records.size(); }
 
     HWND Create(CWnd* pWnd, CREATESTRUCT& cs);
+    // The window takes the object, which it deletes when it is destroyed.
+    void AdoptObject(HWND hWnd, std::unique_ptr<CWnd> pWnd);
     BOOL Destroy(HWND hWnd);
 
     // ---- geometry (client rectangles and frames are relative to the window's top-left)

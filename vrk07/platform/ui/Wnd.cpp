@@ -641,6 +641,10 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     UINT nID = LOWORD(wParam);
     UINT nCode = HIWORD(wParam);
+    // A control's notification goes to the control first (reflection); what it takes stops.
+    HWND hCtrl = reinterpret_cast<HWND>(lParam);
+    if (hCtrl && hCtrl != m_hWnd && ReflectMessage(hCtrl, WM_COMMAND, wParam, lParam))
+        return TRUE;
     for (const vrk::ui::MessageMap* map = GetMessageMap(); map; map = map->pBase) {
         for (int i = 0; i < map->nEntries; ++i) {
             const vrk::ui::MessageMapEntry& e = map->pEntries[i];
@@ -657,15 +661,107 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     (void)wParam;
-    (void)lParam;
-    (void)pResult;
+    const NMHDR* pHdr = reinterpret_cast<const NMHDR*>(lParam);
+    if (!pHdr)
+        return FALSE;
+    LRESULT result = 0;
+    if (pHdr->hwndFrom && pHdr->hwndFrom != m_hWnd &&
+        ReflectMessage(pHdr->hwndFrom, WM_NOTIFY, wParam, lParam, &result)) {
+        if (pResult)
+            *pResult = result;
+        return TRUE;
+    }
+    UINT nID = static_cast<UINT>(pHdr->idFrom);
+    for (const vrk::ui::MessageMap* map = GetMessageMap(); map; map = map->pBase) {
+        for (int i = 0; i < map->nEntries; ++i) {
+            const vrk::ui::MessageMapEntry& e = map->pEntries[i];
+            if (e.nMessage == WM_NOTIFY && e.nCode == pHdr->code && nID >= e.nFirstID &&
+                nID <= e.nLastID) {
+                result = e.pfn(this, wParam, lParam);
+                if (pResult)
+                    *pResult = result;
+                return TRUE;
+            }
+        }
+    }
     return FALSE;
+}
+
+BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    return ReflectChildNotify(message, wParam, lParam, pResult);
+}
+
+BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    UINT reflected = WM_REFLECT_BASE + message;
+    bool byCode = message == WM_COMMAND || message == WM_NOTIFY;
+    UINT nCode = 0;
+    if (message == WM_COMMAND) {
+        nCode = HIWORD(wParam);
+    } else if (message == WM_NOTIFY) {
+        const NMHDR* pHdr = reinterpret_cast<const NMHDR*>(lParam);
+        if (!pHdr)
+            return FALSE;
+        nCode = pHdr->code;
+    }
+    for (const vrk::ui::MessageMap* map = GetMessageMap(); map; map = map->pBase) {
+        for (int i = 0; i < map->nEntries; ++i) {
+            const vrk::ui::MessageMapEntry& e = map->pEntries[i];
+            if (e.nMessage != reflected || (byCode && e.nCode != nCode))
+                continue;
+            LRESULT r = e.pfn(this, wParam, lParam);
+            if (pResult)
+                *pResult = r;
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+BOOL CWnd::ReflectMessage(HWND hWndChild, UINT message, WPARAM wParam, LPARAM lParam,
+                          LRESULT* pResult)
+{
+    if (!WM().FindLive(hWndChild))
+        return FALSE;
+    CWnd* pChild = FromHandlePermanent(hWndChild);
+    if (!pChild)
+        return FALSE;
+    LRESULT r = 0;
+    if (!pChild->OnChildNotify(message, wParam, lParam, &r))
+        return FALSE;
+    if (pResult)
+        *pResult = r;
+    return TRUE;
+}
+
+BOOL CWnd::ReflectLastMsg(HWND hWndChild, LRESULT* pResult)
+{
+    const MSG m = WM().LastSent();
+    return ReflectMessage(hWndChild, m.message, m.wParam, m.lParam, pResult);
+}
+
+CWnd* CWnd::GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const
+{
+    return FromHandle(::GetNextDlgTabItem(m_hWnd, pWndCtl ? pWndCtl->m_hWnd : nullptr, bPrevious));
+}
+
+CWnd* CWnd::GetNextDlgGroupItem(CWnd* pWndCtl, BOOL bPrevious) const
+{
+    return FromHandle(
+        ::GetNextDlgGroupItem(m_hWnd, pWndCtl ? pWndCtl->m_hWnd : nullptr, bPrevious));
+}
+
+BOOL CWnd::IsDialogMessage(LPMSG lpMsg)
+{
+    return ::IsDialogMessage(m_hWnd, lpMsg);
 }
 
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    // The class's tables first (commands are OnCommand's business).
-    if (message != WM_COMMAND) {
+    // The class's tables first (commands and notifications are OnCommand's and OnNotify's
+    // business: their entries match codes and identifiers).
+    if (message != WM_COMMAND && message != WM_NOTIFY) {
         for (const vrk::ui::MessageMap* map = GetMessageMap(); map; map = map->pBase) {
             for (int i = 0; i < map->nEntries; ++i) {
                 const vrk::ui::MessageMapEntry& e = map->pEntries[i];
@@ -803,6 +899,21 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         break;
     case WM_GETDLGCODE:
         r = OnGetDlgCode();
+        break;
+    case WM_DRAWITEM:
+        OnDrawItem(static_cast<int>(wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+        r = TRUE;
+        break;
+    case WM_MEASUREITEM:
+        OnMeasureItem(static_cast<int>(wParam), reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
+        r = TRUE;
+        break;
+    case WM_COMPAREITEM:
+        r = OnCompareItem(static_cast<int>(wParam), reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam));
+        break;
+    case WM_DELETEITEM:
+        OnDeleteItem(static_cast<int>(wParam), reinterpret_cast<LPDELETEITEMSTRUCT>(lParam));
+        r = TRUE;
         break;
     case WM_COMMAND:
         if (!OnCommand(wParam, lParam))
@@ -1009,12 +1120,17 @@ void CWnd::OnSysKeyUp(UINT, UINT, UINT)
 {
     Default();
 }
-void CWnd::OnHScroll(UINT, UINT, CScrollBar*)
+void CWnd::OnHScroll(UINT, UINT, CScrollBar* pScrollBar)
 {
+    // A scroll bar control's request goes to the control first, as every notification.
+    if (pScrollBar && ReflectLastMsg(pScrollBar->m_hWnd))
+        return;
     Default();
 }
-void CWnd::OnVScroll(UINT, UINT, CScrollBar*)
+void CWnd::OnVScroll(UINT, UINT, CScrollBar* pScrollBar)
 {
+    if (pScrollBar && ReflectLastMsg(pScrollBar->m_hWnd))
+        return;
     Default();
 }
 void CWnd::OnTimer(UINT_PTR)
@@ -1024,6 +1140,38 @@ void CWnd::OnTimer(UINT_PTR)
 UINT CWnd::OnGetDlgCode()
 {
     return static_cast<UINT>(Default());
+}
+
+void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT lpDrawItemStruct)
+{
+    if (lpDrawItemStruct && lpDrawItemStruct->CtlType != ODT_MENU &&
+        ReflectLastMsg(lpDrawItemStruct->hwndItem))
+        return;
+    Default();
+}
+
+void CWnd::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct)
+{
+    // The record names no window: the control is the child with the identifier.
+    if (lpMeasureItemStruct && lpMeasureItemStruct->CtlType != ODT_MENU &&
+        ReflectLastMsg(::GetDlgItem(m_hWnd, nIDCtl)))
+        return;
+    Default();
+}
+
+int CWnd::OnCompareItem(int, LPCOMPAREITEMSTRUCT lpCompareItemStruct)
+{
+    LRESULT r = 0;
+    if (lpCompareItemStruct && ReflectLastMsg(lpCompareItemStruct->hwndItem, &r))
+        return static_cast<int>(r);
+    return static_cast<int>(Default());
+}
+
+void CWnd::OnDeleteItem(int, LPDELETEITEMSTRUCT lpDeleteItemStruct)
+{
+    if (lpDeleteItemStruct && ReflectLastMsg(lpDeleteItemStruct->hwndItem))
+        return;
+    Default();
 }
 
 // ---------------------------------------------------------------------------------------------

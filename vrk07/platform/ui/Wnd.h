@@ -27,8 +27,9 @@ struct CCreateContext;
 
 namespace vrk::ui {
 
-// One entry of a message table. nMessage WM_COMMAND entries match a notification code and a
-// range of control identifiers; other entries match the message alone.
+// One entry of a message table. WM_COMMAND and WM_NOTIFY entries match a notification code
+// and a range of control identifiers; OCM_COMMAND and OCM_NOTIFY entries (reflected to the
+// control that sent them) match the code; other entries match the message alone.
 struct MessageMapEntry
 {
     UINT nMessage;
@@ -48,6 +49,7 @@ struct MessageMap
 // Adapters from member functions to table entries:
 //   static const vrk::ui::MessageMapEntry entries[] = {
 //       vrk::ui::OnNotify<&CMyWnd::OnChangeName>(EN_CHANGE, IDC_NAME),
+//       vrk::ui::OnNotifyMessage<&CMyWnd::OnDeltaPos>(UDN_DELTAPOS, IDC_SPIN),
 //       vrk::ui::OnMessage<&CMyWnd::OnMyMessage>(WM_APP + 1)};
 template <class T> struct MemberClass;
 template <class T, class R, class... A> struct MemberClass<R (T::*)(A...)>
@@ -68,6 +70,23 @@ template <auto F> LRESULT CallMessage(CWnd* pWnd, WPARAM wParam, LPARAM lParam)
     return (static_cast<T*>(pWnd)->*F)(wParam, lParam);
 }
 
+template <auto F> LRESULT CallNmhdr(CWnd* pWnd, WPARAM, LPARAM lParam)
+{
+    using T = typename MemberClass<decltype(F)>::type;
+    LRESULT result = 0;
+    (static_cast<T*>(pWnd)->*F)(reinterpret_cast<NMHDR*>(lParam), &result);
+    return result;
+}
+
+template <auto F> LRESULT CallNmhdrRange(CWnd* pWnd, WPARAM, LPARAM lParam)
+{
+    using T = typename MemberClass<decltype(F)>::type;
+    LRESULT result = 0;
+    NMHDR* pHdr = reinterpret_cast<NMHDR*>(lParam);
+    (static_cast<T*>(pWnd)->*F)(static_cast<UINT>(pHdr->idFrom), pHdr, &result);
+    return result;
+}
+
 // A WM_COMMAND notification (EN_CHANGE, BN_CLICKED, ...) from the controls nFirstID..nLastID
 // to a handler void T::F().
 template <auto F> constexpr MessageMapEntry OnNotify(UINT nCode, UINT nID, UINT nLastID = 0)
@@ -75,7 +94,35 @@ template <auto F> constexpr MessageMapEntry OnNotify(UINT nCode, UINT nID, UINT 
     return MessageMapEntry{WM_COMMAND, nCode, nID, nLastID ? nLastID : nID, &CallNotify<F>};
 }
 
-// Any message to a handler LRESULT T::F(WPARAM, LPARAM).
+// A WM_NOTIFY notification from the controls nID..nLastID to void T::F(NMHDR*, LRESULT*);
+// what the handler puts in *pResult is what SendMessage returns to the control.
+template <auto F> constexpr MessageMapEntry OnNotifyMessage(UINT nCode, UINT nID, UINT nLastID = 0)
+{
+    return MessageMapEntry{WM_NOTIFY, nCode, nID, nLastID ? nLastID : nID, &CallNmhdr<F>};
+}
+
+// The same for a range, to void T::F(UINT nID, NMHDR*, LRESULT*).
+template <auto F> constexpr MessageMapEntry OnNotifyRange(UINT nCode, UINT nID, UINT nLastID)
+{
+    return MessageMapEntry{WM_NOTIFY, nCode, nID, nLastID, &CallNmhdrRange<F>};
+}
+
+// In a control's own table: a WM_COMMAND notification of its own, reflected back to it by
+// its parent, to void T::F(). The parent does not see a notification its control took.
+template <auto F> constexpr MessageMapEntry OnControlReflect(UINT nCode)
+{
+    return MessageMapEntry{OCM_COMMAND, nCode, 0, 0xFFFFFFFFu, &CallNotify<F>};
+}
+
+// In a control's own table: a WM_NOTIFY of its own, reflected back, to
+// void T::F(NMHDR*, LRESULT*).
+template <auto F> constexpr MessageMapEntry OnNotifyReflect(UINT nCode)
+{
+    return MessageMapEntry{OCM_NOTIFY, nCode, 0, 0xFFFFFFFFu, &CallNmhdr<F>};
+}
+
+// Any message to a handler LRESULT T::F(WPARAM, LPARAM); OCM_DRAWITEM and the other
+// reflected messages too.
 template <auto F> constexpr MessageMapEntry OnMessage(UINT nMessage)
 {
     return MessageMapEntry{nMessage, 0, 0, 0, &CallMessage<F>};
@@ -237,6 +284,27 @@ public:
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     virtual const vrk::ui::MessageMap* GetMessageMap() const;
 
+    // ---- reflection: a parent hands a control's notification (WM_COMMAND, WM_NOTIFY, the
+    // owner-draw messages, a scroll bar's WM_HSCROLL/WM_VSCROLL) to the control first, which
+    // may take it; only what the control leaves reaches the parent's handlers.
+    // The control's side: the default looks for OCM_... entries in the control's tables.
+    virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    BOOL ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    // The parent's side: offers the message being handled to the child's OnChildNotify.
+    static BOOL ReflectLastMsg(HWND hWndChild, LRESULT* pResult = nullptr);
+    // Offers a message of the parent's to hWndChild's OnChildNotify.
+    static BOOL ReflectMessage(HWND hWndChild, UINT message, WPARAM wParam, LPARAM lParam,
+                               LRESULT* pResult = nullptr);
+
+    // ---- dialog navigation among the children of this window
+    // The next (or previous) control with WS_TABSTOP after pWndCtl, wrapping around; visible
+    // and enabled ones only. Null pWndCtl starts at the ends.
+    CWnd* GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
+    // The next (or previous) control of pWndCtl's group (WS_GROUP starts a group).
+    CWnd* GetNextDlgGroupItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
+    // Tab, arrows, Enter and Escape of a dialog-like window, as IsDialogMessage.
+    BOOL IsDialogMessage(LPMSG lpMsg);
+
     // ---- modal loops (message boxes, dialogs and property sheets run one)
     // Runs messages until EndModalLoop is called or the window is gone; returns the result.
     virtual int RunModalLoop(DWORD dwFlags = 0);
@@ -279,6 +347,11 @@ public:
     virtual void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     virtual void OnTimer(UINT_PTR nIDEvent);
     virtual UINT OnGetDlgCode();
+    // Owner drawing: the defaults reflect to the control named in the record.
+    virtual void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
+    virtual void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
+    virtual int OnCompareItem(int nIDCtl, LPCOMPAREITEMSTRUCT lpCompareItemStruct);
+    virtual void OnDeleteItem(int nIDCtl, LPDELETEITEMSTRUCT lpDeleteItemStruct);
 
     LRESULT Default();
 

@@ -4,6 +4,7 @@
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/Rgn.h>
 
+#include <vrk07/platform/ui/ControlClass.h>
 #include <vrk07/platform/ui/WindowManager.h>
 #include <vrk07/platform/ui/Wnd.h>
 
@@ -251,6 +252,38 @@ HWND GetWindow(HWND hWnd, UINT uCmd)
     default:
         return nullptr;
     }
+}
+
+HWND CreateWindowEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle,
+                    int X, int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
+                    HINSTANCE hInstance, LPVOID lpParam)
+{
+    (void)hInstance;
+    CRect rect(X, Y, X + nWidth, Y + nHeight);
+    UINT nID = static_cast<UINT>(reinterpret_cast<UINT_PTR>(hMenu));
+    if (vrk::ui::ControlClassRegistry::IsRegistered(lpClassName)) {
+        CWnd* p = vrk::ui::ControlClassRegistry::CreateControl(
+            lpClassName, lpWindowName, dwStyle, rect, hWndParent, nID, dwExStyle, lpParam);
+        return p ? p->m_hWnd : nullptr;
+    }
+    auto pWnd = std::make_unique<CWnd>();
+    if (!pWnd->CreateEx(dwExStyle, lpClassName, lpWindowName, dwStyle, X, Y, nWidth, nHeight,
+                        hWndParent, hMenu, lpParam))
+        return nullptr;
+    HWND h = pWnd->m_hWnd;
+    WM().AdoptObject(h, std::move(pWnd));
+    return h;
+}
+
+int GetClassName(HWND hWnd, LPTSTR lpClassName, int nMaxCount)
+{
+    WindowRecord* r = WM().Find(hWnd);
+    if (!r || !lpClassName || nMaxCount <= 0)
+        return 0;
+    int n = std::min(static_cast<int>(r->className.size()), nMaxCount - 1);
+    std::memcpy(lpClassName, r->className.data(), static_cast<size_t>(n));
+    lpClassName[n] = '\0';
+    return n;
 }
 
 HWND GetDlgItem(HWND hDlg, int nIDDlgItem)
