@@ -22,6 +22,7 @@
 #include <vrk07/platform/core/String.h>
 #include <vrk07/platform/core/StringArray.h>
 #include <vrk07/platform/core/Types.h>
+#include <vrk07/platform/core/Utf8.h>
 #include <vrk07/platform/core/Version.h>
 
 #include <vrk07/platform/gdi/Bitmap.h>
@@ -39,6 +40,8 @@
 #include <vrk07/platform/gdi/SyntheticFonts.h>
 #include <vrk07/platform/gdi/WindowHooks.h>
 
+#include <vrk07/platform/ui/Clipboard.h>
+#include <vrk07/platform/ui/ControlClass.h>
 #include <vrk07/platform/ui/Edit.h>
 #include <vrk07/platform/ui/FrameWnd.h>
 #include <vrk07/platform/ui/MessageBoxWnd.h>
@@ -47,6 +50,7 @@
 #include <vrk07/platform/ui/ScreenPort.h>
 #include <vrk07/platform/ui/ScrollBar.h>
 #include <vrk07/platform/ui/ScrollBarModel.h>
+#include <vrk07/platform/ui/TextEditModel.h>
 #include <vrk07/platform/ui/WindowManager.h>
 #include <vrk07/platform/ui/Wnd.h>
 
