@@ -81,7 +81,9 @@
 #include <vrk07/grid/CellObj.h>
 #include <vrk07/grid/GridCtrl.h>
 
+#include <vrk07/table/Table.h>
 #include <vrk07/table/TableGrids.h>
+#include <vrk07/table/TableReport.h>
 
 #include <vrk07/views/ChartFile.h>
 #include <vrk07/views/CsvData.h>
