@@ -86,4 +86,5 @@
 #include <vrk07/table/TableReport.h>
 
 #include <vrk07/views/ChartFile.h>
+#include <vrk07/views/ChartWnd.h>
 #include <vrk07/views/CsvData.h>
