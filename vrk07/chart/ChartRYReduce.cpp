@@ -13,7 +13,7 @@
 #include <vrk07/platform/core/Exception.h>
 #include <vrk07/platform/core/MessageBox.h>
 #include <vrk07/platform/gdi/DC.h>
-#include <vrk07/platform/gdi/detail/DeviceContext.h>
+#include <vrk07/platform/gdi/DeviceColumns.h>
 
 #include <cmath>
 #include <cstdint>
@@ -111,11 +111,9 @@ struct Column
 class DeviceColumns
 {
 public:
-    explicit DeviceColumns(CDC* pDC) : m_dc(vrk::gdi::DeviceContext::FromHandle(pDC->m_hAttribDC))
-    {
-    }
-    bool Valid() const { return m_dc != nullptr; }
-    int Of(int lx) const { return m_dc->LPtoDP(POINT{lx, 0}).x; }
+    explicit DeviceColumns(CDC* pDC) : m_map(*pDC) {}
+    bool Valid() const { return m_map.Valid(); }
+    int Of(int lx) const { return m_map.Column(lx); }
 
     // The last logical x, going in the direction step (+1 or -1) from lx, that still lies
     // in the device column of lx.
@@ -150,7 +148,7 @@ public:
     }
 
 private:
-    vrk::gdi::DeviceContext* m_dc;
+    vrk::gdi::DeviceColumnMap m_map;
 };
 
 // Appends the points of index first, low, high and last in the order they come, each once.
@@ -365,7 +363,7 @@ bool CChartRY::ReducedLineApplies(CDataSerial* pSerial, int count)
     if (m_pDC->m_hDC != m_pDC->m_hAttribDC || m_pDC->GetROP2() != R2_COPYPEN) {
         return false;
     }
-    const bool image = m_pDC->GetImageSurface() != nullptr;
+    const bool image = vrk::gdi::GetRasterInfo(*m_pDC).kind != vrk::gdi::RasterKind::None;
     const bool document = (m_pDC->GetDeviceCaps(RASTERCAPS) & RC_STRETCHBLT) == 0 &&
                           m_pDC->GetDeviceCaps(TECHNOLOGY) != DT_METAFILE;
     if (!image && !document) {
