@@ -6,14 +6,14 @@
 #include <vrk07/platform/gdi/Bitmap.h>
 #include <vrk07/platform/gdi/Brush.h>
 #include <vrk07/platform/gdi/DC.h>
-#include <vrk07/platform/gdi/detail/DeviceContext.h>
 #include <vrk07/platform/gdi/Font.h>
 #include <vrk07/platform/gdi/GdiApi.h>
+#include <vrk07/platform/gdi/Pen.h>
+#include <vrk07/platform/gdi/Rgn.h>
+#include <vrk07/platform/gdi/detail/DeviceContext.h>
 #include <vrk07/platform/gdi/detail/GdiRecord.h>
 #include <vrk07/platform/gdi/detail/Geometry.h>
 #include <vrk07/platform/gdi/detail/ImageSurface.h>
-#include <vrk07/platform/gdi/Pen.h>
-#include <vrk07/platform/gdi/Rgn.h>
 
 #include <cstdlib>
 #include <vector>
@@ -152,6 +152,14 @@ BOOL CDC::CreateImageDC(int cx, int cy, int dpi)
     if (!image)
         return FALSE;
     return CreateSurfaceDC(image);
+}
+
+BOOL CDC::SaveImage(LPCTSTR lpszPath) const
+{
+    const vrk::gdi::ImageSurface* image = GetImageSurface();
+    if (image == nullptr || lpszPath == nullptr)
+        return FALSE;
+    return image->SavePng(lpszPath) ? TRUE : FALSE;
 }
 
 BOOL CDC::CreateSurfaceDC(std::shared_ptr<vrk::gdi::Surface> surface)

@@ -10,7 +10,8 @@
 //     ... draw ...
 //     bmp.Save("out.png");
 //
-//     CDC img; img.CreateImageDC(800, 600);          // the same in one call
+//     CDC img; img.CreateImageDC(800, 600);          // the context and the white image in one
+//     img.SaveImage("out.png");                      // call (mapping left MM_TEXT)
 //     CDC pdf; pdf.CreatePdfDC("out.pdf", 800, 600); // one page per StartPage/EndPage
 //     CDC svg; svg.CreateSvgDC("out.svg", 800, 600);
 //     CDC rec; rec.CreateRecordingDC(800, 600);      // every primitive recorded
@@ -22,6 +23,7 @@
 // do nothing.
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/Object.h>
 #include <vrk07/platform/core/Point.h>
 #include <vrk07/platform/core/Rect.h>
@@ -46,7 +48,7 @@ class ImageSurface;
 class RecordingSurface;
 } // namespace vrk::gdi
 
-class CDC : public CObject
+class VRK07_API CDC : public CObject
 {
     DECLARE_DYNCREATE(CDC)
 public:
@@ -74,8 +76,13 @@ public:
     // 96 dpi). It draws on the bitmap selected into it (a 1 x 1 one at first).
     BOOL CreateCompatibleDC(CDC* pDC);
     BOOL DeleteDC();
-    // Host conveniences: a context on a new white image of cx x cy pixels.
+    // Host conveniences: a context on a new white image of cx x cy pixels
+    // (MM_TEXT, like any new context), and its pixels written as a PNG file.
     BOOL CreateImageDC(int cx, int cy, int dpi = 96);
+    // Writes the output's pixels (an image context, the bitmap selected into a
+    // memory context, a window) to a PNG file; FALSE when the output keeps no
+    // pixels (vector, recording) or the file cannot be written.
+    BOOL SaveImage(LPCTSTR lpszPath) const;
     // Paged vector output at dpi device pixels per inch (72: one pixel per
     // point); IsPrinting is TRUE for PDF. The file is written by EndDoc or
     // DeleteDC; the first write error is reported there.
