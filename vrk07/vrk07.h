@@ -30,6 +30,7 @@
 #include <vrk07/platform/gdi/ClientDC.h>
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/DCSaver.h>
+#include <vrk07/platform/gdi/DeviceColumns.h>
 #include <vrk07/platform/gdi/Font.h>
 #include <vrk07/platform/gdi/GdiApi.h>
 #include <vrk07/platform/gdi/GdiObject.h>

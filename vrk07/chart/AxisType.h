@@ -1,10 +1,11 @@
 // One axis of a chart: range, scale factor, grid positions, switches and pens.
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/Types.h>
 #include <vrk07/platform/gdi/Pen.h>
 
-class AxisType
+class VRK07_API AxisType
 {
 public:
     AxisType();

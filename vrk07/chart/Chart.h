@@ -7,6 +7,7 @@
 #include <vrk07/chart/TitleType.h>
 #include <vrk07/chart/WindowType.h>
 #include <vrk07/numeric/DoublePoint.h>
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/Point.h>
 #include <vrk07/platform/core/Rect.h>
 #include <vrk07/platform/core/String.h>
@@ -16,7 +17,7 @@
 
 class CDC;
 
-class CChart
+class VRK07_API CChart
 {
 public:
     CChart();

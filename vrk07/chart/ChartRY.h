@@ -6,6 +6,7 @@
 #include <vrk07/chart/AxisType.h>
 #include <vrk07/chart/Chart.h>
 #include <vrk07/chart/ScaleType.h>
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/Array.h>
 #include <vrk07/platform/core/Point.h>
 #include <vrk07/platform/core/PtrArray.h>
@@ -21,7 +22,7 @@ class CDC;
 class CDoubleArray;
 class CPen;
 
-class CChartRY : public CChart
+class VRK07_API CChartRY : public CChart
 {
 public:
     CChartRY();

@@ -2,9 +2,10 @@
 #pragma once
 
 #include <vrk07/chart/WindowType.h>
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/Types.h>
 
-class LegendType
+class VRK07_API LegendType
 {
 public:
     LegendType();

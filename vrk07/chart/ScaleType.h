@@ -1,9 +1,10 @@
 // Argument record of per-axis automatic scaling: flags and an explicit range.
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/Types.h>
 
-class CScaleType
+class VRK07_API CScaleType
 {
 public:
     CScaleType();

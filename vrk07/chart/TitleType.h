@@ -1,10 +1,11 @@
 // One title of a chart (chart title, X-axis title or Y-axis title).
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/String.h>
 #include <vrk07/platform/core/Types.h>
 
-class TitleType
+class VRK07_API TitleType
 {
 public:
     TitleType();

@@ -1,12 +1,13 @@
 // One rectangular area (the chart area, the plot area, a legend or a table frame).
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/Rect.h>
 #include <vrk07/platform/core/Types.h>
 #include <vrk07/platform/gdi/Brush.h>
 #include <vrk07/platform/gdi/Pen.h>
 
-class WindowType
+class VRK07_API WindowType
 {
 public:
     WindowType();

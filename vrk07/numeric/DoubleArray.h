@@ -2,10 +2,11 @@
 // the archive form of the base array (count, then the elements as binary64).
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/Array.h>
 #include <vrk07/platform/core/Object.h>
 
-class CDoubleArray : public CArray<double, double>
+class VRK07_API CDoubleArray : public CArray<double, double>
 {
     DECLARE_DYNCREATE(CDoubleArray)
 

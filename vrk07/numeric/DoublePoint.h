@@ -2,7 +2,9 @@
 // series, the chart's coordinate mapping and the host.
 #pragma once
 
-class CDoublePoint
+#include <vrk07/platform/core/Api.h>
+
+class VRK07_API CDoublePoint
 {
 public:
     double x;

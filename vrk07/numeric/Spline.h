@@ -14,9 +14,10 @@
 #pragma once
 
 #include <vrk07/numeric/DoubleArray.h>
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/Object.h>
 
-class CSpline : public CObject
+class VRK07_API CSpline : public CObject
 {
 public:
     int m_nMinData;

@@ -2,13 +2,14 @@
 // the markers stamped at the points.
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/Size.h>
 #include <vrk07/platform/core/Types.h>
 // LOGPEN is a plain value type; only the header is used, nothing of the
 // drawing layer is linked.
 #include <vrk07/platform/core/GraphicsTypes.h>
 
-class CCustomDataSerialDrawing
+class VRK07_API CCustomDataSerialDrawing
 {
 public:
     int m_bLine;

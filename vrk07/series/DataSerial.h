@@ -5,12 +5,13 @@
 
 #include <vrk07/numeric/DoubleArray.h>
 #include <vrk07/numeric/DoublePoint.h>
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/Size.h>
 #include <vrk07/platform/core/String.h>
 #include <vrk07/platform/core/Types.h>
 #include <vrk07/series/CustomDataSerialDrawing.h>
 
-class CDataSerial
+class VRK07_API CDataSerial
 {
 public:
     CDoubleArray m_XArray;

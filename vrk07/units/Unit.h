@@ -1,5 +1,6 @@
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/units/UnitF.h>
 
 // The 22 labelled factors of one unit system, or of one conversion between two
@@ -10,7 +11,7 @@
 // conversion table holds the target system's own factor for them. The
 // operators change factors only, never a label other than those of the
 // derived entries.
-class Unit
+class VRK07_API Unit
 {
 public:
     UnitF m_Length;           //  0 m

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
+
 // Polymorphic base of the unit system; it carries no data.
-class CUnitConversion
+class VRK07_API CUnitConversion
 {
 protected:
     CUnitConversion();

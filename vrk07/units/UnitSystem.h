@@ -1,5 +1,6 @@
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/String.h>
 #include <vrk07/platform/core/Types.h>
 #include <vrk07/units/Unit.h>
@@ -16,7 +17,7 @@
 // returning, instead of that table, one with empty labels and NaN factors
 // (kept per thread and refilled by every such call), so that a value
 // converted with it shows the failure instead of a plausible wrong number.
-class CUnitSystem : public CUnitConversion
+class VRK07_API CUnitSystem : public CUnitConversion
 {
 public:
     unsigned int m_nUnitIndex;

@@ -37,6 +37,7 @@
 // so the file's position always matches what has been stored or loaded.
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/Exception.h>
 #include <vrk07/platform/core/File.h>
 #include <vrk07/platform/core/Object.h>
@@ -49,7 +50,7 @@
 #include <unordered_map>
 #include <vector>
 
-class CArchive
+class VRK07_API CArchive
 {
 public:
     enum Mode
@@ -211,14 +212,14 @@ private:
     int m_nDepth = 0; // objects being stored or loaded inside one another
 };
 
-CArchive& operator<<(CArchive& ar, const CObject* pOb);
-CArchive& operator>>(CArchive& ar, CObject*& pOb);
-CArchive& operator>>(CArchive& ar, const CObject*& pOb);
-CArchive& operator<<(CArchive& ar, const CString& string);
-CArchive& operator>>(CArchive& ar, CString& string);
-CArchive& operator<<(CArchive& ar, POINT point);
-CArchive& operator>>(CArchive& ar, POINT& point);
-CArchive& operator<<(CArchive& ar, SIZE size);
-CArchive& operator>>(CArchive& ar, SIZE& size);
-CArchive& operator<<(CArchive& ar, const RECT& rect);
-CArchive& operator>>(CArchive& ar, RECT& rect);
+VRK07_API CArchive& operator<<(CArchive& ar, const CObject* pOb);
+VRK07_API CArchive& operator>>(CArchive& ar, CObject*& pOb);
+VRK07_API CArchive& operator>>(CArchive& ar, const CObject*& pOb);
+VRK07_API CArchive& operator<<(CArchive& ar, const CString& string);
+VRK07_API CArchive& operator>>(CArchive& ar, CString& string);
+VRK07_API CArchive& operator<<(CArchive& ar, POINT point);
+VRK07_API CArchive& operator>>(CArchive& ar, POINT& point);
+VRK07_API CArchive& operator<<(CArchive& ar, SIZE size);
+VRK07_API CArchive& operator>>(CArchive& ar, SIZE& size);
+VRK07_API CArchive& operator<<(CArchive& ar, const RECT& rect);
+VRK07_API CArchive& operator>>(CArchive& ar, RECT& rect);

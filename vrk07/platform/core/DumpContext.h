@@ -1,10 +1,11 @@
 // CDumpContext: where CObject::Dump writes diagnostic text. Collects the text in memory.
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/String.h>
 #include <vrk07/platform/core/Types.h>
 
-class CDumpContext
+class VRK07_API CDumpContext
 {
 public:
     CDumpContext& operator<<(LPCTSTR lpsz)

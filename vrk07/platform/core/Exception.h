@@ -7,11 +7,12 @@
 // Delete() releases an exception that was allocated for the throw and leaves a static one alone.
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/Object.h>
 #include <vrk07/platform/core/String.h>
 #include <vrk07/platform/core/Types.h>
 
-class CException : public CObject
+class VRK07_API CException : public CObject
 {
     DECLARE_DYNAMIC(CException)
 public:
@@ -35,7 +36,7 @@ protected:
     static BOOL CopyMessage(const CString& text, LPTSTR lpszError, UINT nMaxError);
 };
 
-class CMemoryException : public CException
+class VRK07_API CMemoryException : public CException
 {
     DECLARE_DYNAMIC(CMemoryException)
 public:
@@ -46,7 +47,7 @@ protected:
     CString GetMessageText() const override;
 };
 
-class CNotSupportedException : public CException
+class VRK07_API CNotSupportedException : public CException
 {
     DECLARE_DYNAMIC(CNotSupportedException)
 public:
@@ -56,7 +57,7 @@ protected:
     CString GetMessageText() const override;
 };
 
-class CArchiveException : public CException
+class VRK07_API CArchiveException : public CException
 {
     DECLARE_DYNAMIC(CArchiveException)
 public:
@@ -85,7 +86,7 @@ protected:
     CString GetMessageText() const override;
 };
 
-class CFileException : public CException
+class VRK07_API CFileException : public CException
 {
     DECLARE_DYNAMIC(CFileException)
 public:
@@ -132,7 +133,7 @@ namespace vrk::core {
 // The exception a TRY construct's handler has caught. The construct ends by deleting it, as
 // classic code expects (its handlers do not delete what CATCH gave them), unless the handler
 // threw it on with THROW_LAST or deleted it itself with Delete(), which the link then learns.
-class ExceptionLink
+class VRK07_API ExceptionLink
 {
 public:
     ExceptionLink() noexcept;
@@ -175,8 +176,8 @@ private:
         throw;                                                                                     \
     } while (false)
 
-[[noreturn]] void AfxThrowMemoryException();
-[[noreturn]] void AfxThrowNotSupportedException();
-[[noreturn]] void AfxThrowArchiveException(int cause, LPCTSTR lpszArchiveName = nullptr);
-[[noreturn]] void AfxThrowFileException(int cause, LONG lOsError = -1,
-                                        LPCTSTR lpszFileName = nullptr);
+[[noreturn]] VRK07_API void AfxThrowMemoryException();
+[[noreturn]] VRK07_API void AfxThrowNotSupportedException();
+[[noreturn]] VRK07_API void AfxThrowArchiveException(int cause, LPCTSTR lpszArchiveName = nullptr);
+[[noreturn]] VRK07_API void AfxThrowFileException(int cause, LONG lOsError = -1,
+                                                  LPCTSTR lpszFileName = nullptr);

@@ -2,6 +2,7 @@
 // C library's streams. Errors of the disk file throw CFileException*.
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/Object.h>
 #include <vrk07/platform/core/String.h>
 #include <vrk07/platform/core/Types.h>
@@ -10,7 +11,7 @@
 
 class CFileException;
 
-class CFile : public CObject
+class VRK07_API CFile : public CObject
 {
     DECLARE_DYNAMIC(CFile)
 public:

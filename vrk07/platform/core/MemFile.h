@@ -4,10 +4,11 @@
 // writing reads as zeros.
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/File.h>
 #include <vrk07/platform/core/Types.h>
 
-class CMemFile : public CFile
+class VRK07_API CMemFile : public CFile
 {
     DECLARE_DYNAMIC(CMemFile)
 public:

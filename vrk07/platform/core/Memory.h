@@ -1,6 +1,8 @@
 // Raw blocks for the collections and memory files, and the allocation-failure test hook.
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
+
 #include <cstddef>
 
 namespace vrk::core {
@@ -8,22 +10,22 @@ namespace vrk::core {
 // Allocates nBytes with malloc (so a block handed to a caller, such as CMemFile::Detach, can be
 // released with free). Throws CMemoryException* when the system has no memory or when the test
 // hook below says so. nBytes 0 gives a valid one-byte block.
-void* AllocateBlock(std::size_t nBytes);
+VRK07_API void* AllocateBlock(std::size_t nBytes);
 // Grows or shrinks a block allocated above, keeping its contents; on failure throws
 // CMemoryException* and the old block is left as it was.
-void* ReallocateBlock(void* pBlock, std::size_t nBytes);
+VRK07_API void* ReallocateBlock(void* pBlock, std::size_t nBytes);
 // Releases a block allocated above (null is fine).
-void FreeBlock(void* pBlock) noexcept;
+VRK07_API void FreeBlock(void* pBlock) noexcept;
 
 // Test hook: after nOk further successful allocations through AllocateBlock/ReallocateBlock,
 // the next nFail ones fail as if memory were exhausted; after that allocation works again.
 // FailNextAllocations(n) is FailAllocationsAfter(0, n). ResetAllocationFailures() cancels.
 // CArray and the arrays derived from it, CObList and CMemFile allocate through this path;
 // CString does not.
-void FailAllocationsAfter(int nOk, int nFail);
-void FailNextAllocations(int nFail);
-void ResetAllocationFailures();
+VRK07_API void FailAllocationsAfter(int nOk, int nFail);
+VRK07_API void FailNextAllocations(int nFail);
+VRK07_API void ResetAllocationFailures();
 // Number of allocations refused by the hook since the last reset (to check a path was taken).
-int RefusedAllocations();
+VRK07_API int RefusedAllocations();
 
 } // namespace vrk::core

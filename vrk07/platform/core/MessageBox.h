@@ -3,6 +3,7 @@
 // with the default button (IDOK for MB_OK and MB_OKCANCEL).
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/Types.h>
 
 #include <functional>
@@ -47,7 +48,7 @@ constexpr int IDNO = 7;
 constexpr int IDCLOSE = 8;
 constexpr int IDHELP = 9;
 
-int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
+VRK07_API int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 
 namespace vrk::core {
 
@@ -55,9 +56,9 @@ namespace vrk::core {
 using MessageBoxHandler = std::function<int(const char* lpszText, UINT nType)>;
 
 // Installs a handler and returns the previous one. An empty handler restores the default.
-MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
+VRK07_API MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 
 // The answer of a box nobody presses: its default button (MB_DEFBUTTONn of the type's buttons).
-int DefaultMessageBoxAnswer(UINT nType);
+VRK07_API int DefaultMessageBoxAnswer(UINT nType);
 
 } // namespace vrk::core

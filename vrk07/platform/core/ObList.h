@@ -6,10 +6,11 @@
 // collections' allocator, so a failure throws CMemoryException* and leaves the list unchanged.
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/Object.h>
 #include <vrk07/platform/core/Types.h>
 
-class CObList : public CObject
+class VRK07_API CObList : public CObject
 {
     DECLARE_SERIAL(CObList)
 public:

@@ -1,6 +1,7 @@
 // CObject, the run-time class records and the class registry.
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/Types.h>
 
 class CObject;
@@ -11,7 +12,7 @@ class CDumpContext;
 // IMPLEMENT_DYNCREATE and IMPLEMENT_SERIAL are registered while the library (or program) that
 // holds them is loaded and unregistered when it is unloaded, so FromName finds exactly the
 // classes that are present.
-struct CRuntimeClass
+struct VRK07_API CRuntimeClass
 {
     LPCSTR m_lpszClassName;
     int m_nObjectSize;
@@ -40,12 +41,12 @@ namespace vrk::core {
 
 // Adds a record to the registry (done by the IMPLEMENT_ macros at load). Adding a record twice
 // keeps one entry; a later record with the same name as an earlier one hides it.
-void RegisterClass(CRuntimeClass* pClass);
-void UnregisterClass(CRuntimeClass* pClass);
+VRK07_API void RegisterClass(CRuntimeClass* pClass);
+VRK07_API void UnregisterClass(CRuntimeClass* pClass);
 
 // Registers a record while it exists: the IMPLEMENT_ macros put one of these at namespace scope
 // beside the record, so it is constructed at load and destroyed at unload.
-struct ClassRegistration
+struct VRK07_API ClassRegistration
 {
     // pfnGetBaseClass is not needed (the record holds its base); taking it keeps the function
     // used for classes declared in an unnamed namespace.
@@ -63,7 +64,7 @@ struct ClassRegistration
 
 } // namespace vrk::core
 
-class CObject
+class VRK07_API CObject
 {
 public:
     // Virtual operations in the classic slot order: GetRuntimeClass, destructor, Serialize,
@@ -129,7 +130,7 @@ public:                                                                         
 
 #define DECLARE_SERIAL(class_name)                                                                 \
     DECLARE_DYNCREATE(class_name)                                                                  \
-    friend CArchive& operator>>(CArchive& ar, class_name*& pOb);
+    friend VRK07_API CArchive& operator>>(CArchive& ar, class_name*& pOb);
 
 #define VRK07_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)                 \
     CRuntimeClass class_name::class##class_name = {                                                \

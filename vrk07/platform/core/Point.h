@@ -2,6 +2,7 @@
 // gives all three classes; the members that mix them are defined at the end of Rect.h.
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/Types.h>
 
 struct POINT
@@ -18,7 +19,7 @@ struct RECT;
 class CSize;
 class CRect;
 
-class CPoint : public POINT
+class VRK07_API CPoint : public POINT
 {
 public:
     // Zero rather than indeterminate: nothing here is ever read uninitialised.

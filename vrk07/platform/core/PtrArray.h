@@ -2,9 +2,10 @@
 // The pointers are not owned and not archived (Serialize stores and loads nothing).
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/Array.h>
 
-class CPtrArray : public CArray<void*, void*>
+class VRK07_API CPtrArray : public CArray<void*, void*>
 {
     DECLARE_DYNAMIC(CPtrArray)
 public:

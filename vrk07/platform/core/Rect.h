@@ -3,6 +3,7 @@
 // classic window system (IntersectRect, UnionRect, ...), which CRect uses.
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/Point.h>
 #include <vrk07/platform/core/Size.h>
 #include <vrk07/platform/core/Types.h>
@@ -18,23 +19,23 @@ typedef RECT tagRECT;
 typedef RECT* LPRECT;
 typedef const RECT* LPCRECT;
 
-BOOL SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom);
-BOOL SetRectEmpty(LPRECT lprc);
-BOOL CopyRect(LPRECT lprcDst, LPCRECT lprcSrc);
-BOOL IsRectEmpty(LPCRECT lprc);
-BOOL EqualRect(LPCRECT lprc1, LPCRECT lprc2);
-BOOL PtInRect(LPCRECT lprc, POINT pt);
-BOOL OffsetRect(LPRECT lprc, int dx, int dy);
-BOOL InflateRect(LPRECT lprc, int dx, int dy);
+VRK07_API BOOL SetRect(LPRECT lprc, int xLeft, int yTop, int xRight, int yBottom);
+VRK07_API BOOL SetRectEmpty(LPRECT lprc);
+VRK07_API BOOL CopyRect(LPRECT lprcDst, LPCRECT lprcSrc);
+VRK07_API BOOL IsRectEmpty(LPCRECT lprc);
+VRK07_API BOOL EqualRect(LPCRECT lprc1, LPCRECT lprc2);
+VRK07_API BOOL PtInRect(LPCRECT lprc, POINT pt);
+VRK07_API BOOL OffsetRect(LPRECT lprc, int dx, int dy);
+VRK07_API BOOL InflateRect(LPRECT lprc, int dx, int dy);
 // FALSE and (0,0,0,0) when the rectangles do not overlap or either one is empty.
-BOOL IntersectRect(LPRECT lprcDst, LPCRECT lprcSrc1, LPCRECT lprcSrc2);
+VRK07_API BOOL IntersectRect(LPRECT lprcDst, LPCRECT lprcSrc1, LPCRECT lprcSrc2);
 // Empty rectangles take no part; FALSE and (0,0,0,0) when both are empty.
-BOOL UnionRect(LPRECT lprcDst, LPCRECT lprcSrc1, LPCRECT lprcSrc2);
+VRK07_API BOOL UnionRect(LPRECT lprcDst, LPCRECT lprcSrc1, LPCRECT lprcSrc2);
 // Src1 minus Src2 when Src2 covers Src1 completely along one axis and cuts one side off;
 // otherwise Src1 unchanged. FALSE when the result is empty.
-BOOL SubtractRect(LPRECT lprcDst, LPCRECT lprcSrc1, LPCRECT lprcSrc2);
+VRK07_API BOOL SubtractRect(LPRECT lprcDst, LPCRECT lprcSrc1, LPCRECT lprcSrc2);
 
-class CRect : public RECT
+class VRK07_API CRect : public RECT
 {
 public:
     constexpr CRect() noexcept : RECT{0, 0, 0, 0} {}

@@ -1,6 +1,7 @@
 // SIZE and CSize (see Point.h for how the three geometry headers fit together).
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/Types.h>
 
 struct SIZE
@@ -16,7 +17,7 @@ struct RECT;
 class CPoint;
 class CRect;
 
-class CSize : public SIZE
+class VRK07_API CSize : public SIZE
 {
 public:
     constexpr CSize() noexcept : SIZE{0, 0} {}

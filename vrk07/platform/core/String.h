@@ -22,6 +22,7 @@
 // "%d"), consuming the arguments they would have taken, and formatting goes on.
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/Types.h>
 
 #include <array>
@@ -58,14 +59,14 @@ struct FormatArg
 };
 
 // Formats into out (appending) with the rules above.
-void AppendFormatted(std::string& out, const char* lpszFormat, const FormatArg* args,
-                     std::size_t nArgs);
+VRK07_API void AppendFormatted(std::string& out, const char* lpszFormat, const FormatArg* args,
+                               std::size_t nArgs);
 
 template <class T> FormatArg MakeFormatArg(const T& value);
 
 } // namespace vrk::core
 
-class CString
+class VRK07_API CString
 {
 public:
     CString() = default;
@@ -115,11 +116,11 @@ public:
     CString& AppendChar(TCHAR ch) { return *this += ch; }
     void SetString(LPCTSTR lpsz) { *this = lpsz; }
 
-    friend CString operator+(const CString& string1, const CString& string2);
-    friend CString operator+(const CString& string, LPCTSTR lpsz);
-    friend CString operator+(LPCTSTR lpsz, const CString& string);
-    friend CString operator+(const CString& string, TCHAR ch);
-    friend CString operator+(TCHAR ch, const CString& string);
+    friend VRK07_API CString operator+(const CString& string1, const CString& string2);
+    friend VRK07_API CString operator+(const CString& string, LPCTSTR lpsz);
+    friend VRK07_API CString operator+(LPCTSTR lpsz, const CString& string);
+    friend VRK07_API CString operator+(const CString& string, TCHAR ch);
+    friend VRK07_API CString operator+(TCHAR ch, const CString& string);
 
     // Byte-wise comparison (strcmp): < 0, 0 or > 0.
     int Compare(LPCTSTR lpsz) const;
@@ -226,20 +227,20 @@ template <> struct std::hash<CString>
     }
 };
 
-bool operator==(const CString& s1, const CString& s2);
-bool operator==(const CString& s1, LPCTSTR s2);
-bool operator<(const CString& s1, const CString& s2);
-bool operator<(const CString& s1, LPCTSTR s2);
-bool operator<(LPCTSTR s1, const CString& s2);
-bool operator>(const CString& s1, const CString& s2);
-bool operator>(const CString& s1, LPCTSTR s2);
-bool operator>(LPCTSTR s1, const CString& s2);
-bool operator<=(const CString& s1, const CString& s2);
-bool operator<=(const CString& s1, LPCTSTR s2);
-bool operator<=(LPCTSTR s1, const CString& s2);
-bool operator>=(const CString& s1, const CString& s2);
-bool operator>=(const CString& s1, LPCTSTR s2);
-bool operator>=(LPCTSTR s1, const CString& s2);
+VRK07_API bool operator==(const CString& s1, const CString& s2);
+VRK07_API bool operator==(const CString& s1, LPCTSTR s2);
+VRK07_API bool operator<(const CString& s1, const CString& s2);
+VRK07_API bool operator<(const CString& s1, LPCTSTR s2);
+VRK07_API bool operator<(LPCTSTR s1, const CString& s2);
+VRK07_API bool operator>(const CString& s1, const CString& s2);
+VRK07_API bool operator>(const CString& s1, LPCTSTR s2);
+VRK07_API bool operator>(LPCTSTR s1, const CString& s2);
+VRK07_API bool operator<=(const CString& s1, const CString& s2);
+VRK07_API bool operator<=(const CString& s1, LPCTSTR s2);
+VRK07_API bool operator<=(LPCTSTR s1, const CString& s2);
+VRK07_API bool operator>=(const CString& s1, const CString& s2);
+VRK07_API bool operator>=(const CString& s1, LPCTSTR s2);
+VRK07_API bool operator>=(LPCTSTR s1, const CString& s2);
 
 namespace vrk::core {
 

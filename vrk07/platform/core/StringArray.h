@@ -2,9 +2,10 @@
 // Add, SetAt, InsertAt and SetAtGrow take a CString or an LPCTSTR.
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/Array.h>
 
-class CStringArray : public CArray<CString, const CString&>
+class VRK07_API CStringArray : public CArray<CString, const CString&>
 {
     DECLARE_SERIAL(CStringArray)
 public:

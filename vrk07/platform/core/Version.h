@@ -3,6 +3,7 @@
 // limit on graphics coordinates. Tests may report another platform id.
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/Types.h>
 
 struct OSVERSIONINFOA
@@ -23,7 +24,7 @@ constexpr DWORD VER_PLATFORM_WIN32_WINDOWS = 1; // the family with 16-bit graphi
 constexpr DWORD VER_PLATFORM_WIN32_NT = 2;
 
 // FALSE (and nothing written) when the pointer is null or dwOSVersionInfoSize is too small.
-BOOL GetVersionExA(LPOSVERSIONINFOA lpVersionInformation);
+VRK07_API BOOL GetVersionExA(LPOSVERSIONINFOA lpVersionInformation);
 inline BOOL GetVersionEx(LPOSVERSIONINFO lpVersionInformation)
 {
     return GetVersionExA(lpVersionInformation);
@@ -33,6 +34,6 @@ namespace vrk::core {
 
 // Test hook: the platform id GetVersionExA reports from now on (VER_PLATFORM_WIN32_NT by
 // default); returns the previous one.
-DWORD SetReportedPlatformId(DWORD dwPlatformId);
+VRK07_API DWORD SetReportedPlatformId(DWORD dwPlatformId);
 
 } // namespace vrk::core

@@ -12,6 +12,7 @@
 // step, where the modal loop that ran the step handles it.
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/Point.h>
 #include <vrk07/platform/display/Screen.h>
 
@@ -28,7 +29,7 @@ class ImageSurface;
 
 namespace vrk::display {
 
-class HeadlessScreen : public Screen
+class VRK07_API HeadlessScreen : public Screen
 {
 public:
     HeadlessScreen();

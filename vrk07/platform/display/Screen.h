@@ -5,13 +5,14 @@
 // or $WAYLAND_DISPLAY) and starts, and the headless screen everywhere else.
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/ui/ScreenPort.h>
 
 #include <memory>
 
 namespace vrk::display {
 
-class Screen : public vrk::ui::ScreenPort
+class VRK07_API Screen : public vrk::ui::ScreenPort
 {
 public:
     enum class Kind
@@ -33,6 +34,6 @@ public:
 
 // Runs the application's message loop until WM_QUIT, or until nothing can ever come (a
 // headless screen with nothing to do); returns the exit code of WM_QUIT (0 otherwise).
-int RunMessageLoop();
+VRK07_API int RunMessageLoop();
 
 } // namespace vrk::display

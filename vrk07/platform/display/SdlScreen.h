@@ -4,6 +4,7 @@
 // SDL itself appears only in SdlScreen.cpp.
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/display/Screen.h>
 
 #include <memory>
@@ -11,7 +12,7 @@
 
 namespace vrk::display {
 
-class SdlScreen : public Screen
+class VRK07_API SdlScreen : public Screen
 {
 public:
     // Null when SDL's video system cannot start (no display).

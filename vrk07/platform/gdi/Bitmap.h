@@ -1,6 +1,7 @@
 // CBitmap: an image of 32-bit pixels that a memory device context draws into.
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/Size.h>
 #include <vrk07/platform/gdi/GdiObject.h>
 
@@ -12,7 +13,7 @@ namespace vrk::gdi {
 class ImageSurface;
 }
 
-class CBitmap : public CGdiObject
+class VRK07_API CBitmap : public CGdiObject
 {
     DECLARE_DYNAMIC(CBitmap)
 public:

@@ -1,11 +1,12 @@
 // CBrush: solid, hollow, hatched and pattern brushes.
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/gdi/GdiObject.h>
 
 class CBitmap;
 
-class CBrush : public CGdiObject
+class VRK07_API CBrush : public CGdiObject
 {
     DECLARE_DYNAMIC(CBrush)
 public:

@@ -1,12 +1,13 @@
 // CClientDC: a device context on a window's client area for the object's lifetime.
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/WindowHooks.h>
 
 class CWnd;
 
-class CClientDC : public CDC
+class VRK07_API CClientDC : public CDC
 {
     DECLARE_DYNAMIC(CClientDC)
 public:

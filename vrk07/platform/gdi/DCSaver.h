@@ -3,11 +3,12 @@
 // forget to put them back (the classic SaveDC/RestoreDC pair, made safe).
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/gdi/DC.h>
 
 namespace vrk::gdi {
 
-class DCSaver
+class VRK07_API DCSaver
 {
 public:
     explicit DCSaver(CDC* pDC) : m_pDC(pDC), m_level(pDC != nullptr ? pDC->SaveDC() : 0) {}

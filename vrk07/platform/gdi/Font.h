@@ -2,11 +2,12 @@
 // device it is used on; the object itself keeps the description as given.
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/gdi/GdiObject.h>
 
 class CDC;
 
-class CFont : public CGdiObject
+class VRK07_API CFont : public CGdiObject
 {
     DECLARE_DYNAMIC(CFont)
 public:

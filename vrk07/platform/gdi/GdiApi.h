@@ -1,6 +1,7 @@
 // The classic free functions of the drawing layer, on handles.
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/Rect.h>
 #include <vrk07/platform/core/Types.h>
 #include <vrk07/platform/gdi/GdiTypes.h>
@@ -8,110 +9,112 @@
 #include <functional>
 
 // ---- objects
-HGDIOBJ GetStockObject(int nIndex); // null for an unknown index
+VRK07_API HGDIOBJ GetStockObject(int nIndex); // null for an unknown index
 // FALSE for null and unknown objects and for a selected one (freed once deselected);
 // TRUE for stock objects, which stay.
-BOOL DeleteObject(HGDIOBJ hObject);
-int GetObject(HGDIOBJ hObject, int nCount, LPVOID lpObject);
-int GetObjectA(HGDIOBJ hObject, int nCount, LPVOID lpObject);
-DWORD GetObjectType(HGDIOBJ hObject); // 0 for unknown handles
-HGDIOBJ SelectObject(HDC hDC, HGDIOBJ hObject);
-HGDIOBJ GetCurrentObject(HDC hDC, UINT uObjectType);
-HPEN CreatePen(int nPenStyle, int nWidth, COLORREF crColor);
-HPEN CreatePenIndirect(const LOGPEN* lpLogPen);
-HBRUSH CreateSolidBrush(COLORREF crColor);
-HBRUSH CreateHatchBrush(int nIndex, COLORREF crColor);
-HBRUSH CreateBrushIndirect(const LOGBRUSH* lpLogBrush);
-HFONT CreateFontIndirect(const LOGFONT* lpLogFont);
-HFONT CreateFontIndirectA(const LOGFONT* lpLogFont);
+VRK07_API BOOL DeleteObject(HGDIOBJ hObject);
+VRK07_API int GetObject(HGDIOBJ hObject, int nCount, LPVOID lpObject);
+VRK07_API int GetObjectA(HGDIOBJ hObject, int nCount, LPVOID lpObject);
+VRK07_API DWORD GetObjectType(HGDIOBJ hObject); // 0 for unknown handles
+VRK07_API HGDIOBJ SelectObject(HDC hDC, HGDIOBJ hObject);
+VRK07_API HGDIOBJ GetCurrentObject(HDC hDC, UINT uObjectType);
+VRK07_API HPEN CreatePen(int nPenStyle, int nWidth, COLORREF crColor);
+VRK07_API HPEN CreatePenIndirect(const LOGPEN* lpLogPen);
+VRK07_API HBRUSH CreateSolidBrush(COLORREF crColor);
+VRK07_API HBRUSH CreateHatchBrush(int nIndex, COLORREF crColor);
+VRK07_API HBRUSH CreateBrushIndirect(const LOGBRUSH* lpLogBrush);
+VRK07_API HFONT CreateFontIndirect(const LOGFONT* lpLogFont);
+VRK07_API HFONT CreateFontIndirectA(const LOGFONT* lpLogFont);
 
 // ---- device contexts
-int GetDeviceCaps(HDC hDC, int nIndex);
-int GetMapMode(HDC hDC);
-int SetMapMode(HDC hDC, int nMapMode);
-BOOL GetViewportExtEx(HDC hDC, LPSIZE lpSize);
-BOOL GetViewportOrgEx(HDC hDC, LPPOINT lpPoint);
-BOOL GetWindowExtEx(HDC hDC, LPSIZE lpSize);
-BOOL GetWindowOrgEx(HDC hDC, LPPOINT lpPoint);
-BOOL LPtoDP(HDC hDC, LPPOINT lpPoints, int nCount);
-BOOL DPtoLP(HDC hDC, LPPOINT lpPoints, int nCount);
-BOOL DeleteDC(HDC hDC);
+VRK07_API int GetDeviceCaps(HDC hDC, int nIndex);
+VRK07_API int GetMapMode(HDC hDC);
+VRK07_API int SetMapMode(HDC hDC, int nMapMode);
+VRK07_API BOOL GetViewportExtEx(HDC hDC, LPSIZE lpSize);
+VRK07_API BOOL GetViewportOrgEx(HDC hDC, LPPOINT lpPoint);
+VRK07_API BOOL GetWindowExtEx(HDC hDC, LPSIZE lpSize);
+VRK07_API BOOL GetWindowOrgEx(HDC hDC, LPPOINT lpPoint);
+VRK07_API BOOL LPtoDP(HDC hDC, LPPOINT lpPoints, int nCount);
+VRK07_API BOOL DPtoLP(HDC hDC, LPPOINT lpPoints, int nCount);
+VRK07_API BOOL DeleteDC(HDC hDC);
 
 // ---- drawing on handles: each does what the CDC member of that name does
-BOOL MoveToEx(HDC hDC, int x, int y, LPPOINT lpPoint); // lpPoint (may be null): the old position
-BOOL GetCurrentPositionEx(HDC hDC, LPPOINT lpPoint);
-BOOL LineTo(HDC hDC, int x, int y);
-BOOL Polyline(HDC hDC, const POINT* lppt, int cPoints);
-BOOL PolylineTo(HDC hDC, const POINT* lppt, DWORD cPoints);
-BOOL Polygon(HDC hDC, const POINT* lppt, int cPoints);
-BOOL PolyPolygon(HDC hDC, const POINT* lppt, const INT* lpPolyCounts, int nCount);
-BOOL Rectangle(HDC hDC, int left, int top, int right, int bottom);
-BOOL Ellipse(HDC hDC, int left, int top, int right, int bottom);
-BOOL RoundRect(HDC hDC, int left, int top, int right, int bottom, int width, int height);
-int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);  // 0 on failure
-int FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr); // 0 on failure
-BOOL InvertRect(HDC hDC, const RECT* lprc);
-BOOL DrawFocusRect(HDC hDC, const RECT* lprc);
-COLORREF GetPixel(HDC hDC, int x, int y);
-COLORREF SetPixel(HDC hDC, int x, int y, COLORREF crColor);
-BOOL PatBlt(HDC hDC, int x, int y, int w, int h, DWORD rop);
-BOOL BitBlt(HDC hDC, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop);
-BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc,
-                int ySrc, int wSrc, int hSrc, DWORD rop);
+VRK07_API BOOL MoveToEx(HDC hDC, int x, int y,
+                        LPPOINT lpPoint); // lpPoint (may be null): the old position
+VRK07_API BOOL GetCurrentPositionEx(HDC hDC, LPPOINT lpPoint);
+VRK07_API BOOL LineTo(HDC hDC, int x, int y);
+VRK07_API BOOL Polyline(HDC hDC, const POINT* lppt, int cPoints);
+VRK07_API BOOL PolylineTo(HDC hDC, const POINT* lppt, DWORD cPoints);
+VRK07_API BOOL Polygon(HDC hDC, const POINT* lppt, int cPoints);
+VRK07_API BOOL PolyPolygon(HDC hDC, const POINT* lppt, const INT* lpPolyCounts, int nCount);
+VRK07_API BOOL Rectangle(HDC hDC, int left, int top, int right, int bottom);
+VRK07_API BOOL Ellipse(HDC hDC, int left, int top, int right, int bottom);
+VRK07_API BOOL RoundRect(HDC hDC, int left, int top, int right, int bottom, int width, int height);
+VRK07_API int FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr);  // 0 on failure
+VRK07_API int FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr); // 0 on failure
+VRK07_API BOOL InvertRect(HDC hDC, const RECT* lprc);
+VRK07_API BOOL DrawFocusRect(HDC hDC, const RECT* lprc);
+VRK07_API COLORREF GetPixel(HDC hDC, int x, int y);
+VRK07_API COLORREF SetPixel(HDC hDC, int x, int y, COLORREF crColor);
+VRK07_API BOOL PatBlt(HDC hDC, int x, int y, int w, int h, DWORD rop);
+VRK07_API BOOL BitBlt(HDC hDC, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop);
+VRK07_API BOOL StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc,
+                          int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop);
 // Setters return the previous value (CLR_INVALID, 0 or GDI_ERROR for a bad handle).
-COLORREF SetBkColor(HDC hDC, COLORREF color);
-COLORREF GetBkColor(HDC hDC);
-int SetBkMode(HDC hDC, int mode);
-int GetBkMode(HDC hDC);
-COLORREF SetTextColor(HDC hDC, COLORREF color);
-COLORREF GetTextColor(HDC hDC);
-UINT SetTextAlign(HDC hDC, UINT align);
-UINT GetTextAlign(HDC hDC);
-int SetROP2(HDC hDC, int rop2);
-int GetROP2(HDC hDC);
-int SetPolyFillMode(HDC hDC, int mode);
-int SetStretchBltMode(HDC hDC, int mode);
-int GetStretchBltMode(HDC hDC);
-BOOL SetBrushOrgEx(HDC hDC, int x, int y, LPPOINT lppt);
+VRK07_API COLORREF SetBkColor(HDC hDC, COLORREF color);
+VRK07_API COLORREF GetBkColor(HDC hDC);
+VRK07_API int SetBkMode(HDC hDC, int mode);
+VRK07_API int GetBkMode(HDC hDC);
+VRK07_API COLORREF SetTextColor(HDC hDC, COLORREF color);
+VRK07_API COLORREF GetTextColor(HDC hDC);
+VRK07_API UINT SetTextAlign(HDC hDC, UINT align);
+VRK07_API UINT GetTextAlign(HDC hDC);
+VRK07_API int SetROP2(HDC hDC, int rop2);
+VRK07_API int GetROP2(HDC hDC);
+VRK07_API int SetPolyFillMode(HDC hDC, int mode);
+VRK07_API int SetStretchBltMode(HDC hDC, int mode);
+VRK07_API int GetStretchBltMode(HDC hDC);
+VRK07_API BOOL SetBrushOrgEx(HDC hDC, int x, int y, LPPOINT lppt);
 // The ...Ex forms put the previous value into the last argument when it is not null.
-BOOL SetViewportOrgEx(HDC hDC, int x, int y, LPPOINT lppt);
-BOOL OffsetViewportOrgEx(HDC hDC, int x, int y, LPPOINT lppt);
-BOOL SetWindowOrgEx(HDC hDC, int x, int y, LPPOINT lppt);
-BOOL OffsetWindowOrgEx(HDC hDC, int x, int y, LPPOINT lppt);
-BOOL SetViewportExtEx(HDC hDC, int x, int y, LPSIZE lpsz);
-BOOL SetWindowExtEx(HDC hDC, int x, int y, LPSIZE lpsz);
-int SaveDC(HDC hDC);
-BOOL RestoreDC(HDC hDC, int nSavedDC);
-int GetClipBox(HDC hDC, LPRECT lprect);
-int IntersectClipRect(HDC hDC, int left, int top, int right, int bottom);
-int ExcludeClipRect(HDC hDC, int left, int top, int right, int bottom);
-int SelectClipRgn(HDC hDC, HRGN hrgn); // null removes the clip region
+VRK07_API BOOL SetViewportOrgEx(HDC hDC, int x, int y, LPPOINT lppt);
+VRK07_API BOOL OffsetViewportOrgEx(HDC hDC, int x, int y, LPPOINT lppt);
+VRK07_API BOOL SetWindowOrgEx(HDC hDC, int x, int y, LPPOINT lppt);
+VRK07_API BOOL OffsetWindowOrgEx(HDC hDC, int x, int y, LPPOINT lppt);
+VRK07_API BOOL SetViewportExtEx(HDC hDC, int x, int y, LPSIZE lpsz);
+VRK07_API BOOL SetWindowExtEx(HDC hDC, int x, int y, LPSIZE lpsz);
+VRK07_API int SaveDC(HDC hDC);
+VRK07_API BOOL RestoreDC(HDC hDC, int nSavedDC);
+VRK07_API int GetClipBox(HDC hDC, LPRECT lprect);
+VRK07_API int IntersectClipRect(HDC hDC, int left, int top, int right, int bottom);
+VRK07_API int ExcludeClipRect(HDC hDC, int left, int top, int right, int bottom);
+VRK07_API int SelectClipRgn(HDC hDC, HRGN hrgn); // null removes the clip region
 // A memory context like hDC (null: like the screen); DeleteDC frees it.
-HDC CreateCompatibleDC(HDC hDC);
-HBITMAP CreateCompatibleBitmap(HDC hDC, int cx, int cy);
-HBITMAP CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits);
-HBRUSH CreatePatternBrush(HBITMAP hbm);
-HFONT CreateFont(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight,
-                 DWORD bItalic, DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet,
-                 DWORD iOutPrecision, DWORD iClipPrecision, DWORD iQuality, DWORD iPitchAndFamily,
-                 LPCSTR pszFaceName);
-HRGN CreateRectRgn(int x1, int y1, int x2, int y2);
-HRGN CreateRectRgnIndirect(const RECT* lprect);
-int CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode);
+VRK07_API HDC CreateCompatibleDC(HDC hDC);
+VRK07_API HBITMAP CreateCompatibleBitmap(HDC hDC, int cx, int cy);
+VRK07_API HBITMAP CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount,
+                               const void* lpBits);
+VRK07_API HBRUSH CreatePatternBrush(HBITMAP hbm);
+VRK07_API HFONT CreateFont(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight,
+                           DWORD bItalic, DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet,
+                           DWORD iOutPrecision, DWORD iClipPrecision, DWORD iQuality,
+                           DWORD iPitchAndFamily, LPCSTR pszFaceName);
+VRK07_API HRGN CreateRectRgn(int x1, int y1, int x2, int y2);
+VRK07_API HRGN CreateRectRgnIndirect(const RECT* lprect);
+VRK07_API int CombineRgn(HRGN hrgnDst, HRGN hrgnSrc1, HRGN hrgnSrc2, int iMode);
 
 // ---- text, on the font selected in the context (font engine)
-BOOL GetTextExtentPoint32(HDC hDC, LPCSTR lpString, int c, LPSIZE lpSize);
-BOOL GetTextExtentPoint32A(HDC hDC, LPCSTR lpString, int c, LPSIZE lpSize);
-BOOL GetTextMetrics(HDC hDC, LPTEXTMETRIC lptm);
-BOOL GetTextMetricsA(HDC hDC, LPTEXTMETRIC lptm);
-BOOL TextOut(HDC hDC, int x, int y, LPCSTR lpString, int c);
-BOOL TextOutA(HDC hDC, int x, int y, LPCSTR lpString, int c);
-BOOL ExtTextOut(HDC hDC, int x, int y, UINT options, const RECT* lprect, LPCSTR lpString, UINT c,
-                const INT* lpDx);
-BOOL ExtTextOutA(HDC hDC, int x, int y, UINT options, const RECT* lprect, LPCSTR lpString, UINT c,
-                 const INT* lpDx);
-int DrawText(HDC hDC, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format);
-int DrawTextA(HDC hDC, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format);
+VRK07_API BOOL GetTextExtentPoint32(HDC hDC, LPCSTR lpString, int c, LPSIZE lpSize);
+VRK07_API BOOL GetTextExtentPoint32A(HDC hDC, LPCSTR lpString, int c, LPSIZE lpSize);
+VRK07_API BOOL GetTextMetrics(HDC hDC, LPTEXTMETRIC lptm);
+VRK07_API BOOL GetTextMetricsA(HDC hDC, LPTEXTMETRIC lptm);
+VRK07_API BOOL TextOut(HDC hDC, int x, int y, LPCSTR lpString, int c);
+VRK07_API BOOL TextOutA(HDC hDC, int x, int y, LPCSTR lpString, int c);
+VRK07_API BOOL ExtTextOut(HDC hDC, int x, int y, UINT options, const RECT* lprect, LPCSTR lpString,
+                          UINT c, const INT* lpDx);
+VRK07_API BOOL ExtTextOutA(HDC hDC, int x, int y, UINT options, const RECT* lprect, LPCSTR lpString,
+                           UINT c, const INT* lpDx);
+VRK07_API int DrawText(HDC hDC, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format);
+VRK07_API int DrawTextA(HDC hDC, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format);
 
 // ---- system colours: a fixed classic scheme (the desktop's standard one)
 //   0 COLOR_SCROLLBAR            RGB(192,192,192)  16 COLOR_BTNSHADOW         RGB(128,128,128)
@@ -131,15 +134,15 @@ int DrawTextA(HDC hDC, LPCSTR lpchText, int cchText, LPRECT lprc, UINT format);
 //  0,  0,128) 14 COLOR_HIGHLIGHTTEXT        RGB(255,255,255)  30 COLOR_MENUBAR RGB(192,192,192) 15
 //  COLOR_BTNFACE              RGB(192,192,192)
 // Any other index gives 0.
-DWORD GetSysColor(int nIndex);
+VRK07_API DWORD GetSysColor(int nIndex);
 // A stock solid brush of that colour (never to be deleted); null for other indexes.
-HBRUSH GetSysColorBrush(int nIndex);
+VRK07_API HBRUSH GetSysColorBrush(int nIndex);
 
 // ---- the beep: silent by default; 0xFFFFFFFF is the simple beep.
-BOOL MessageBeep(UINT uType);
+VRK07_API BOOL MessageBeep(UINT uType);
 
 namespace vrk::gdi {
 using BeepHandler = std::function<void(UINT uType)>;
 // Installs the handler MessageBeep calls (an empty one: silent); returns the previous one.
-BeepHandler SetBeepHandler(BeepHandler handler);
+VRK07_API BeepHandler SetBeepHandler(BeepHandler handler);
 } // namespace vrk::gdi

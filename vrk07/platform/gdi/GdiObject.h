@@ -2,6 +2,7 @@
 // one drawing object through m_hObject and deletes it when destroyed.
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/Object.h>
 #include <vrk07/platform/core/Types.h>
 #include <vrk07/platform/gdi/GdiTypes.h>
@@ -10,7 +11,7 @@ namespace vrk::gdi {
 class GdiRecord;
 }
 
-class CGdiObject : public CObject
+class VRK07_API CGdiObject : public CObject
 {
     DECLARE_DYNCREATE(CGdiObject)
 public:

@@ -2,12 +2,13 @@
 // clipped to the window's update region.
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/WindowHooks.h>
 
 class CWnd;
 
-class CPaintDC : public CDC
+class VRK07_API CPaintDC : public CDC
 {
     DECLARE_DYNAMIC(CPaintDC)
 public:

@@ -1,9 +1,10 @@
 // CPen: a pen made from a style, a width in logical units and a colour.
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/gdi/GdiObject.h>
 
-class CPen : public CGdiObject
+class VRK07_API CPen : public CGdiObject
 {
     DECLARE_DYNAMIC(CPen)
 public:

@@ -1,6 +1,7 @@
 // CRgn: a region of device pixels (clipping, hit tests).
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/Rect.h>
 #include <vrk07/platform/gdi/GdiObject.h>
 
@@ -8,7 +9,7 @@ namespace vrk::gdi {
 class Region;
 }
 
-class CRgn : public CGdiObject
+class VRK07_API CRgn : public CGdiObject
 {
     DECLARE_DYNAMIC(CRgn)
 public:

@@ -4,6 +4,7 @@
 // screen's (96 dpi, MM_TEXT) on a scratch surface, so measuring works.
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/Rect.h>
 #include <vrk07/platform/core/Types.h>
 
@@ -36,11 +37,11 @@ struct WindowDCHooks
 };
 
 // Returns the previous hooks.
-WindowDCHooks SetWindowDCHooks(const WindowDCHooks& hooks);
-const WindowDCHooks& GetWindowDCHooks();
+VRK07_API WindowDCHooks SetWindowDCHooks(const WindowDCHooks& hooks);
+VRK07_API const WindowDCHooks& GetWindowDCHooks();
 
 // A new context like the screen's, on a scratch surface; delete with DeleteScreenDC.
-HDC CreateScreenDC();
-void DeleteScreenDC(HDC hDC);
+VRK07_API HDC CreateScreenDC();
+VRK07_API void DeleteScreenDC(HDC hDC);
 
 } // namespace vrk::gdi

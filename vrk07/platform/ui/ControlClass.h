@@ -55,6 +55,6 @@ public:
 };
 
 // The built-in controls' registrations (ControlClasses.cpp); run once, on first use.
-void RegisterBuiltInControls();
+VRK07_API void RegisterBuiltInControls();
 
 } // namespace vrk::ui

@@ -13,6 +13,7 @@
 // character boundaries. The text limit counts bytes as well.
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/ui/TextEditModel.h>
 #include <vrk07/platform/ui/Wnd.h>
 
@@ -25,7 +26,7 @@
 #pragma clang diagnostic ignored "-Woverloaded-virtual"
 #endif
 
-class CEdit : public CWnd
+class VRK07_API CEdit : public CWnd
 {
     DECLARE_DYNCREATE(CEdit)
 

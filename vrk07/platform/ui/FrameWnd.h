@@ -8,6 +8,7 @@
 // the window and is fine in either case.
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/ui/Wnd.h>
 
 #include <cstddef>
@@ -18,7 +19,7 @@
 #pragma clang diagnostic ignored "-Woverloaded-virtual"
 #endif
 
-class CFrameWnd : public CWnd
+class VRK07_API CFrameWnd : public CWnd
 {
     DECLARE_DYNCREATE(CFrameWnd)
 

@@ -8,6 +8,7 @@
 // handler (vrk::core::SetMessageBoxHandler).
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/ui/Wnd.h>
 
 #include <string>
@@ -15,7 +16,7 @@
 
 namespace vrk::ui {
 
-class MessageBoxWnd : public CWnd
+class VRK07_API MessageBoxWnd : public CWnd
 {
 public:
     MessageBoxWnd(const char* lpszText, const char* lpszCaption, UINT nType);
@@ -65,6 +66,7 @@ private:
 };
 
 // Shows a modal message box; the AfxMessageBox handler of the window system.
-int ShowMessageBox(HWND hOwner, const char* lpszText, const char* lpszCaption, UINT nType);
+VRK07_API int ShowMessageBox(HWND hOwner, const char* lpszText, const char* lpszCaption,
+                             UINT nType);
 
 } // namespace vrk::ui

@@ -4,6 +4,7 @@
 // (VK_*) and mouse-key flags (MK_*), plus the handle-level functions that take an HWND.
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/GraphicsTypes.h> // MSG
 #include <vrk07/platform/core/Point.h>
 #include <vrk07/platform/core/Rect.h>
@@ -606,51 +607,52 @@ constexpr int GET_Y_LPARAM(LPARAM l)
 
 // Handle-level functions of the window system. They accept any HWND: a handle that names no
 // window (never created, or destroyed) makes them fail quietly (0, FALSE or NULL).
-LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
-BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
-void PostQuitMessage(int nExitCode);
-BOOL GetMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
-BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg);
-BOOL TranslateMessage(const MSG* lpMsg);
-LRESULT DispatchMessage(const MSG* lpMsg);
-BOOL WaitMessage();
-LRESULT DefWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
-DWORD GetMessageTime();
-DWORD GetMessagePos();
+VRK07_API LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+VRK07_API BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+VRK07_API void PostQuitMessage(int nExitCode);
+VRK07_API BOOL GetMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
+VRK07_API BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax,
+                           UINT wRemoveMsg);
+VRK07_API BOOL TranslateMessage(const MSG* lpMsg);
+VRK07_API LRESULT DispatchMessage(const MSG* lpMsg);
+VRK07_API BOOL WaitMessage();
+VRK07_API LRESULT DefWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+VRK07_API DWORD GetMessageTime();
+VRK07_API DWORD GetMessagePos();
 
-SHORT GetKeyState(int nVirtKey);
-SHORT GetAsyncKeyState(int vKey);
+VRK07_API SHORT GetKeyState(int nVirtKey);
+VRK07_API SHORT GetAsyncKeyState(int vKey);
 // The 256 key states GetKeyState reads (high bit down, low bit toggled); setting them is how a
 // host or test holds Shift for the handlers that ask.
-BOOL GetKeyboardState(LPBYTE lpKeyState);
-BOOL SetKeyboardState(LPBYTE lpKeyState);
+VRK07_API BOOL GetKeyboardState(LPBYTE lpKeyState);
+VRK07_API BOOL SetKeyboardState(LPBYTE lpKeyState);
 // A key pressed or let go, as if on the keyboard: it goes to the focus window.
-void keybd_event(BYTE bVk, BYTE bScan, DWORD dwFlags, ULONG_PTR dwExtraInfo);
-BOOL GetCursorPos(LPPOINT lpPoint);
-BOOL SetCursorPos(int x, int y);
+VRK07_API void keybd_event(BYTE bVk, BYTE bScan, DWORD dwFlags, ULONG_PTR dwExtraInfo);
+VRK07_API BOOL GetCursorPos(LPPOINT lpPoint);
+VRK07_API BOOL SetCursorPos(int x, int y);
 
-BOOL IsWindow(HWND hWnd);
-BOOL IsWindowVisible(HWND hWnd);
-BOOL IsWindowEnabled(HWND hWnd);
-BOOL EnableWindow(HWND hWnd, BOOL bEnable);
-BOOL ShowWindow(HWND hWnd, int nCmdShow);
-BOOL DestroyWindow(HWND hWnd);
-HWND GetParent(HWND hWnd);
-HWND GetWindow(HWND hWnd, UINT uCmd);
-HWND GetDlgItem(HWND hDlg, int nIDDlgItem);
-int GetDlgCtrlID(HWND hWnd);
-BOOL IsChild(HWND hWndParent, HWND hWnd);
+VRK07_API BOOL IsWindow(HWND hWnd);
+VRK07_API BOOL IsWindowVisible(HWND hWnd);
+VRK07_API BOOL IsWindowEnabled(HWND hWnd);
+VRK07_API BOOL EnableWindow(HWND hWnd, BOOL bEnable);
+VRK07_API BOOL ShowWindow(HWND hWnd, int nCmdShow);
+VRK07_API BOOL DestroyWindow(HWND hWnd);
+VRK07_API HWND GetParent(HWND hWnd);
+VRK07_API HWND GetWindow(HWND hWnd, UINT uCmd);
+VRK07_API HWND GetDlgItem(HWND hDlg, int nIDDlgItem);
+VRK07_API int GetDlgCtrlID(HWND hWnd);
+VRK07_API BOOL IsChild(HWND hWndParent, HWND hWnd);
 // Creates a window by class name: a control class of vrk::ui::ControlClassRegistry gets an
 // object of its control; any other class a plain CWnd. The object belongs to the window.
-HWND CreateWindowEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle,
-                    int X, int Y, int nWidth, int nHeight, HWND hWndParent, HMENU hMenu,
-                    HINSTANCE hInstance, LPVOID lpParam);
-int GetClassName(HWND hWnd, LPTSTR lpClassName, int nMaxCount);
+VRK07_API HWND CreateWindowEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWindowName,
+                              DWORD dwStyle, int X, int Y, int nWidth, int nHeight, HWND hWndParent,
+                              HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam);
+VRK07_API int GetClassName(HWND hWnd, LPTSTR lpClassName, int nMaxCount);
 // Dialog navigation among the children of hDlg: the next (or previous) visible, enabled
 // WS_TABSTOP control after hCtl, wrapping around (null hCtl: from the ends); the next (or
 // previous) control of hCtl's group (WS_GROUP starts a group).
-HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
-HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
+VRK07_API HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
+VRK07_API HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
 // The keyboard of a dialog-like window. For a message to hDlg or one of its descendants:
 // Tab and Shift+Tab move the focus in the tab order, the arrows within a group, Enter sends
 // WM_COMMAND for the default button (DM_GETDEFID, else IDOK, or the focused push button)
@@ -658,53 +660,55 @@ HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
 // WM_GETDLGCODE (DLGC_WANTTAB, DLGC_WANTARROWS, DLGC_WANTALLKEYS). Other messages are
 // translated and dispatched. Returns TRUE for every message it took, FALSE for messages of
 // other windows.
-BOOL IsDialogMessage(HWND hDlg, LPMSG lpMsg);
-HWND SetFocus(HWND hWnd);
-HWND GetFocus();
-HWND GetActiveWindow();
-HWND SetActiveWindow(HWND hWnd);
-HWND SetCapture(HWND hWnd);
-HWND GetCapture();
-BOOL ReleaseCapture();
-HWND WindowFromPoint(POINT point);
-BOOL GetClientRect(HWND hWnd, LPRECT lpRect);
-BOOL GetWindowRect(HWND hWnd, LPRECT lpRect);
-BOOL ClientToScreen(HWND hWnd, LPPOINT lpPoint);
-BOOL ScreenToClient(HWND hWnd, LPPOINT lpPoint);
-BOOL MoveWindow(HWND hWnd, int x, int y, int nWidth, int nHeight, BOOL bRepaint);
-BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int x, int y, int cx, int cy, UINT uFlags);
-BOOL SetWindowText(HWND hWnd, LPCTSTR lpszString);
-int GetWindowText(HWND hWnd, LPTSTR lpszStringBuf, int nMaxCount);
-int GetWindowTextLength(HWND hWnd);
-BOOL SetDlgItemText(HWND hDlg, int nIDDlgItem, LPCTSTR lpString);
-UINT GetDlgItemText(HWND hDlg, int nIDDlgItem, LPTSTR lpString, int cchMax);
-BOOL SetDlgItemInt(HWND hDlg, int nIDDlgItem, UINT uValue, BOOL bSigned);
+VRK07_API BOOL IsDialogMessage(HWND hDlg, LPMSG lpMsg);
+VRK07_API HWND SetFocus(HWND hWnd);
+VRK07_API HWND GetFocus();
+VRK07_API HWND GetActiveWindow();
+VRK07_API HWND SetActiveWindow(HWND hWnd);
+VRK07_API HWND SetCapture(HWND hWnd);
+VRK07_API HWND GetCapture();
+VRK07_API BOOL ReleaseCapture();
+VRK07_API HWND WindowFromPoint(POINT point);
+VRK07_API BOOL GetClientRect(HWND hWnd, LPRECT lpRect);
+VRK07_API BOOL GetWindowRect(HWND hWnd, LPRECT lpRect);
+VRK07_API BOOL ClientToScreen(HWND hWnd, LPPOINT lpPoint);
+VRK07_API BOOL ScreenToClient(HWND hWnd, LPPOINT lpPoint);
+VRK07_API BOOL MoveWindow(HWND hWnd, int x, int y, int nWidth, int nHeight, BOOL bRepaint);
+VRK07_API BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int x, int y, int cx, int cy,
+                            UINT uFlags);
+VRK07_API BOOL SetWindowText(HWND hWnd, LPCTSTR lpszString);
+VRK07_API int GetWindowText(HWND hWnd, LPTSTR lpszStringBuf, int nMaxCount);
+VRK07_API int GetWindowTextLength(HWND hWnd);
+VRK07_API BOOL SetDlgItemText(HWND hDlg, int nIDDlgItem, LPCTSTR lpString);
+VRK07_API UINT GetDlgItemText(HWND hDlg, int nIDDlgItem, LPTSTR lpString, int cchMax);
+VRK07_API BOOL SetDlgItemInt(HWND hDlg, int nIDDlgItem, UINT uValue, BOOL bSigned);
 // The item's text as a decimal number (spaces around it allowed); *lpTranslated FALSE and 0
 // for anything else or a number out of range.
-UINT GetDlgItemInt(HWND hDlg, int nIDDlgItem, BOOL* lpTranslated, BOOL bSigned);
-BOOL IsIconic(HWND hWnd);
-BOOL IsZoomed(HWND hWnd);
-LONG GetWindowLong(HWND hWnd, int nIndex);
-LONG SetWindowLong(HWND hWnd, int nIndex, LONG dwNewLong);
-BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
-BOOL ValidateRect(HWND hWnd, const RECT* lpRect);
-BOOL UpdateWindow(HWND hWnd);
-BOOL RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags);
-BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase);
-BOOL ScrollWindow(HWND hWnd, int XAmount, int YAmount, const RECT* lpRect, const RECT* lpClipRect);
+VRK07_API UINT GetDlgItemInt(HWND hDlg, int nIDDlgItem, BOOL* lpTranslated, BOOL bSigned);
+VRK07_API BOOL IsIconic(HWND hWnd);
+VRK07_API BOOL IsZoomed(HWND hWnd);
+VRK07_API LONG GetWindowLong(HWND hWnd, int nIndex);
+VRK07_API LONG SetWindowLong(HWND hWnd, int nIndex, LONG dwNewLong);
+VRK07_API BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase);
+VRK07_API BOOL ValidateRect(HWND hWnd, const RECT* lpRect);
+VRK07_API BOOL UpdateWindow(HWND hWnd);
+VRK07_API BOOL RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags);
+VRK07_API BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase);
+VRK07_API BOOL ScrollWindow(HWND hWnd, int XAmount, int YAmount, const RECT* lpRect,
+                            const RECT* lpClipRect);
 
-int SetScrollPos(HWND hWnd, int nBar, int nPos, BOOL bRedraw);
-int GetScrollPos(HWND hWnd, int nBar);
-BOOL SetScrollRange(HWND hWnd, int nBar, int nMinPos, int nMaxPos, BOOL bRedraw);
-BOOL GetScrollRange(HWND hWnd, int nBar, LPINT lpMinPos, LPINT lpMaxPos);
-int SetScrollInfo(HWND hWnd, int nBar, LPCSCROLLINFO lpsi, BOOL bRedraw);
-BOOL GetScrollInfo(HWND hWnd, int nBar, LPSCROLLINFO lpsi);
-BOOL ShowScrollBar(HWND hWnd, int wBar, BOOL bShow);
-BOOL EnableScrollBar(HWND hWnd, UINT wSBflags, UINT wArrows);
+VRK07_API int SetScrollPos(HWND hWnd, int nBar, int nPos, BOOL bRedraw);
+VRK07_API int GetScrollPos(HWND hWnd, int nBar);
+VRK07_API BOOL SetScrollRange(HWND hWnd, int nBar, int nMinPos, int nMaxPos, BOOL bRedraw);
+VRK07_API BOOL GetScrollRange(HWND hWnd, int nBar, LPINT lpMinPos, LPINT lpMaxPos);
+VRK07_API int SetScrollInfo(HWND hWnd, int nBar, LPCSCROLLINFO lpsi, BOOL bRedraw);
+VRK07_API BOOL GetScrollInfo(HWND hWnd, int nBar, LPSCROLLINFO lpsi);
+VRK07_API BOOL ShowScrollBar(HWND hWnd, int wBar, BOOL bShow);
+VRK07_API BOOL EnableScrollBar(HWND hWnd, UINT wSBflags, UINT wArrows);
 
-UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, void* lpTimerFunc);
-BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent);
+VRK07_API UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, void* lpTimerFunc);
+VRK07_API BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent);
 
-int GetSystemMetrics(int nIndex);
-UINT GetDoubleClickTime();
-int MessageBox(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType);
+VRK07_API int GetSystemMetrics(int nIndex);
+VRK07_API UINT GetDoubleClickTime();
+VRK07_API int MessageBox(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType);

@@ -7,6 +7,7 @@
 // with nothing to scroll leaves the control in place without a thumb.
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/ui/Wnd.h>
 
 #if defined(__clang__)
@@ -15,7 +16,7 @@
 #pragma clang diagnostic ignored "-Woverloaded-virtual"
 #endif
 
-class CScrollBar : public CWnd
+class VRK07_API CScrollBar : public CWnd
 {
     DECLARE_DYNCREATE(CScrollBar)
 

@@ -3,6 +3,7 @@
 // The window system keeps one ScrollBarState per window bar and draws from the layout.
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/Rect.h>
 #include <vrk07/platform/ui/Msg.h>
 
@@ -59,7 +60,7 @@ struct ScrollBarLayout
     int thumbLength = 0;
 };
 
-class ScrollBarModel
+class VRK07_API ScrollBarModel
 {
 public:
     static constexpr int kThickness = 16;    // width of a vertical bar, height of a horizontal one

@@ -11,6 +11,7 @@
 // for a class that wants to delete itself).
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/MessageBox.h>
 #include <vrk07/platform/core/Object.h>
 #include <vrk07/platform/core/Point.h>
@@ -130,7 +131,7 @@ template <auto F> constexpr MessageMapEntry OnMessage(UINT nMessage)
 
 } // namespace vrk::ui
 
-class CWnd : public CObject
+class VRK07_API CWnd : public CObject
 {
     DECLARE_DYNCREATE(CWnd)
 
@@ -370,9 +371,9 @@ private:
 
 // A window class name with the given class style, for Create/CreateEx. The cursor, brush and
 // icon of the classic call are accepted and ignored: windows erase with the window colour.
-LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr,
-                            HBRUSH hbrBackground = nullptr, HICON hIcon = nullptr);
+VRK07_API LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr,
+                                      HBRUSH hbrBackground = nullptr, HICON hIcon = nullptr);
 
 // The application's main window: closing it ends the message loop (WM_QUIT).
-CWnd* AfxGetMainWnd();
-void AfxSetMainWnd(CWnd* pWnd);
+VRK07_API CWnd* AfxGetMainWnd();
+VRK07_API void AfxSetMainWnd(CWnd* pWnd);

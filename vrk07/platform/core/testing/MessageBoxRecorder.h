@@ -7,6 +7,7 @@
 //     EXPECT_EQ(boxes[0].type, MB_ICONSTOP);
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/MessageBox.h>
 
 #include <cstddef>
@@ -16,7 +17,7 @@
 
 namespace vrk::core::testing {
 
-class MessageBoxRecorder
+class VRK07_API MessageBoxRecorder
 {
 public:
     struct Box
