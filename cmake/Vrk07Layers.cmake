@@ -51,6 +51,9 @@ function(vrk07_layer name folder)
       $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
     target_compile_options(vrk07_${name} PRIVATE ${VRK07_WARNINGS})
     target_compile_definitions(vrk07_${name} PRIVATE VRK07_BUILDING=1)
+    # Only what the public headers mark VRK07_API leaves the shared library.
+    set_target_properties(vrk07_${name} PROPERTIES
+      CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
     if(pkgs)
       target_link_libraries(vrk07_${name} PUBLIC ${pkgs})
     endif()
@@ -91,6 +94,9 @@ function(vrk07_shared_library)
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   target_link_libraries(vrk07 PRIVATE ${pkgs})
+  # The public headers use C++20 (concepts, requires clauses): programs that
+  # link the package compile as C++20 whatever their compiler defaults to.
+  target_compile_features(vrk07 INTERFACE cxx_std_20)
 endfunction()
 
 # Everything that links the whole library in-tree (examples, host programs).
@@ -183,6 +189,8 @@ function(vrk07_install)
     COMPATIBILITY SameMajorVersion)
   install(FILES ${PROJECT_BINARY_DIR}/vrk07Config.cmake ${PROJECT_BINARY_DIR}/vrk07ConfigVersion.cmake
     DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/vrk07)
+  # The .pc file finds the prefix from where it lies (a relocatable package).
+  file(RELATIVE_PATH VRK07_PC_TO_PREFIX "/p/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/p")
   configure_file(${PROJECT_SOURCE_DIR}/cmake/vrk07.pc.in ${PROJECT_BINARY_DIR}/vrk07.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/vrk07.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endfunction()
