@@ -25,9 +25,11 @@ macro(vrk07_sanitize_and_coverage)
   endif()
 endmacro()
 
-# vrk07_layer(name folder DEPS lower... PKGS imported-targets...)
+# vrk07_layer(name folder DEPS lower... INTERNALS lower... PKGS imported-targets...)
+# INTERNALS names the lower layers whose detail/ headers this one builds on
+# (the window system on the drawing engine); the layer test enforces it.
 function(vrk07_layer name folder)
-  cmake_parse_arguments(L "" "" "DEPS;PKGS" ${ARGN})
+  cmake_parse_arguments(L "" "" "DEPS;INTERNALS;PKGS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${folder}/*.cpp")
   # The transitive closure of lower layers, lowest first, without duplicates.
   set(closure "")
@@ -45,6 +47,8 @@ function(vrk07_layer name folder)
   set_property(GLOBAL PROPERTY VRK07_CLOSURE_${name} "${closure}")
   set_property(GLOBAL PROPERTY VRK07_PKGS_${name} "${pkgs}")
   set_property(GLOBAL PROPERTY VRK07_FOLDER_${name} "${folder}")
+  set_property(GLOBAL PROPERTY VRK07_INTERNALS_${name} "${L_INTERNALS}")
+  set_property(GLOBAL APPEND PROPERTY VRK07_ALL_LAYERS ${name})
   if(srcs)
     add_library(vrk07_${name} OBJECT ${srcs})
     target_include_directories(vrk07_${name} PUBLIC
@@ -193,4 +197,37 @@ function(vrk07_install)
   file(RELATIVE_PATH VRK07_PC_TO_PREFIX "/p/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/p")
   configure_file(${PROJECT_SOURCE_DIR}/cmake/vrk07.pc.in ${PROJECT_BINARY_DIR}/vrk07.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/vrk07.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endfunction()
+
+# The layer table and the test that checks every include of the tree against it.
+function(vrk07_layer_rule_test)
+  get_property(all GLOBAL PROPERTY VRK07_ALL_LAYERS)
+  set(table "set(VRK07_LAYER_NAMES ${all})\n")
+  foreach(l IN LISTS all)
+    get_property(folder GLOBAL PROPERTY VRK07_FOLDER_${l})
+    get_property(closure GLOBAL PROPERTY VRK07_CLOSURE_${l})
+    get_property(internals GLOBAL PROPERTY VRK07_INTERNALS_${l})
+    string(APPEND table "set(VRK07_LAYER_FOLDER_${l} ${folder})\n")
+    string(APPEND table "set(VRK07_LAYER_DEPS_${l} ${closure})\n")
+    string(APPEND table "set(VRK07_LAYER_INTERNALS_${l} ${internals})\n")
+  endforeach()
+  file(WRITE ${PROJECT_BINARY_DIR}/vrk07_layers.cmake "${table}")
+  add_test(NAME layers.includes
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+      -DLAYER_TABLE=${PROJECT_BINARY_DIR}/vrk07_layers.cmake
+      -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake)
+  set_tests_properties(layers.includes PROPERTIES LABELS layers)
+  # The check itself, on a small tree with one fault of each kind.
+  set(fixture ${PROJECT_SOURCE_DIR}/tests/layers)
+  add_test(NAME layers.check_finds_faults
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${fixture} -DLAYER_TABLE=${fixture}/layers.cmake
+      -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake)
+  string(CONCAT faults "5 include\\(s\\) break the layer rule:"
+    ".*High.cpp includes vrk07/side/Side.h: high does not depend on side"
+    ".*High.cpp includes vrk07/low/detail/Engine.h: the internals of low are not for high"
+    ".*Low.cpp includes vrk07/high/High.h: low does not depend on high"
+    ".*Side.cpp includes vrk07/stray/Stray.h, which belongs to no layer"
+    ".*Side.h includes <cairo.h>: only gdi uses that back end")
+  set_tests_properties(layers.check_finds_faults PROPERTIES LABELS layers
+    PASS_REGULAR_EXPRESSION "${faults}")
 endfunction()

@@ -1,0 +1,18 @@
+# A small tree for the layer check: low <- high <- top, low <- side, and user,
+# which builds on low's internals.
+set(VRK07_LAYER_NAMES low high side user top)
+set(VRK07_LAYER_FOLDER_low vrk07/low)
+set(VRK07_LAYER_DEPS_low)
+set(VRK07_LAYER_INTERNALS_low)
+set(VRK07_LAYER_FOLDER_high vrk07/high)
+set(VRK07_LAYER_DEPS_high low)
+set(VRK07_LAYER_INTERNALS_high)
+set(VRK07_LAYER_FOLDER_side vrk07/side)
+set(VRK07_LAYER_DEPS_side low)
+set(VRK07_LAYER_INTERNALS_side)
+set(VRK07_LAYER_FOLDER_user vrk07/user)
+set(VRK07_LAYER_DEPS_user low)
+set(VRK07_LAYER_INTERNALS_user low)
+set(VRK07_LAYER_FOLDER_top vrk07/top)
+set(VRK07_LAYER_DEPS_top low high)
+set(VRK07_LAYER_INTERNALS_top)

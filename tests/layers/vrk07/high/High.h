@@ -1,0 +1,2 @@
+#pragma once
+#include <vrk07/low/Low.h>

@@ -1,0 +1,3 @@
+#pragma once
+// a back end that belongs to another layer: the fault
+#include <cairo.h>
