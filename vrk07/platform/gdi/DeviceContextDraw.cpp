@@ -422,6 +422,12 @@ bool RopUsesSource(DWORD rop)
     return ((t >> 2) & 0x33) != (t & 0x33);
 }
 
+bool RopUsesPattern(DWORD rop)
+{
+    const unsigned t = (rop >> 16) & 0xFF;
+    return ((t >> 4) & 0x0F) != (t & 0x0F);
+}
+
 int ClampExtent(int64_t v)
 {
     return static_cast<int>(std::clamp<int64_t>(v, -kDeviceLimit, kDeviceLimit));
@@ -514,7 +520,8 @@ BOOL DeviceContext::StretchBlt(int x, int y, int w, int h, DeviceContext* src, i
     if (dx1 == dx0 || dy1 == dy0 || sx1 == sx0 || sy1 == sy0)
         return TRUE;
     DeviceBrush brush;
-    const bool hasBrush = MakeBrush(m_state.brush.get(), brush);
+    // Copies and masks such as SRCAND leave the brush out; only the others need it made.
+    const bool hasBrush = RopUsesPattern(rop) && MakeBrush(m_state.brush.get(), brush);
     const POINT logical[2] = {POINT{x, y}, POINT{AddSat(x, w), AddSat(y, h)}};
     DrawInfo info = MakeInfo(w == wSrc && h == hSrc ? "BitBlt" : "StretchBlt");
     info.logical = logical;

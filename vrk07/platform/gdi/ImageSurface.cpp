@@ -108,8 +108,8 @@ struct SourceRun
 // it takes every source pixel whose centre falls inside it: the runs then
 // cover the span without gaps or overlaps, and each holds the pixel the
 // centre rule would have kept.
-std::vector<SourceRun> SourceRuns(int64_t d0, int64_t d1, int64_t dw, int64_t s0, int64_t sw,
-                                  bool mirror, int limit, bool combine)
+void SourceRuns(int64_t d0, int64_t d1, int64_t dw, int64_t s0, int64_t sw, bool mirror, int limit,
+                bool combine, std::vector<SourceRun>& runs)
 {
     // First source pixel whose centre lies at or after destination edge d:
     // the least i with (2i + 1) * dw >= 2 * d * sw.
@@ -118,7 +118,7 @@ std::vector<SourceRun> SourceRuns(int64_t d0, int64_t d1, int64_t dw, int64_t s0
         return num <= 0 ? 0 : (num + 2 * dw - 1) / (2 * dw);
     };
     const bool shrink = combine && sw > dw;
-    std::vector<SourceRun> runs(static_cast<size_t>(std::max<int64_t>(d1 - d0, 0)));
+    runs.resize(static_cast<size_t>(std::max<int64_t>(d1 - d0, 0)));
     for (int64_t d = d0; d < d1; ++d) {
         int64_t a, b;
         if (shrink) {
@@ -137,7 +137,6 @@ std::vector<SourceRun> SourceRuns(int64_t d0, int64_t d1, int64_t dw, int64_t s0
         b = std::clamp<int64_t>(s0 + b, 0, limit);
         runs[static_cast<size_t>(d - d0)] = SourceRun{static_cast<int>(a), static_cast<int>(b)};
     }
-    return runs;
 }
 
 // One source value from the block rx x ry: AND of the pixels for
@@ -892,13 +891,53 @@ bool ImageSurface::Blit(const BlitRequest& q, const DrawInfo& info)
                    static_cast<LONG>(std::min<int64_t>(dt + dh, m_height))};
     if (dst.left >= dst.right || dst.top >= dst.bottom)
         return true;
+    if (needSource && !needPattern && dw == sw && dh == sh && !mirrorX && !mirrorY) {
+        // Unstretched, as chart markers are stamped: every destination pixel takes the
+        // source pixel at the same offset, so no runs are needed and nothing is allocated.
+        // Where the source image ends the destination stays, as in the general case.
+        const RECT fit{static_cast<LONG>(std::max<int64_t>(dst.left, dl - sl)),
+                       static_cast<LONG>(std::max<int64_t>(dst.top, dt - st)),
+                       static_cast<LONG>(std::min<int64_t>(dst.right, dl - sl + src.width)),
+                       static_cast<LONG>(std::min<int64_t>(dst.bottom, dt - st + src.height))};
+        if (fit.left >= fit.right || fit.top >= fit.bottom)
+            return true;
+        const ptrdiff_t srcStep = src.stride / 4;
+        ForEachClip(info, m_width, m_height, [&](const RECT& c) {
+            const int x0 = std::max(c.left, fit.left), x1 = std::min(c.right, fit.right);
+            const int y0 = std::max(c.top, fit.top), y1 = std::min(c.bottom, fit.bottom);
+            for (int y = y0; y < y1; ++y) {
+                uint32_t* row = Row(y);
+                const uint32_t* line = src.data + (int64_t{y} - dt + st) * srcStep;
+                const int64_t shift = sl - dl; // source column of destination column x: x + shift
+                switch (table) {
+                case 0x88: // SRCAND
+                    for (int x = x0; x < x1; ++x)
+                        row[x] = line[x + shift] & row[x] & kMask;
+                    break;
+                case 0xCC: // SRCCOPY
+                    for (int x = x0; x < x1; ++x)
+                        row[x] = line[x + shift] & kMask;
+                    break;
+                default:
+                    for (int x = x0; x < x1; ++x)
+                        row[x] = Rop3(table, 0, line[x + shift] & kMask, row[x] & kMask);
+                    break;
+                }
+            }
+        });
+        MarkDirty();
+        return true;
+    }
     // The source pixels behind every destination column and row, as runs of
     // source coordinates (empty where the source image ends).
     const bool combine = needSource && q.stretchMode != COLORONCOLOR;
-    std::vector<SourceRun> cols, rows;
+    // Kept per thread: stamps are blitted by the thousand, and each would allocate both.
+    thread_local std::vector<SourceRun> threadCols, threadRows;
+    std::vector<SourceRun>& cols = threadCols; // looked up once, not per pixel
+    std::vector<SourceRun>& rows = threadRows;
     if (needSource) {
-        cols = SourceRuns(dst.left - dl, dst.right - dl, dw, sl, sw, mirrorX, src.width, combine);
-        rows = SourceRuns(dst.top - dt, dst.bottom - dt, dh, st, sh, mirrorY, src.height, combine);
+        SourceRuns(dst.left - dl, dst.right - dl, dw, sl, sw, mirrorX, src.width, combine, cols);
+        SourceRuns(dst.top - dt, dst.bottom - dt, dh, st, sh, mirrorY, src.height, combine, rows);
     }
     const int srcStride = src.stride / 4;
     ForEachClip(info, m_width, m_height, [&](const RECT& c) {
@@ -909,6 +948,22 @@ bool ImageSurface::Blit(const BlitRequest& q, const DrawInfo& info)
             const SourceRun* ry = needSource ? &rows[static_cast<size_t>(y - dst.top)] : nullptr;
             if (ry != nullptr && ry->first >= ry->last)
                 continue; // outside the source: the destination stays
+            if (needSource && !needPattern && ry->last - ry->first == 1) {
+                // One source row: where a column also takes one pixel, it is read directly.
+                const uint32_t* line = src.data + static_cast<ptrdiff_t>(ry->first) * srcStride;
+                for (int x = x0; x < x1; ++x) {
+                    const SourceRun& rx = cols[static_cast<size_t>(x - dst.left)];
+                    if (rx.first >= rx.last)
+                        continue;
+                    const uint32_t sp =
+                        rx.last - rx.first == 1
+                            ? line[rx.first] & kMask
+                            : CombineSource(src.data, srcStride, rx, *ry, q.stretchMode);
+                    row[x] =
+                        table == 0x88 ? (sp & row[x] & kMask) : Rop3(table, 0, sp, row[x] & kMask);
+                }
+                continue;
+            }
             for (int x = x0; x < x1; ++x) {
                 uint32_t s = 0, p = 0;
                 if (needSource) {
@@ -923,6 +978,10 @@ bool ImageSurface::Blit(const BlitRequest& q, const DrawInfo& info)
             }
         }
     });
+    if (cols.capacity() > 65536 || rows.capacity() > 65536) {
+        std::vector<SourceRun>().swap(cols); // a huge blit keeps nothing
+        std::vector<SourceRun>().swap(rows);
+    }
     MarkDirty();
     return true;
 }
