@@ -269,6 +269,7 @@ private:
     CRect InvalRect(CCellObj* cell);
     void PaintCells(CDC* pDC, const CRect& clip);
     LRESULT OnWheelMessage(WPARAM wParam, LPARAM lParam);
+    std::vector<CCellObj*> CellsMeeting(const CRect& rect);
 
     std::vector<CCellObj*> m_index;
     std::uint64_t m_nIndexVersion = ~std::uint64_t{0};

@@ -115,7 +115,9 @@ CGridCtrl::CGridCtrl()
 
 CGridCtrl::~CGridCtrl()
 {
-    // The window goes first, while every cell still exists for the editor's last notifications.
+    // The window goes first, while every cell still exists for the editor's last notifications;
+    // the object is being deleted already, so the frame must not delete itself on the way.
+    m_bAutoDelete = false;
     if (m_hWnd)
         DestroyWindow();
     RemoveAllCells();

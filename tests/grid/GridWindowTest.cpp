@@ -1,0 +1,481 @@
+// The grid as a window, driven through the headless screen: notifications in order, the
+// in-place editor, keys, scrolling under the fixed rows and columns, the wheel and painting.
+#include <vrk07/grid/GridCtrl.h>
+#include <vrk07/grid/detail/GridPaint.h>
+#include <vrk07/platform/display/HeadlessScreen.h>
+#include <vrk07/platform/gdi/GdiApi.h>
+#include <vrk07/platform/gdi/detail/ImageSurface.h>
+#include <vrk07/platform/ui/WindowManager.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+using vrk::display::HeadlessScreen;
+
+namespace {
+
+// The grid's parent: remembers the grid's notifications in the order they arrive.
+struct Host : CFrameWnd
+{
+    struct Note
+    {
+        UINT msg;
+        int row;
+        int col;
+        bool operator==(const Note&) const = default;
+    };
+    std::vector<Note> notes;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message >= GN_TEXTCHANGED && message <= GN_COLCHANGED)
+            notes.push_back({message, static_cast<int>(wParam), static_cast<int>(lParam)});
+        return CFrameWnd::WindowProc(message, wParam, lParam);
+    }
+    std::vector<UINT> Messages() const
+    {
+        std::vector<UINT> m;
+        for (const Note& n : notes)
+            m.push_back(n.msg);
+        return m;
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const Host::Note& n)
+{
+    return os << std::hex << n.msg << std::dec << "(" << n.row << "," << n.col << ")";
+}
+
+class GridWindowTest : public ::testing::Test
+{
+protected:
+    static constexpr DWORD kBars = WS_HSCROLL | WS_VSCROLL;
+
+    void SetUp() override { Make(kBars); }
+    void TearDown() override
+    {
+        vrk::grid::PaintEveryCell(false);
+        grid.reset();
+        host.DestroyWindow();
+        screen.Pump();
+        EXPECT_EQ(vrk::ui::WindowManager::Get().WindowCount(), 0u);
+    }
+    // A 20 x 5 grid with one fixed row and one fixed column (neither editable), columns of 60.
+    void Make(DWORD bars)
+    {
+        if (!host.m_hWnd) {
+            ASSERT_TRUE(host.Create(nullptr, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                    CRect(0, 0, 420, 340)));
+        }
+        grid = std::make_unique<CGridCtrl>();
+        ASSERT_TRUE(
+            grid->Create(nullptr, "", WS_CHILD | WS_VISIBLE | bars, CRect(0, 0, 400, 300), &host));
+        grid->SetCols(5);
+        for (int c = 1; c <= 5; ++c)
+            grid->SetColWidth(c, 60);
+        grid->SetRows(20);
+        grid->UpdateCells(0);
+        grid->SetFixedRows(1, 0);
+        grid->SetFixedCols(1, 0);
+        for (int r = 2; r <= 20; ++r)
+            for (int c = 2; c <= 5; ++c)
+                grid->SetText(r, c, CString(std::to_string(r * 10 + c).c_str()));
+        grid->SetRow(1);
+        grid->SetCol(1);
+        screen.Pump();
+        host.notes.clear();
+        h = grid->m_nRowHeight;
+    }
+    // The client point in the middle of cell (row, col), 1-based, at the current scroll.
+    CPoint At(int row, int col)
+    {
+        CRect rc = grid->GetCell(row - 1, col - 1)->m_rcCell;
+        grid->DocToClient(rc);
+        return rc.CenterPoint();
+    }
+    CCellObj* Cell(int row, int col) { return grid->GetCell(row - 1, col - 1); }
+    CEdit* Editor() { return static_cast<CEdit*>(grid->GetDlgItem(CCellObj::editorId)); }
+    CPoint Scroll() { return grid->GetDeviceScrollPosition(); }
+    BOOL Wheel(int delta)
+    {
+        MSG msg{};
+        msg.hwnd = grid->m_hWnd;
+        msg.message = WM_MOUSEWHEEL;
+        msg.wParam = MAKEWPARAM(0, static_cast<WORD>(delta));
+        msg.lParam = MAKELPARAM(10, 10);
+        return grid->PreTranslateMessage(&msg);
+    }
+
+    HeadlessScreen screen;
+    Host host;
+    std::unique_ptr<CGridCtrl> grid;
+    int h = 0;
+};
+
+using Note = Host::Note;
+
+TEST_F(GridWindowTest, ClickSelectsHighlightsAndTellsTheParentInOrder)
+{
+    ASSERT_GT(h, 0);
+    screen.Click(grid.get(), At(3, 4));
+    EXPECT_EQ(host.notes, (std::vector<Note>{
+                              {GN_ROWCHANGED, 3, 1}, {GN_COLCHANGED, 3, 4}, {GN_SELECTED, 3, 4}}));
+    EXPECT_EQ(CWnd::GetFocus(), grid.get());
+    EXPECT_TRUE(Cell(3, 4)->m_bSelected);
+    for (int c = 1; c <= 5; ++c)
+        EXPECT_TRUE(Cell(3, c)->m_bHighlighted) << c;
+    // Same column, another row: no column change.
+    host.notes.clear();
+    screen.Click(grid.get(), At(5, 4));
+    EXPECT_EQ(host.Messages(), (std::vector<UINT>{GN_ROWCHANGED, GN_SELECTED}));
+    EXPECT_FALSE(Cell(3, 4)->m_bSelected);
+    EXPECT_FALSE(Cell(3, 2)->m_bHighlighted);
+    // The same cell again: only the selection.
+    host.notes.clear();
+    screen.Click(grid.get(), At(5, 4));
+    EXPECT_EQ(host.Messages(), (std::vector<UINT>{GN_SELECTED}));
+    // A header that is not editable only clears the selection.
+    host.notes.clear();
+    screen.Click(grid.get(), At(1, 3));
+    EXPECT_TRUE(host.notes.empty());
+    EXPECT_FALSE(Cell(5, 4)->m_bSelected);
+    EXPECT_EQ(grid->GetRow(), 5);
+}
+
+TEST_F(GridWindowTest, SelectedCellShowsItsRowHighlightAndTrackerOnScreen)
+{
+    screen.Click(grid.get(), At(3, 3));
+    const CRect rc = Cell(3, 3)->m_rcCell;
+    const int y = rc.CenterPoint().y;
+    EXPECT_EQ(screen.GetPixel(grid.get(), rc.right - 6, y), ::GetSysColor(COLOR_HIGHLIGHT));
+    // The tracker inverts the highlight at the cell's corners.
+    EXPECT_NE(screen.GetPixel(grid.get(), rc.left + 1, rc.top + 1), ::GetSysColor(COLOR_HIGHLIGHT));
+    const CRect other = Cell(6, 3)->m_rcCell;
+    EXPECT_EQ(screen.GetPixel(grid.get(), other.right - 6, other.CenterPoint().y),
+              RGB(255, 255, 255));
+}
+
+TEST_F(GridWindowTest, TypingOpensTheEditorAndEnterEvaluatesTheArithmetic)
+{
+    screen.Click(grid.get(), At(4, 3));
+    grid->SetText(2.5, "%.5g", 0);
+    host.notes.clear();
+    screen.TypeText("2");
+    ASSERT_TRUE(Cell(4, 3)->IsOpen());
+    ASSERT_NE(Editor(), nullptr);
+    CString shown;
+    Editor()->GetWindowText(shown);
+    EXPECT_EQ(shown, "2");
+    EXPECT_EQ(Editor()->GetCaretIndex(), 1);
+    EXPECT_EQ(CWnd::GetFocus(), Editor());
+    screen.TypeText("*3.5");
+    EXPECT_EQ(Cell(4, 3)->m_strText, "2*3.5");
+    EXPECT_EQ(host.notes.back(), (Note{GN_TEXTCHANGED, 4, 3}));
+    screen.KeyPress(VK_RETURN);
+    EXPECT_FALSE(Cell(4, 3)->IsOpen());
+    EXPECT_EQ(Editor(), nullptr);
+    EXPECT_EQ(grid->GetText(4, 3, 0), "7");
+    EXPECT_EQ(grid->GetText(4, 3, 1), "2.5");
+}
+
+TEST_F(GridWindowTest, EditorArithmeticByNumberType)
+{
+    struct Case
+    {
+        int type;
+        const char* format;
+        const char* typed;
+        const char* result;
+    };
+    const Case cases[] = {
+        {2, "%.5g", "2*3.5", "7"},
+        {1, "%d", "7/2", "3"},
+        {1, "%d", "-7/2", "-7"},
+        {2, "%.4g", "1+2*3", "3"},
+        {0, "%.4g", "1+1", "1+1"},
+        {2, "%.4g", "5", "5"},
+        {2, "%.4g", "-5", "-5"},
+        {1, "%d", "3e9*2", "2147483647"}, // saturates
+        {1, "%d", "-3e9-1", "-2147483648"},
+        {1, "%d", "1/0", "1/0"},   // no int for infinity: as typed
+        {2, "%.4g", "1/0", "inf"}, // the format prints infinity
+        {2, "%s", "1+1", "2"},     // a host format that is no real conversion
+        {1, "%n", "2+2", "4"},
+    };
+    for (const Case& c : cases) {
+        CCellObj* cell = Cell(6, 2);
+        cell->m_nNumberType = c.type;
+        cell->m_strNumberFormat = c.format;
+        grid->OpenCell(cell, c.typed);
+        ASSERT_TRUE(cell->IsOpen()) << c.typed;
+        grid->CloseCell(cell, 1);
+        EXPECT_EQ(cell->m_strText, c.result) << c.typed;
+    }
+}
+
+TEST_F(GridWindowTest, EscapeRestoresAndFixedOrLockedCellsRefuseTyping)
+{
+    screen.Click(grid.get(), At(4, 3));
+    const CString before = Cell(4, 3)->m_strText;
+    screen.TypeText("7");
+    ASSERT_TRUE(Cell(4, 3)->IsOpen());
+    screen.KeyPress(VK_ESCAPE);
+    EXPECT_FALSE(Cell(4, 3)->IsOpen());
+    EXPECT_EQ(Cell(4, 3)->m_strText, before);
+    // Characters that start no edit go on to the window.
+    screen.TypeText(" +");
+    EXPECT_FALSE(Cell(4, 3)->IsOpen());
+    // A locked column opens nothing; its cells still select.
+    grid->EnableColEditale(3, 0);
+    screen.Click(grid.get(), At(4, 3));
+    screen.TypeText("7");
+    EXPECT_FALSE(Cell(4, 3)->IsOpen());
+    screen.KeyPress(VK_F9);
+    EXPECT_FALSE(Cell(4, 3)->IsOpen());
+    // The fixed column is swallowed unless editable.
+    grid->SetRow(4);
+    grid->SetCol(1);
+    Cell(4, 1)->m_bEditable = 1;
+    screen.TypeText("7");
+    EXPECT_FALSE(Cell(4, 1)->IsOpen());
+    grid->m_bFixedColsEditable = 1;
+    screen.TypeText("7");
+    EXPECT_TRUE(Cell(4, 1)->IsOpen());
+}
+
+TEST_F(GridWindowTest, DoubleClickOpensAndTellsTheParentEvenWithoutAnEditor)
+{
+    auto opened = [&](int row, int col) {
+        return std::count(host.notes.begin(), host.notes.end(), Note{GN_CELLOPENED, row, col});
+    };
+    screen.DoubleClick(grid.get(), At(5, 2));
+    EXPECT_TRUE(Cell(5, 2)->IsOpen());
+    EXPECT_EQ(opened(5, 2), 1);
+    EXPECT_FALSE(Cell(5, 2)->m_bSelected); // the second press cleared the mark
+    // A click elsewhere commits the open editor.
+    screen.Click(grid.get(), At(7, 2));
+    EXPECT_FALSE(Cell(5, 2)->IsOpen());
+    Cell(8, 4)->m_bEditable = 0;
+    host.notes.clear();
+    screen.DoubleClick(grid.get(), At(8, 4));
+    EXPECT_FALSE(Cell(8, 4)->IsOpen());
+    EXPECT_EQ(opened(8, 4), 1);
+}
+
+TEST_F(GridWindowTest, ArrowKeysMoveTheSelectionWithinTheGrid)
+{
+    screen.Click(grid.get(), At(2, 2));
+    struct Step
+    {
+        UINT key;
+        UINT flags;
+        int row, col;
+    };
+    const Step steps[] = {
+        {VK_UP, 0, 2, 2},   // the fixed row is not editable: stays
+        {VK_LEFT, 0, 2, 2}, // nor the fixed column
+        {VK_RIGHT, 0, 2, 3},       {VK_DOWN, 0, 3, 3}, {VK_RIGHT, MK_SHIFT, 3, 3},
+        {VK_LEFT, MK_SHIFT, 3, 2}, {VK_NEXT, 0, 3, 2}, {VK_PRIOR, 0, 3, 2},
+    };
+    for (const Step& s : steps) {
+        screen.KeyPress(s.key, s.flags);
+        EXPECT_EQ(grid->GetRow(), s.row) << s.key;
+        EXPECT_EQ(grid->GetCol(), s.col) << s.key;
+        EXPECT_TRUE(Cell(s.row, s.col)->m_bSelected) << s.key;
+    }
+    EXPECT_EQ(Scroll(), CPoint(0, 0)); // Page keys do not scroll
+    for (int i = 0; i < 30; ++i)
+        screen.KeyPress(VK_DOWN);
+    EXPECT_EQ(grid->GetRow(), 20);
+    // Moving down kept the current cell in view a line at a time.
+    CRect rc = Cell(20, 2)->m_rcCell;
+    grid->DocToClient(rc);
+    CRect client;
+    grid->GetClientRect(&client);
+    EXPECT_LE(rc.bottom, client.bottom);
+    EXPECT_GT(Scroll().y, 0);
+    // Any other direction is a place on the diagonal.
+    grid->MoveSelection(4);
+    EXPECT_EQ(grid->GetRow(), 5);
+    EXPECT_EQ(grid->GetCol(), 5);
+    EXPECT_TRUE(Cell(5, 5)->m_bSelected);
+    grid->MoveSelection(7); // no column 8: the selection is left empty
+    EXPECT_FALSE(Cell(5, 5)->m_bSelected);
+    EXPECT_EQ(grid->GetRow(), 5);
+}
+
+TEST_F(GridWindowTest, UpAndDownCommitTheEditorLeftAndRightMoveItsCaret)
+{
+    screen.Click(grid.get(), At(3, 3));
+    Cell(3, 3)->m_nNumberType = 2;
+    // Keys go to the window that has the focus when they are typed: the editor opens with the
+    // first one.
+    screen.TypeText("1");
+    screen.TypeText("+1");
+    screen.KeyPress(VK_LEFT);
+    EXPECT_EQ(Editor()->GetCaretIndex(), 2);
+    EXPECT_EQ(grid->GetCol(), 3);
+    screen.KeyPress(VK_DOWN);
+    EXPECT_EQ(Cell(3, 3)->m_strText, "2");
+    EXPECT_EQ(grid->GetRow(), 4);
+}
+
+TEST_F(GridWindowTest, ScrollRequestsByCode)
+{
+    const int total = grid->m_sizeTotal.cy;
+    ASSERT_EQ(total, 20 * h);
+    struct Case
+    {
+        UINT code;
+        int from;
+        UINT pos;
+        int to;
+    };
+    const Case cases[] = {
+        {SB_LINEDOWN, 0, 0, h},      {SB_LINEDOWN, total - 5, 0, total},
+        {SB_LINEUP, 5, 0, 0},        {SB_PAGEDOWN, 0, 0, grid->m_sizePage.cy},
+        {SB_PAGEUP, 3, 0, 0},        {SB_THUMBPOSITION, 40, 99, 40},
+        {SB_THUMBTRACK, 40, 99, 99}, {SB_TOP, 40, 0, 0},
+        {SB_BOTTOM, 40, 0, total},   {SB_ENDSCROLL, 40, 0, 40},
+    };
+    for (const Case& c : cases) {
+        grid->SetScrollPos(SB_VERT, c.from);
+        grid->OnVScroll(c.code, c.pos, nullptr);
+        EXPECT_EQ(Scroll().y, c.to) << c.code;
+    }
+}
+
+TEST_F(GridWindowTest, FixedCellsStayPutWhileTheRestScrolls)
+{
+    const CRect header = Cell(1, 3)->m_rcCell;
+    const CRect rowHead = Cell(6, 1)->m_rcCell;
+    grid->OnVScroll(SB_LINEDOWN, 0, nullptr);
+    grid->OnVScroll(SB_LINEDOWN, 0, nullptr);
+    grid->OnVScroll(SB_LINEDOWN, 0, nullptr);
+    grid->OnHScroll(SB_LINEDOWN, 0, nullptr);
+    const CPoint s = Scroll();
+    EXPECT_EQ(s, CPoint(grid->m_sizeLine.cx, 3 * h));
+    // Header rows move down with the scroll, header columns right: on screen they stay.
+    CRect moved = header;
+    moved.OffsetRect(0, s.y);
+    EXPECT_EQ(Cell(1, 3)->m_rcCell, moved);
+    moved = rowHead;
+    moved.OffsetRect(s.x, 0);
+    EXPECT_EQ(Cell(6, 1)->m_rcCell, moved);
+    EXPECT_EQ(Cell(1, 1)->m_rcCell.TopLeft(), CPoint(s.x, s.y));
+    // The header band in document coordinates covers the shifted header cells.
+    CRect band = grid->m_rcFixedRows;
+    grid->ClientToDoc(band);
+    CRect both;
+    EXPECT_TRUE(both.IntersectRect(&band, &Cell(1, 4)->m_rcCell));
+    // On screen: the header row's menu colour at the top, the row heads' yellow at the left.
+    screen.Pump();
+    EXPECT_EQ(screen.GetPixel(grid.get(), 150, h / 2), ::GetSysColor(COLOR_MENU));
+    EXPECT_EQ(screen.GetPixel(grid.get(), 20, 3 * h + h / 2), RGB(0xFF, 0xFF, 0x00));
+    // Scrolling back puts everything where it was.
+    grid->OnScrollBy(CSize(-s.x, -s.y), 1);
+    EXPECT_EQ(Scroll(), CPoint(0, 0));
+    EXPECT_EQ(Cell(1, 3)->m_rcCell, header);
+    EXPECT_EQ(Cell(6, 1)->m_rcCell, rowHead);
+    EXPECT_EQ(grid->OnScrollBy(CSize(-5, -5), 1), 0); // nothing left to move
+}
+
+TEST_F(GridWindowTest, WheelScrollsThroughPreTranslateMessage)
+{
+    const int page = grid->m_sizePage.cy;
+    struct Case
+    {
+        int from;
+        int delta;
+        int to;
+        BOOL handled;
+    };
+    const int notch = std::min(3 * h, page);
+    const Case cases[] = {
+        {0, -120, notch, TRUE},
+        {page * 2, 40, page, TRUE}, // one line up rounds to -1: a whole page
+        {page * 2, -40, page * 2 + std::min(h, page), TRUE},
+        {0, 120, 0, FALSE},     // nothing to move
+        {0, -1200, page, TRUE}, // limited to a page downward
+    };
+    for (const Case& c : cases) {
+        grid->SetScrollPos(SB_VERT, c.from);
+        EXPECT_EQ(Wheel(c.delta), c.handled) << c.delta;
+        EXPECT_EQ(Scroll().y, c.to) << c.delta;
+    }
+    // The real wheel over the grid, and over its editor, goes the same way.
+    grid->SetScrollPos(SB_VERT, 0);
+    grid->SetFocus();
+    screen.Wheel(grid.get(), CPoint(100, 100), -120);
+    EXPECT_EQ(Scroll().y, notch);
+    screen.Click(grid.get(), At(3, 3));
+    screen.TypeText("5");
+    ASSERT_NE(Editor(), nullptr);
+    screen.Wheel(Editor(), CPoint(2, 2), -120);
+    EXPECT_EQ(Scroll().y, 2 * notch);
+    EXPECT_TRUE(Cell(3, 3)->IsOpen()); // the wheel scrolls without closing the editor
+}
+
+TEST_F(GridWindowTest, WheelWithoutScrollBarsIsNotHandled)
+{
+    Make(0);
+    EXPECT_FALSE(Wheel(-120));
+    Make(WS_HSCROLL);
+    EXPECT_TRUE(Wheel(-120));
+    EXPECT_GT(Scroll().x, 0);
+}
+
+TEST_F(GridWindowTest, EnsureVisibleScrollsALineTowardAHiddenCell)
+{
+    grid->OnHScroll(SB_LINEDOWN, 0, nullptr);
+    grid->OnHScroll(SB_LINEDOWN, 0, nullptr);
+    const int x = Scroll().x;
+    // Column 2 now lies under the fixed column.
+    grid->EnsureVisible(Cell(5, 2));
+    EXPECT_EQ(Scroll().x, x - grid->m_sizeLine.cx);
+    const int y = Scroll().y;
+    grid->EnsureVisible(Cell(20, 3));
+    EXPECT_EQ(Scroll().y, y + h);
+}
+
+TEST_F(GridWindowTest, PaintingOnlyVisibleCellsGivesTheSamePicture)
+{
+    auto picture = [&](bool bEvery) {
+        vrk::grid::PaintEveryCell(bEvery);
+        grid->Invalidate(FALSE);
+        grid->UpdateWindow();
+        screen.Pump();
+        auto img = screen.Capture(grid.get());
+        std::vector<COLORREF> px;
+        CRect rc;
+        grid->GetClientRect(&rc);
+        for (int y = 0; y < rc.Height(); ++y)
+            for (int x = 0; x < rc.Width(); ++x)
+                px.push_back(screen.GetPixel(grid.get(), x, y));
+        return px;
+    };
+    Cell(7, 3)->m_BorderPen.lopnWidth.x = 5; // wide borders reach over their neighbours
+    screen.Click(grid.get(), At(6, 3));
+    grid->OnVScroll(SB_LINEDOWN, 0, nullptr);
+    grid->OnVScroll(SB_LINEDOWN, 0, nullptr);
+    grid->OnHScroll(SB_LINEDOWN, 0, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(picture(false), picture(true)) << i;
+        grid->OnVScroll(SB_PAGEDOWN, 0, nullptr);
+    }
+}
+
+TEST(GridClass, CreatableByName)
+{
+    CRuntimeClass* rc = CRuntimeClass::FromName("CGridCtrl");
+    ASSERT_NE(rc, nullptr);
+    std::unique_ptr<CObject> obj(rc->CreateObject());
+    ASSERT_NE(obj, nullptr);
+    EXPECT_TRUE(obj->IsKindOf(RUNTIME_CLASS(CFrameWnd)));
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+// The cells a paint visits: the fixed rows and columns and the rows and columns that meet the
+// painted area, found by halving over the cells' own rectangles.
+#include <vrk07/grid/GridCtrl.h>
+
+#include <vrk07/grid/detail/GridGeometry.h>
+#include <vrk07/grid/detail/GridPaint.h>
+
+#include <vector>
+
+namespace vrk::grid {
+
+namespace {
+bool g_bPaintEveryCell = false;
+}
+
+void PaintEveryCell(bool bOn)
+{
+    g_bPaintEveryCell = bOn;
+}
+
+bool PaintsEveryCell()
+{
+    return g_bPaintEveryCell;
+}
+
+} // namespace vrk::grid
+
+void CGridCtrl::PaintCells(CDC* pDC, const CRect& clip)
+{
+    const long long fixedRowCells = static_cast<long long>(m_nFixedRows) * m_nCols;
+    const long long fixedColCells = static_cast<long long>(m_nFixedCols) * m_nRows;
+    const bool bRowsBuilt =
+        m_FixedRowCells.IsEmpty() || (m_FixedRowCells.Version() == m_nFixedRowVersion &&
+                                      m_FixedRowCells.GetCount() == fixedRowCells);
+    const bool bColsBuilt =
+        m_FixedColCells.IsEmpty() || (m_FixedColCells.Version() == m_nFixedColVersion &&
+                                      m_FixedColCells.GetCount() == fixedColCells);
+    if (vrk::grid::PaintsEveryCell() || m_bNoClipStyle || !Indexed() || !bRowsBuilt ||
+        !bColsBuilt || m_nFixedRows > m_nRows || m_nFixedCols > m_nCols || m_nFixedRows < 0 ||
+        m_nFixedCols < 0) {
+        DrawCells(pDC, m_Cells);
+        DrawCells(pDC, m_FixedColCells);
+        DrawCells(pDC, m_FixedRowCells);
+        return;
+    }
+
+    CRect area = clip;
+    area.NormalizeRect();
+    area.InflateRect(vrk::grid::kPaintMargin, vrk::grid::kPaintMargin);
+
+    // Rows below the fixed ones keep their place whatever the column (fixed columns move only
+    // sideways); columns right of the fixed ones likewise whatever the row.
+    int r0, r1, c0, c1;
+    vrk::grid::SpanMeeting(
+        m_nFixedRows, m_nRows,
+        [&](int r, int& lo, int& hi) {
+            const CRect& rc = IndexedCell(r, 0)->m_rcCell;
+            lo = std::min(rc.top, rc.bottom);
+            hi = std::max(rc.top, rc.bottom);
+        },
+        area.top, area.bottom, &r0, &r1);
+    vrk::grid::SpanMeeting(
+        m_nFixedCols, m_nCols,
+        [&](int c, int& lo, int& hi) {
+            const CRect& rc = IndexedCell(0, c)->m_rcCell;
+            lo = std::min(rc.left, rc.right);
+            hi = std::max(rc.left, rc.right);
+        },
+        area.left, area.right, &c0, &c1);
+    std::vector<int> rows, cols;
+    for (int r = 0; r < m_nFixedRows; ++r)
+        rows.push_back(r);
+    for (int r = r0; r < r1; ++r)
+        rows.push_back(r);
+    for (int c = 0; c < m_nFixedCols; ++c)
+        cols.push_back(c);
+    for (int c = c0; c < c1; ++c)
+        cols.push_back(c);
+
+    auto draw = [&](CCellObj* cell) {
+        if (!cell->Intersects(area))
+            return;
+        cell->Draw(pDC);
+        if (cell->m_bSelected)
+            cell->DrawTracker(pDC, CCellObj::selected);
+    };
+    // The three lists in their own orders: all cells row-major, the fixed columns column by
+    // column, the fixed rows row-major.
+    for (int r : rows)
+        for (int c : cols)
+            draw(IndexedCell(r, c));
+    if (!m_FixedColCells.IsEmpty())
+        for (int c = 0; c < m_nFixedCols; ++c)
+            for (int r : rows)
+                draw(IndexedCell(r, c));
+    if (!m_FixedRowCells.IsEmpty())
+        for (int r = 0; r < m_nFixedRows; ++r)
+            for (int c : cols)
+                draw(IndexedCell(r, c));
+}
