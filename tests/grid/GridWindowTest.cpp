@@ -4,7 +4,6 @@
 #include <vrk07/grid/detail/GridPaint.h>
 #include <vrk07/platform/display/HeadlessScreen.h>
 #include <vrk07/platform/gdi/GdiApi.h>
-#include <vrk07/platform/gdi/detail/ImageSurface.h>
 #include <vrk07/platform/ui/WindowManager.h>
 
 #include <gtest/gtest.h>
@@ -449,7 +448,6 @@ TEST_F(GridWindowTest, PaintingOnlyVisibleCellsGivesTheSamePicture)
         grid->Invalidate(FALSE);
         grid->UpdateWindow();
         screen.Pump();
-        auto img = screen.Capture(grid.get());
         std::vector<COLORREF> px;
         CRect rc;
         grid->GetClientRect(&rc);
