@@ -195,6 +195,7 @@ function(vrk07_install)
     DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/vrk07)
   # The .pc file finds the prefix from where it lies (a relocatable package).
   file(RELATIVE_PATH VRK07_PC_TO_PREFIX "/p/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/p")
+  string(REGEX REPLACE "/$" "" VRK07_PC_TO_PREFIX "${VRK07_PC_TO_PREFIX}")
   configure_file(${PROJECT_SOURCE_DIR}/cmake/vrk07.pc.in ${PROJECT_BINARY_DIR}/vrk07.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/vrk07.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endfunction()
