@@ -94,6 +94,12 @@ public:
 
     // ---- axes, grids and the second X scale
     void Add2ndXtics(double start, double end);
+    // A labelled second scale under the ticks of Add2ndXtics(start, end): the tick i of
+    // the m_SecondXAxis count c reads from + i (to - from) / c with the given decimals
+    // (0..15), every tick that leaves room for its label, and the title, when not empty,
+    // is centred under the labels. AddLabels2ndAxis keeps its single count label.
+    void AddLabels2ndScale(double start, double end, double from, double to, int decimals,
+                           CString title = CString());
     void SetShowGrid(bool show, int axis);
     void SetShowSubGrid(bool show, int axis);
     void SetGridPen(unsigned long colorIndex, int style, int axis);
