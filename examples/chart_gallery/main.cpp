@@ -1,16 +1,18 @@
-// A gallery of multi-series charts, each written as PNG, SVG and PDF:
+// A gallery of multi-series charts, each written as an image with classic aliased
+// pixels (.png), antialiased (_aa.png), and as SVG and PDF of the same physical size
+// (800 x 600 pixels at 96 dpi, a 600 x 450 point page), every line, marker and text a
+// vector element there:
 //
-//   gallery_series   several series with automatic pens, one smoothed, the default-pen
-//                    legend
+//   gallery_series   several series with automatic pens, one smoothed with markers,
+//                    the pattern legend
 //   gallery_markers  the seven marker shapes filled and transparent, wide dashed lines,
 //                    the pattern legend
-//   gallery_ticks    short tick marks (tick percent 0.05) with minor ticks on axes that
-//                    cross at zero
-//   gallery_topdown  a depth profile with Y growing downward, the Y axis crossing at a
-//                    stored value
-//   gallery_second_x a second X scale drawn by an overlay chart
-//   gallery_dense    one series of a million points, drawn through the pixel-column
-//                    reduction on the image
+//   gallery_ticks    short tick marks with minor ticks on an X axis crossing at zero
+//   gallery_topdown  a depth profile with Y growing downward, X along the top
+//   gallery_second_x a pump curve in l/s with a labelled second scale in m3/h under it,
+//                    drawn by an overlay chart
+//   gallery_dense    one series of a million points, drawn through the per-column
+//                    reduction on images and documents alike
 //
 //     chart_gallery [output-folder]      (default: the current folder)
 #include <vrk07/chart/ChartRY.h>
@@ -72,6 +74,27 @@ void AddCurve(CChartRY& chart, int n, double x0, double x1, int pen, const char*
 
 const CRect kChartRect(0, 1200, 1600, 0);
 const CRect kPlotRect(190, 1080, 1240, 150);
+// A plot over the whole width, for charts whose legend stands inside the plot or that
+// have none.
+const CRect kWidePlotRect(190, 1080, 1540, 150);
+
+// Grid lines in a quiet grey: the data stand out, the grid still reads on paper.
+void QuietGrid(CChartRY& chart, int style = PS_DOT)
+{
+    for (AxisType* axis : {&chart.m_XAxis, &chart.m_YAxis}) {
+        axis->m_GridPen.DeleteObject();
+        axis->m_GridPen.CreatePen(style, 0, RGB(150, 150, 150));
+    }
+}
+
+// The axis lines in the frame's black instead of the default red.
+void BlackAxes(CChartRY& chart)
+{
+    for (AxisType* axis : {&chart.m_XAxis, &chart.m_YAxis}) {
+        axis->m_AxisPen.DeleteObject();
+        axis->m_AxisPen.CreatePen(PS_SOLID, 0, RGB(0, 0, 0));
+    }
+}
 
 void DrawSeries(CDC& dc)
 {
@@ -90,21 +113,23 @@ void DrawSeries(CDC& dc)
     chart.SetLineThickness(3, 100);
     chart.SetLineColor(3, RGB(0, 150, 0));
     chart.SetMarkerStyle(3, 1, 3, nullptr, CSize(5, 5), 0, RGB(0, 150, 0));
+    chart.SetGridNum(11, 0);
     chart.SetGridNum(7, 1);
     chart.ScaleChartEx(0, 0, 0, 10);     // X exactly as given
     chart.ScaleChartEx(1, 0, -1.5, 1.5); // Y likewise
     chart.SetTicDecimal(1, 1);
-    chart.SetGridPen(0, PS_DOT, 0);
-    chart.SetGridPen(0, PS_DOT, 1);
+    QuietGrid(chart);
     chart.SetShowSubGrid(false, 0);
     chart.SetShowSubGrid(false, 1);
-    chart.SetAreaColor(0, 1, RGB(250, 250, 240));
-    CRect legend(1255, 1080, 1595, 960);
+    chart.SetAreaColor(0, 1, RGB(252, 252, 246));
+    // Four rows of the 9-point label font (about 30 units each) and a margin.
+    CRect legend(1255, 1080, 1595, 940);
     chart.SetLegend(1, 0, legend, 1);
     chart.GetLegendType().m_Window.m_Rect = legend;
     chart.ShowChart(&dc);
     chart.DrawDataSerials();
-    chart.DrawLegend();
+    // The pattern legend: the sample of the smoothed series shows its marker too.
+    chart.DrawLegendEx();
 }
 
 void DrawMarkers(CDC& dc)
@@ -134,9 +159,9 @@ void DrawMarkers(CDC& dc)
                              0);
     }
     // Wide lines dashed by the chart: dash, dot, dash-dot, dash-dot-dot.
-    static const char* const dashNames[4] = {"dash 2 pt", "dot 3 pt", "dash-dot 2 pt",
-                                             "dash-dot-dot 1.5 pt"};
-    const LONG widths[4] = {200, 300, 200, 150};
+    static const char* const dashNames[4] = {"dash 2 pt", "dot 3 pt", "dash-dot 1 pt",
+                                             "dash-dot-dot 1 pt"};
+    const LONG widths[4] = {200, 300, 100, 100};
     for (int k = 0; k < 4; ++k) {
         const double base = 5.0 - k * 1.2;
         AddCurve(chart, 60, 1, 19, 26, dashNames[k], 0,
@@ -152,9 +177,9 @@ void DrawMarkers(CDC& dc)
     chart.Scale();
     chart.SetShowSubGrid(false, 0);
     chart.SetShowSubGrid(false, 1);
-    chart.SetGridPen(0, PS_DOT, 0);
-    chart.SetGridPen(0, PS_DOT, 1);
-    CRect legend(1255, 1080, 1595, 150);
+    QuietGrid(chart);
+    // Eighteen rows of about 30 units.
+    CRect legend(1255, 1080, 1595, 520);
     chart.SetLegend(1, 0, legend, 1);
     chart.GetLegendType().m_Window.m_Rect = legend;
     chart.ShowChart(&dc);
@@ -166,12 +191,12 @@ void DrawTicks(CDC& dc)
 {
     CChartRY chart;
     UseGalleryFonts(chart);
-    // The titles of axes crossing inside the plot would sit on the tick labels; the chart
-    // title names both quantities instead.
-    chart.CreateChart(kChartRect, kPlotRect,
-                      "Stress [MPa] against strain [%], offset by the preload", "", "");
+    // The X title would follow the X axis into the plot, over the tick labels: the
+    // title names the strain instead.
+    chart.CreateChart(kChartRect, kWidePlotRect,
+                      "Tensile tests: stress over strain [%], offset by the preload", "",
+                      "Stress [MPa]");
     chart.GetXlabel().m_bShow = 0;
-    chart.GetYlabel().m_bShow = 0;
     AddCurve(chart, 120, -1.5, 12, 1, "specimen A", 0,
              [](double e) { return 420 * (1 - std::exp(-(e + 1.5) / 1.6)) - 60; });
     AddCurve(chart, 120, -1.5, 12, 3, "specimen B", 0, [](double e) {
@@ -181,15 +206,23 @@ void DrawTicks(CDC& dc)
     chart.SetGridNum(11, 1);
     chart.ScaleChartEx(0, 0, -2, 12);
     chart.ScaleChartEx(1, 0, -100, 400);
-    chart.SetTickPercent(0.05);
+    chart.SetTickPercent(0.03);
+    // The X axis crosses at zero stress with its labels under it; the Y axis stays at the
+    // left edge with its labels outside the plot, so no label meets a curve and the two
+    // zeros stand apart.
+    // (With the plot's border on, the border is the left axis line and the labels stand
+    // at the stored location, which SetYloc clears to 0: it is set to the left edge.)
     chart.SetXloc(2, 0.0);
-    chart.SetYloc(2, 0.0);
+    chart.SetYloc(0, 0.0);
+    chart.m_YAxis.m_dLocation = -2.0;
+    BlackAxes(chart);
     chart.SetGridPen(0, PS_SOLID, 0);
     chart.SetGridPen(0, PS_SOLID, 1);
     chart.SetAxisSubPen(0, PS_SOLID, 0);
     chart.SetAxisSubPen(0, PS_SOLID, 1);
+    chart.SetAxisSubGridNum(5, 0);
     chart.SetAxisSubGridNum(5, 1);
-    CRect legend(990, 760, 1225, 660);
+    CRect legend(1230, 560, 1520, 480);
     chart.SetLegend(1, 0, legend, 1);
     chart.GetLegendType().m_Window.m_Rect = legend;
     chart.ShowChart(&dc);
@@ -203,11 +236,10 @@ void DrawTopDown(CDC& dc)
     UseGalleryFonts(chart);
     chart.m_bTopDown = 1;
     // A lower plot top leaves room for the title above the X title and labels.
-    chart.CreateChart(kChartRect, CRect(190, 960, 1240, 150), "Borehole BH-1, depth [m]",
+    chart.CreateChart(kChartRect, CRect(190, 960, 1540, 90), "Borehole BH-1",
                       "Temperature [\xC2\xB0"
                       "C]",
-                      "");
-    chart.GetYlabel().m_bShow = 0;
+                      "Depth [m]");
     CDoubleArray x;
     CDoubleArray y;
     for (int i = 0; i <= 40; ++i) {
@@ -222,10 +254,10 @@ void DrawTopDown(CDC& dc)
     chart.SetGridNum(9, 0);
     chart.SetGridNum(11, 1);
     chart.Scale();
-    chart.SetXloc(1, 0.0);  // X labels and title along the top
-    chart.SetYloc(3, 10.0); // the Y axis crosses at 10 degrees, its labels beside it
-    chart.SetShowGrid(false, 1);
-    chart.SetGridPen(0, PS_DOT, 0);
+    chart.SetXloc(1, 0.0); // X labels and title along the top
+    chart.SetYloc(0, 0.0); // depth labels at the left, clear of the profile
+    BlackAxes(chart);
+    QuietGrid(chart);
     chart.SetShowSubGrid(false, 0);
     chart.SetShowSubGrid(false, 1);
     chart.ShowChart(&dc);
@@ -234,24 +266,27 @@ void DrawTopDown(CDC& dc)
 
 void DrawSecondX(CDC& dc)
 {
-    // The first scale along the top, the second one under the plot.
-    const CRect plot(190, 960, 1240, 150);
+    // Flow in l/s along the top, the same flow in m3/h under the plot.
+    const CRect plot(190, 960, 1540, 230);
     CChartRY chart;
     UseGalleryFonts(chart);
-    chart.CreateChart(kChartRect, plot, "Pump curve; below: 9 steps of 20 m3/h", "Flow [l/s]",
-                      "Head [m]");
+    chart.CreateChart(kChartRect, plot, "Pump curve", "Flow [l/s]", "Head [m]");
     AddCurve(chart, 60, 0, 50, 3, "head", 1, [](double q) { return 42 - 0.012 * q * q; });
-    chart.ScaleChart(6);
+    chart.SetGridNum(11, 0);
+    chart.SetGridNum(11, 1);
+    chart.ScaleChartEx(0, 0, 0, 50);
+    chart.ScaleChartEx(1, 0, 0, 50);
     chart.SetXloc(1, 0.0);
     chart.SetShowSubGrid(false, 0);
     chart.SetShowSubGrid(false, 1);
-    chart.SetGridPen(0, PS_DOT, 0);
-    chart.SetGridPen(0, PS_DOT, 1);
+    BlackAxes(chart);
+    QuietGrid(chart);
     chart.ShowChart(&dc);
     chart.DrawDataSerials();
 
     // The overlay: the same rectangles and ranges; a second scale of ticks under the X
-    // axis, 0 .. 180 m3/h over 0 .. 50 l/s; nothing of the first chart is painted over.
+    // axis, 0 .. 180 m3/h over 0 .. 50 l/s, labelled every 20 m3/h; nothing of the first
+    // chart is painted over.
     CChartRY second;
     UseGalleryFonts(second);
     second.Create2ndX(kChartRect, plot, "", "", "");
@@ -267,19 +302,21 @@ void DrawSecondX(CDC& dc)
     second.GetTitle().m_bShow = 0;
     second.GetYlabel().m_bShow = 0;
     second.GetXlabel().m_bShow = 0;
-    second.SetTickPercent(0.03);
-    second.Set2ndAxisPen(1, PS_SOLID, 0);
+    second.m_bHideXLabels = 1;
+    second.m_YAxis.m_bShowLabels = 0;
+    second.SetTickPercent(0.025);
+    second.Set2ndAxisPen(0, PS_SOLID, 0);
     second.Set2ndAxisGridNum(9, 0);
     second.ShowChart(&dc);
     second.Add2ndXtics(0, 50);
-    second.AddLabels2ndAxis(0, 50);
+    second.AddLabels2ndScale(0, 50, 0, 180, 0, "Flow [m\xC2\xB3/h]");
 }
 
 void DrawDense(CDC& dc)
 {
     CChartRY chart;
     UseGalleryFonts(chart);
-    chart.CreateChart(kChartRect, kPlotRect, "Vibration record, 1,000,000 samples", "Time [s]",
+    chart.CreateChart(kChartRect, kWidePlotRect, "Vibration record, 1,000,000 samples", "Time [s]",
                       "Acceleration [g]");
     CDoubleArray x;
     CDoubleArray y;
@@ -297,12 +334,13 @@ void DrawDense(CDC& dc)
     }
     chart.AddData(x, y, 2, CString("accelerometer"), 0);
     chart.SetLineType(0, PS_SOLID);
+    chart.SetGridNum(11, 0);
     chart.SetGridNum(7, 1);
-    chart.ScaleChart(2);
+    chart.ScaleChartEx(0, 0, 0, 10);
+    chart.ScaleChartEx(1, 0, -1.5, 1.5);
     chart.SetShowSubGrid(false, 0);
     chart.SetShowSubGrid(false, 1);
-    chart.SetGridPen(0, PS_DOT, 0);
-    chart.SetGridPen(0, PS_DOT, 1);
+    QuietGrid(chart);
     chart.SetTicDecimal(1, 1);
     chart.ShowChart(&dc);
     chart.DrawDataSerials();
@@ -312,15 +350,17 @@ bool Render(const std::string& folder, const char* name, const std::function<voi
 {
     bool ok = true;
     const std::string base = folder + "/" + name;
-    {
+    // The image with classic aliased pixels, and antialiased.
+    for (const bool smooth : {false, true}) {
         CDC dc;
         if (!dc.CreateImageDC(kWidth, kHeight)) {
             return false;
         }
+        dc.SetAntialias(smooth ? TRUE : FALSE);
         SetChartSpace(dc);
         draw(dc);
         vrk::gdi::ImageSurface* image = dc.GetImageSurface();
-        ok = ok && image != nullptr && image->SavePng(base + ".png");
+        ok = ok && image != nullptr && image->SavePng(base + (smooth ? "_aa.png" : ".png"));
     }
     {
         CDC dc;
@@ -333,6 +373,7 @@ bool Render(const std::string& folder, const char* name, const std::function<voi
     }
     {
         CDC dc;
+        // 96 dpi: the page is 600 x 450 points, the image's size on a screen.
         ok = ok && dc.CreatePdfDC((base + ".pdf").c_str(), kWidth, kHeight, 96);
         if (ok) {
             dc.StartDoc(name);
@@ -343,7 +384,7 @@ bool Render(const std::string& folder, const char* name, const std::function<voi
             ok = dc.EndDoc() > 0;
         }
     }
-    std::printf("%s %s.{png,svg,pdf}\n", ok ? "wrote" : "FAILED", base.c_str());
+    std::printf("%s %s{.png,_aa.png,.svg,.pdf}\n", ok ? "wrote" : "FAILED", base.c_str());
     return ok;
 }
 
