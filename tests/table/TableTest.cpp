@@ -270,6 +270,15 @@ TEST_F(TableDrawing, NothingToDivideDrawsNoText)
     EXPECT_TRUE(rec.Lines().empty());
     // Two empty columns still make a table four characters wide.
     EXPECT_EQ(table.ConvertTableToText().str(), "  \r\n");
+
+    // No columns either.
+    rec.Clear();
+    table.SetCols(0);
+    table.m_VerGrid.m_nType = 2;
+    table.Draw(&rec.dc);
+    EXPECT_TRUE(rec.Texts().empty());
+    EXPECT_TRUE(rec.Lines().empty());
+    EXPECT_EQ(table.ConvertTableToText().str(), "\r\n");
 }
 
 TEST_F(TableDrawing, WidthsAreWeightsOfTheGridsWidth)
