@@ -2,13 +2,21 @@
 //
 //     vrkplot data.csv -o chart.png --title "Load test" --xtitle "Settlement" --legend
 //     some-program | vrkplot - -o chart.pdf --markers --smooth
+//     vrkplot data.csv -o table.pdf --table --title "Blow counts"
 //
 // The first row names the series (it may be left out: then every row is data), the first
 // column is X, every further column one series. Exit status 0 on success, 1 on bad input or
 // a file that cannot be written (one message on standard error), 2 on bad options.
+//
+// With --table the values become a report table instead: the header row (names with their
+// units) over right-aligned numbers, framed, with column lines. A PDF gets every page (A4
+// unless --size is given), each with the title, the header and "Page n of m"; a PNG or SVG
+// shows the first page at the picture's size.
 #include <vrk07/chart/ChartRY.h>
 #include <vrk07/numeric/DoubleArray.h>
 #include <vrk07/platform/gdi/DC.h>
+#include <vrk07/table/Table.h>
+#include <vrk07/table/TableReport.h>
 #include <vrk07/units/UnitSystem.h>
 #include <vrk07/views/ChartFile.h>
 #include <vrk07/views/CsvData.h>
@@ -16,7 +24,9 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,6 +100,8 @@ struct Options
     std::string units;     // FROM:TO
     std::string xQuantity; // with units
     std::string yQuantity;
+    bool table = false;
+    bool sizeGiven = false; // --size on the command line
 };
 
 int Fail(const std::string& message)
@@ -128,6 +140,81 @@ std::string WithUnit(const std::string& title, const std::string& label)
     if (label.empty())
         return title;
     return title.empty() ? "[" + label + "]" : title + " [" + label + "]";
+}
+
+// The CSV as a report table: a header row when the file has one, every value with %g.
+void FillTable(CTable& table, const CCsvData& data, const Options& o,
+               const std::vector<std::string>& headers)
+{
+    const int cols = data.GetColumnCount();
+    const int header = data.HasHeader() ? 1 : 0;
+    table.CreateTable(CRect(0, 1000, 1000, 0), CRect(0, 1000, 1000, 0), CString(o.title.c_str()),
+                      cols, data.GetRowCount() + header, 0x26);
+    CString text;
+    for (int c = 0; c < cols; ++c) {
+        if (header != 0)
+            table.SetText(1, c + 1, CString(headers[static_cast<std::size_t>(c)].c_str()));
+        const std::vector<double>& column = data.GetColumn(c);
+        for (int r = 0; r < data.GetRowCount(); ++r) {
+            // A blank keeps the right-aligned number off the column line.
+            text.Format("%g ", column[static_cast<std::size_t>(r)]);
+            table.SetText(r + header + 1, c + 1, text);
+        }
+    }
+    if (header != 0) {
+        table.SetCellStyle(1, 1, 1, cols, 0x25);
+        table.GetHorGridStyle().m_nType = 1;
+        table.GetHorGridStyle().m_nIndex = 1;
+    }
+    table.GetWindowStyle().m_bBorder = 1;
+    table.GetVerGridStyle().m_nType = 2;
+}
+
+int WriteTable(const Options& o, const CChartFile& file, CTable& table, int headerRows)
+{
+    CTableReport report(table);
+    report.m_nHeaderRows = headerRows;
+    const CChartFile::Kind kind = CChartFile::KindOf(o.output);
+    if (o.sizeGiven || kind != CChartFile::KindPdf) {
+        report.m_nPageWidth = file.m_nWidth * 3 / 4; // pixels at 96 dpi to points
+        report.m_nPageHeight = file.m_nHeight * 3 / 4;
+        report.m_nMargin = std::min(54, std::min(report.m_nPageWidth, report.m_nPageHeight) / 10);
+    }
+    if (kind != CChartFile::KindPdf) {
+        std::string error;
+        if (!file.Write(
+                o.output,
+                [&](CDC& dc) {
+                    report.PrepareDC(&dc);
+                    report.DrawPage(&dc, 1);
+                },
+                error))
+            return Fail(error);
+        return 0;
+    }
+    // Every page into a file beside the target that takes its name only when complete.
+    const std::size_t slash = o.output.find_last_of('/');
+    const std::string dir =
+        slash == std::string::npos ? std::string() : o.output.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? o.output : o.output.substr(slash + 1);
+    std::string temp = dir + "." + base + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return Fail("cannot write '" + o.output + "': " + std::strerror(errno));
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    ::close(fd);
+    if (report.WritePdf(temp.c_str()) == 0) {
+        std::remove(temp.c_str());
+        return Fail("cannot write '" + o.output + "'");
+    }
+    if (std::rename(temp.c_str(), o.output.c_str()) != 0) {
+        const std::string why = std::strerror(errno);
+        std::remove(temp.c_str());
+        return Fail("cannot write '" + o.output + "': " + why);
+    }
+    return 0;
 }
 
 int Run(const Options& o)
@@ -195,6 +282,18 @@ int Run(const Options& o)
     if (yTitle.empty() && data.HasHeader() && names.size() == 2)
         yTitle = names[1];
     yTitle = WithUnit(yTitle, yLabel);
+
+    if (o.table) {
+        std::vector<std::string> headers;
+        for (int c = 0; c < data.GetColumnCount(); ++c) {
+            const std::string name =
+                data.HasHeader() ? names[static_cast<std::size_t>(c)] : std::string();
+            headers.push_back(WithUnit(name, c == 0 ? xLabel : yLabel));
+        }
+        CTable table;
+        FillTable(table, data, o, headers);
+        return WriteTable(o, file, table, data.HasHeader() ? 1 : 0);
+    }
 
     const int series = data.GetColumnCount() - 1;
     CChartRY chart;
@@ -271,10 +370,13 @@ int main(int argc, char** argv)
     app.add_option("--x-quantity", o.xQuantity,
                    "what X holds for --units (length, force, stress, ...)");
     app.add_option("--y-quantity", o.yQuantity, "what the series hold for --units");
+    app.add_flag("--table", o.table,
+                 "a report table of the values instead of a chart (a PDF gets every page)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? 0 : 2;
     }
+    o.sizeGiven = app.count("--size") > 0;
     return Run(o);
 }

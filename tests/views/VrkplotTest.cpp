@@ -190,4 +190,35 @@ TEST_F(Vrkplot, UnitConversionLabelsTheAxis)
     EXPECT_GT(ss.str().size(), 1000u);
 }
 
+TEST_F(Vrkplot, TableReportOverPages)
+{
+    std::string csv = "Depth,Blows\n";
+    for (int i = 1; i <= 200; ++i)
+        csv += std::to_string(i) + "," + std::to_string(i * 7 % 31) + "\n";
+    const std::string in = Write("in.csv", csv);
+    const Result r = Run("'" + in + "' -o '" + Path("t.pdf") + "' --table --title 'Blow counts'" +
+                         " --units SI:ENGLISH --x-quantity length");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Result png = Run("'" + in + "' -o '" + Path("t.png") + "' --table --size 400x300");
+    ASSERT_EQ(png.status, 0) << png.err;
+    CBitmap bmp;
+    ASSERT_TRUE(bmp.Load(Path("t.png").c_str()));
+    BITMAP info{};
+    bmp.GetBitmap(&info);
+    EXPECT_EQ(info.bmWidth, 400);
+    EXPECT_TRUE(Leftovers({"in.csv", "t.pdf", "t.png"}).empty());
+
+    if (std::system("command -v pdftotext > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_EQ(std::system(("pdftotext '" + Path("t.pdf") + "' '" + Path("t.txt") + "'").c_str()),
+              0);
+    std::ifstream txt(Path("t.txt"));
+    std::stringstream ss;
+    ss << txt.rdbuf();
+    const std::string text = ss.str();
+    // 200 rows of A4 at 9 points: three pages, each with title, header and footer.
+    for (const char* want : {"Page 1 of 3", "Page 3 of 3", "Depth [ft]", "656.168", "Blow counts"})
+        EXPECT_NE(text.find(want), std::string::npos) << want;
+}
+
 } // namespace
