@@ -26,6 +26,9 @@ class Vrkplot : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // The sanitizer configuration builds no programs, only the libraries and tests.
+        if (!fs::exists(std::string(VRK07_BINARY_DIR) + "/vrkplot"))
+            GTEST_SKIP() << "vrkplot is not built in this configuration";
         m_dir = fs::temp_directory_path() /
                 ("vrkplot-test-" + std::to_string(::getpid()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
