@@ -321,3 +321,58 @@ TEST(VectorSurface, HostContextsPrintPagesThroughTheClassicCalls)
     EXPECT_FALSE(bad.CreateSvgDC(nullptr, 100, 100));
     EXPECT_EQ(bad.GetSafeHdc(), nullptr);
 }
+
+TEST(VectorSurface, BlendsNeverTurnAPageIntoOneImageAndStampsAreWrittenOnce)
+{
+    // Five SRCAND stamps of one marker image and an inversion: SVG has no blends, PDF
+    // does; either way the page stays vector and the stamp is one image referred to.
+    for (const char* ext : {"svg", "pdf"}) {
+        SCOPED_TRACE(ext);
+        const std::string path = TempPath(std::string("stamps.") + ext);
+        {
+            CDC dc;
+            ASSERT_TRUE(std::string(ext) == "svg" ? dc.CreateSvgDC(path.c_str(), 200, 100)
+                                                  : dc.CreatePdfDC(path.c_str(), 200, 100));
+            CDC mem;
+            mem.CreateCompatibleDC(&dc);
+            CBitmap bmp;
+            bmp.CreateCompatibleBitmap(&dc, 8, 8);
+            CBitmap* old = mem.SelectObject(&bmp);
+            mem.PatBlt(0, 0, 8, 8, WHITENESS);
+            mem.Ellipse(0, 0, 8, 8);
+            dc.MoveTo(0, 50);
+            dc.LineTo(200, 50);
+            for (int i = 0; i < 5; ++i) {
+                dc.StretchBlt(10 + 30 * i, 46, 8, 8, &mem, 0, 0, 8, 8, SRCAND);
+            }
+            dc.PatBlt(150, 10, 20, 20, DSTINVERT);
+            mem.SelectObject(old);
+            dc.EndDoc();
+        }
+        const std::string data = Slurp(path);
+        if (std::string(ext) == "svg") {
+            EXPECT_EQ(Count(data, "<image"), 1u);
+            EXPECT_GE(Count(data, "<path"), 1u);
+        } else {
+            EXPECT_EQ(Count(data, "/Subtype /Image"), 1u);
+        }
+    }
+}
+
+TEST(VectorSurface, ThinLinesBendRoundAndShapesKeepTheirCorners)
+{
+    // Mitred joins of a line that turns back grow spikes far beyond it.
+    const std::string path = TempPath("joins.svg");
+    {
+        CDC dc;
+        ASSERT_TRUE(dc.CreateSvgDC(path.c_str(), 100, 100));
+        const POINT zigzag[] = {{10, 10}, {11, 90}, {12, 10}, {13, 90}};
+        dc.Polyline(zigzag, 4);
+        dc.SelectStockObject(NULL_BRUSH);
+        dc.Rectangle(40, 40, 80, 80);
+        dc.DeleteDC();
+    }
+    const std::string data = Slurp(path);
+    EXPECT_EQ(Count(data, "stroke-linejoin:round"), 1u);
+    EXPECT_EQ(Count(data, "stroke-linejoin:miter"), 1u);
+}

@@ -406,8 +406,12 @@ bool VectorSurface::DrawPath(const Path& path, const DevicePen* pen, const Devic
         build(true);
         cairo_set_line_width(cr, std::max(1, pen->width));
         if (pen->IsCosmetic()) {
+            // Square corners for shapes; lines bend round, since a mitred data line
+            // grows spikes wherever it turns back sharply (dense data does so at every
+            // point) and they would stand out far beyond the line when zoomed.
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-            cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+            cairo_set_line_join(cr, path.kind == Path::Polyline ? CAIRO_LINE_JOIN_ROUND
+                                                                : CAIRO_LINE_JOIN_MITER);
         } else {
             UINT cap = pen->endCap & PS_ENDCAP_MASK;
             cairo_set_line_cap(cr, cap == PS_ENDCAP_FLAT     ? CAIRO_LINE_CAP_BUTT
