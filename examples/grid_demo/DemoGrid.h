@@ -30,13 +30,27 @@ class DemoGrid : public CGridCtrl
 public:
     bool m_bExtend = false; // the last selecting input had Shift held
 
+    bool m_bEcho = false; // live runs: tell the driver what happened, line by line
+
     BOOL PreTranslateMessage(MSG* pMsg) override
     {
         if (pMsg->message == WM_KEYDOWN)
             m_bExtend = ::GetKeyState(VK_SHIFT) < 0;
         else if (pMsg->message == WM_LBUTTONDOWN)
             m_bExtend = (pMsg->wParam & MK_SHIFT) != 0;
-        return CGridCtrl::PreTranslateMessage(pMsg);
+        if (pMsg->message == WM_KEYDOWN && pMsg->wParam == 'Q' && ::GetKeyState(VK_CONTROL) < 0) {
+            GetParent()->PostMessage(WM_CLOSE);
+            return TRUE;
+        }
+        CCellObj* cell = GetCell();
+        const bool bWasOpen = cell && cell->IsOpen();
+        const BOOL bDone = CGridCtrl::PreTranslateMessage(pMsg);
+        if (m_bEcho && bWasOpen && !cell->IsOpen()) {
+            std::printf("closed %d,%d text=%s\n", cell->m_nRow + 1, cell->m_nCol + 1,
+                        static_cast<const char*>(cell->m_strText));
+            std::fflush(stdout);
+        }
+        return bDone;
     }
 
     void OnPaint() override
@@ -132,6 +146,10 @@ public:
             std::snprintf(line, sizeof line, "%s %d,%d", names[message - GN_TEXTCHANGED],
                           static_cast<int>(wParam), static_cast<int>(lParam));
             m_log.push_back(line);
+            if (m_grid.m_bEcho) {
+                std::printf("%s\n", line);
+                std::fflush(stdout);
+            }
             if (message == GN_SELECTED)
                 OnSelected(static_cast<int>(wParam), static_cast<int>(lParam));
         }

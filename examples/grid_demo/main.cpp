@@ -5,7 +5,8 @@
 // Headless (the default without a display): a scripted session clicks a cell, types 2*3.5 and
 // Enter into a number cell, extends a block with Shift+Down, scrolls down and right with the
 // scroll bars and turns the wheel, writing grid_demo_<step>.png after each. With a display (or
-// VRK07_SCREEN=sdl) it runs live until the window is closed and writes grid_demo_live.png.
+// VRK07_SCREEN=sdl) it runs live until the window is closed (or Ctrl+Q), printing "ready ..."
+// once it takes input, then each notification of the grid and each closing editor.
 // Either way it ends with one line:
 //   current=<row>,<col> text=<current cell text> scroll=<x>,<y> notes=<notification count>
 #include "DemoGrid.h"
@@ -85,8 +86,11 @@ int Live(const std::string& out)
                       CRect(40, 40, 700, 440)))
         return 1;
     AfxSetMainWnd(&frame);
-    // Ready for input: whoever drives us waits for this line.
-    std::printf("ready\n");
+    frame.m_grid.m_bEcho = true;
+    frame.UpdateWindow();
+    // Ready for input: whoever drives us waits for this line, which says where to click.
+    const CPoint at = CellPoint(frame.m_grid, 5, 4);
+    std::printf("ready cell=5,4 at=%d,%d\n", static_cast<int>(at.x), static_cast<int>(at.y));
     std::fflush(stdout);
     MSG msg{};
     while (::GetMessage(&msg, nullptr, 0, 0)) {

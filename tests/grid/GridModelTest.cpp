@@ -78,6 +78,15 @@ TEST(GridModel, LookupFollowsTheListWhenItLeavesRowMajorOrder)
     EXPECT_EQ(h.GetCell(1, 1), h11);
 }
 
+TEST(GridModel, NegativeRowHeightsStepUpward)
+{
+    // Report tables lay out in a space whose y axis points up.
+    Grid g(2, 2);
+    g.UpdateCells(CRect(10, 100, 0, 0), -20, 0);
+    EXPECT_EQ(g.m_nRowHeight, -20);
+    EXPECT_EQ(g.GetCell(1, 1)->m_rcCell, CRect(60, 80, 110, 60));
+}
+
 TEST(GridModel, ColumnArraysKeepTheLastColumnWhenResized)
 {
     Grid g(1, 3, {50, 60, 70});

@@ -348,6 +348,23 @@ TEST_F(GridWindowTest, ScrollRequestsByCode)
     }
 }
 
+TEST_F(GridWindowTest, RequestsBeyondTheDocumentLeaveTheHeadersInPlace)
+{
+    const CRect header = Cell(1, 3)->m_rcCell;
+    const int total = grid->m_sizeTotal.cy;
+    grid->OnVScroll(SB_THUMBTRACK, static_cast<UINT>(total + 5000), nullptr);
+    EXPECT_EQ(Scroll().y, total);
+    CRect moved = header;
+    moved.OffsetRect(0, total);
+    EXPECT_EQ(Cell(1, 3)->m_rcCell, moved);
+    grid->OnScroll(1, CPoint(0, total), CPoint(0, -300));
+    EXPECT_EQ(Scroll().y, 0);
+    EXPECT_EQ(Cell(1, 3)->m_rcCell, header);
+    grid->OnScroll(2, CPoint(0, 0), CPoint(50, 50)); // no such bar
+    EXPECT_EQ(Scroll(), CPoint(0, 0));
+    EXPECT_EQ(Cell(1, 3)->m_rcCell, header);
+}
+
 TEST_F(GridWindowTest, FixedCellsStayPutWhileTheRestScrolls)
 {
     const CRect header = Cell(1, 3)->m_rcCell;

@@ -452,6 +452,7 @@ void CGridCtrl::UpdateCells(CRect rect, int rowHeight, int bRecreate)
 {
     if (bRecreate)
         RemoveAllCells();
+    // A negative height is a layout in a space whose y axis points up (the report table's).
     m_nRowHeight = rowHeight;
     const int cols = std::max(m_nCols, 0);
     std::vector<int> x(static_cast<size_t>(cols) + 1);
@@ -980,6 +981,13 @@ void CGridCtrl::DeselectAllCells()
         };
         CCellObj* last = nullptr;
         for (size_t i = 0; i < m_index.size() && unchanged(); ++i) {
+            // Every cell has to be asked; fetching the ones ahead keeps the walk off the
+            // memory latency.
+            if (i + 8 < m_index.size()) {
+                const CCellObj* ahead = m_index[i + 8];
+                __builtin_prefetch(&ahead->m_Edit);
+                __builtin_prefetch(&ahead->m_bSelected);
+            }
             last = m_index[i];
             visit(last);
         }

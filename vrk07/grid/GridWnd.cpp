@@ -134,11 +134,15 @@ void CGridCtrl::OnScroll(int bar, CPoint oldPos, CPoint newPos)
         return;
     CRect rc;
     GetClientRect(&rc);
+    // The bar keeps its position within its range; the cells move by what it really moved, so
+    // a request beyond the document cannot pull the headers out of place.
     if (bar == 0) {
         SetScrollPos(SB_HORZ, newPos.x, TRUE);
+        newPos.x = GetScrollPos(SB_HORZ);
         rc.left = m_rcFixedCols.right;
     } else {
         SetScrollPos(SB_VERT, newPos.y, TRUE);
+        newPos.y = GetScrollPos(SB_VERT);
         rc.top = m_rcFixedRows.bottom;
     }
     ScrollWindow(oldPos.x - newPos.x, oldPos.y - newPos.y, &rc, &rc);
