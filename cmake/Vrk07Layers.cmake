@@ -132,8 +132,9 @@ function(vrk07_layer_tests)
   endforeach()
 endfunction()
 
+# vrk07_examples(kinds...): the programs of examples/ and of apps/.
 function(vrk07_examples)
-  foreach(kind examples apps)
+  foreach(kind IN LISTS ARGN)
     file(GLOB dirs LIST_DIRECTORIES true CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${kind}/*")
     foreach(d IN LISTS dirs)
       if(IS_DIRECTORY ${d})
