@@ -120,7 +120,8 @@ TEST(ChartRYScaleTest, FindAutoMaxEndsForEveryInput)
     EXPECT_DOUBLE_EQ(chart.FindAutoMax(-kInf, 10), 1e-10 * 10);
     // The largest finite values end in the last decades.
     EXPECT_GT(chart.FindAutoMax(1e300, 1), 1e300);
-    EXPECT_EQ(chart.FindAutoMax(std::numeric_limits<double>::max(), 1), kInf);
+    EXPECT_EQ(chart.FindAutoMax(std::numeric_limits<double>::max(), 1),
+              std::numeric_limits<double>::max());
 }
 
 TEST(ChartRYScaleTest, ScaleChartWithoutSeriesChangesNothing)

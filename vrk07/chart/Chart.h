@@ -150,4 +150,8 @@ protected:
     // The record of axis 0 (X) or 1 (Y); null for any other selector, which the
     // per-axis setters ignore.
     AxisType* AxisAt(int axis);
+
+    // Logical units per data unit for a plot extent over [min, max]; finite for finite
+    // ends whose difference overflows.
+    static double ScaleFactor(double extent, double min, double max);
 };

@@ -41,6 +41,17 @@ int ClampCoordinate(std::int64_t v, std::int64_t lo, std::int64_t hi)
     return static_cast<int>(v < lo ? lo : (v > hi ? hi : v));
 }
 
+// (v - min) * scale; for finite values whose difference overflows (an axis across most
+// of the double range) the product is taken term by term.
+double MappedOffset(double v, double min, double scale)
+{
+    const double d = v - min;
+    if (std::isinf(d) && std::isfinite(v) && std::isfinite(min)) {
+        return v * scale - min * scale;
+    }
+    return d * scale;
+}
+
 double ClampToRange(double v, double lo, double hi)
 {
     if (v < lo) {
@@ -84,11 +95,24 @@ WindowType& CChart::GetPlotWndType()
     return m_PlotWnd;
 }
 
+double CChart::ScaleFactor(double extent, double min, double max)
+{
+    const double span = max - min;
+    if (std::isinf(span) && std::isfinite(min) && std::isfinite(max)) {
+        return (extent * 0.5) / (max * 0.5 - min * 0.5);
+    }
+    return extent / span;
+}
+
 void CChart::Scale()
 {
+    // The rectangle's sides are subtracted as doubles: any two ints have an exact
+    // difference there.
     const CRect& r = m_PlotWnd.m_Rect;
-    m_XAxis.m_dScale = static_cast<double>(r.right - r.left) / (m_XAxis.m_dMax - m_XAxis.m_dMin);
-    m_YAxis.m_dScale = static_cast<double>(r.top - r.bottom) / (m_YAxis.m_dMax - m_YAxis.m_dMin);
+    m_XAxis.m_dScale =
+        ScaleFactor(static_cast<double>(r.right) - r.left, m_XAxis.m_dMin, m_XAxis.m_dMax);
+    m_YAxis.m_dScale =
+        ScaleFactor(static_cast<double>(r.top) - r.bottom, m_YAxis.m_dMin, m_YAxis.m_dMax);
 }
 
 void CChart::SetXScale(double min, double max)
@@ -141,8 +165,8 @@ CPoint CChart::GetViewOrigin()
 
 CPoint CChart::TransPhyToLog(double x, double y)
 {
-    const std::int64_t dx = TruncateOffset((x - m_XAxis.m_dMin) * m_XAxis.m_dScale);
-    const std::int64_t dy = TruncateOffset((y - m_YAxis.m_dMin) * m_YAxis.m_dScale);
+    const std::int64_t dx = TruncateOffset(MappedOffset(x, m_XAxis.m_dMin, m_XAxis.m_dScale));
+    const std::int64_t dy = TruncateOffset(MappedOffset(y, m_YAxis.m_dMin, m_YAxis.m_dScale));
     const CPoint o = GetViewOrigin();
     std::int64_t lo = -kCoordinateLimit;
     std::int64_t hi = kCoordinateLimit;

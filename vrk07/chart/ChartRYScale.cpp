@@ -27,6 +27,42 @@ int CeilToInt(double v)
     return static_cast<int>(v);
 }
 
+constexpr double kMax = std::numeric_limits<double>::max();
+
+// A range end that overflowed is kept at the largest double of its sign, so that every
+// finite input gives a finite range; NaN stays NaN.
+double Saturate(double v)
+{
+    if (v > kMax) {
+        return kMax;
+    }
+    if (v < -kMax) {
+        return -kMax;
+    }
+    return v;
+}
+
+// (a - b) * f for finite a and b whose difference may overflow: halved first when it does.
+double ScaledDifference(double a, double b, double f)
+{
+    const double d = a - b;
+    if (std::isfinite(d) || !std::isfinite(a) || !std::isfinite(b)) {
+        return d * f;
+    }
+    return (a * 0.5 - b * 0.5) * f * 2.0;
+}
+
+// (d + 1/2) decades, as (2d + 1) p / 2; taken in the other order when the product
+// overflows on its way (d = 1 in the last decade), which gives the same value otherwise.
+double HalfStep(double d, double p)
+{
+    const double h = (2.0 * d + 1.0) * p * 0.5;
+    if (std::isinf(h) && std::isfinite(p)) {
+        return (2.0 * d + 1.0) * (p * 0.5);
+    }
+    return h;
+}
+
 } // namespace
 
 void CChartRY::FiniteRange(const CDoubleArray& array, double& min, double& max)
@@ -142,8 +178,10 @@ void CChartRY::Scale()
         }
     }
     const CRect& r = m_PlotWnd.m_Rect;
-    m_XAxis.m_dScale = static_cast<double>(r.right - r.left) / (m_XAxis.m_dMax - m_XAxis.m_dMin);
-    m_YAxis.m_dScale = static_cast<double>(r.bottom - r.top) / (m_YAxis.m_dMax - m_YAxis.m_dMin);
+    m_XAxis.m_dScale =
+        ScaleFactor(static_cast<double>(r.right) - r.left, m_XAxis.m_dMin, m_XAxis.m_dMax);
+    m_YAxis.m_dScale =
+        ScaleFactor(static_cast<double>(r.bottom) - r.top, m_YAxis.m_dMin, m_YAxis.m_dMax);
 }
 
 void CChartRY::ScaleChart(int mode)
@@ -182,12 +220,12 @@ void CChartRY::ScaleChart(int mode)
         const double a = std::fabs(ymin);
         const double b = std::fabs(ymax);
         if (a > b) {
-            const double m = a > 2.0 * b ? a : 2.0 * b;
+            const double m = a > 2.0 * b ? a : Saturate(2.0 * b);
             const double A = FindAutoMax(m, gy);
             y0 = -A;
             y1 = A / 2.0;
         } else {
-            const double m = b > 2.0 * a ? b : 2.0 * a;
+            const double m = b > 2.0 * a ? b : Saturate(2.0 * a);
             const double A = FindAutoMax(m, gy);
             y0 = -A / 2.0;
             y1 = A;
@@ -220,7 +258,7 @@ void CChartRY::ScaleChart(int mode)
     switch (mode) {
     case 1:
         x0 = GetXMin();
-        x1 = x0 + FindAutoXaxis(xmax - x0);
+        x1 = Saturate(x0 + FindAutoXaxis(ScaledDifference(xmax, x0, 1.0)));
         break;
     case 2:
         x1 = FindUpperScale(xmax);
@@ -303,11 +341,12 @@ double CChartRY::FindUpperScale(double value)
     }
     const double p = std::pow(10.0, std::floor(std::log10(value)));
     const double d = (p == 0.0) ? 0.0 : std::trunc(value / p);
-    const double h = (2.0 * d + 1.0) * p * 0.5;
+    const double h = HalfStep(d, p);
     if (value < h) {
         return h;
     }
-    return (d + 1.0) * p;
+    // Past the largest double there is no rounder value above: the largest double.
+    return Saturate((d + 1.0) * p);
 }
 
 double CChartRY::FindLowerScale(double value)
@@ -318,7 +357,7 @@ double CChartRY::FindLowerScale(double value)
     const double p = std::pow(10.0, std::floor(std::log10(value)));
     const double d = (p == 0.0) ? 0.0 : std::trunc(value / p);
     const double lo = d * p;
-    const double h = (2.0 * d + 1.0) * p * 0.5;
+    const double h = HalfStep(d, p);
     if (value >= h) {
         return h;
     }
@@ -345,7 +384,7 @@ double CChartRY::FindUpperScale(double value, int gridNum)
     }
     const double q = std::pow(10.0, std::floor(std::log10(v)));
     const double w = (q == 0.0) ? 0.0 : v / q;
-    return std::ceil(w) * q * k;
+    return Saturate(std::ceil(w) * q * k);
 }
 
 double CChartRY::FindLowerScale(double value, int gridNum)
@@ -393,7 +432,7 @@ double CChartRY::FindAutoMax(double value, int intervals)
         for (double s : kSteps) {
             const double f = decade * s;
             if (f > t) {
-                return f * intervals;
+                return Saturate(f * intervals);
             }
         }
     }
@@ -402,7 +441,13 @@ double CChartRY::FindAutoMax(double value, int intervals)
 double CChartRY::FindAutoXaxis(double extent)
 {
     const int m = CeilToInt(extent * 0.1);
-    const double r = 10.0 * m;
+    double r = 10.0 * m;
+    // Beyond the int range the grid count stays at its largest and the extent is still
+    // covered in whole tens.
+    const double tens = std::ceil(extent * 0.1);
+    if (m == INT_MAX - 1 && tens > m) {
+        r = Saturate(10.0 * tens);
+    }
     SetGridNum(m + 1, 0);
     SetAxisSubGridNum(11, 0);
     return r;
