@@ -6,6 +6,7 @@
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/GdiApi.h>
 
+#include <climits>
 #include <cstring>
 
 const COLORREF CChart::Colors[8] = {
@@ -138,7 +139,10 @@ void CChart::CreateFonts(int size)
     m_LabelFont.DeleteObject();
     m_SpareFont.DeleteObject();
 
-    const int n = m_nFontScale * size * 20;
+    // Scale and size are public ints the host sets freely: their product is kept within
+    // the int range instead of wrapping.
+    const long long wide = static_cast<long long>(m_nFontScale) * size * 20;
+    const int n = static_cast<int>(wide > INT_MAX ? INT_MAX : (wide < -INT_MAX ? -INT_MAX : wide));
     const CSize ext = m_pDC->GetViewportExt();
     const int ppi = m_pDC->GetDeviceCaps(LOGPIXELSY);
     const int h = MulDiv(n, ppi, ext.cy);
@@ -147,7 +151,7 @@ void CChart::CreateFonts(int size)
     if (current == nullptr || ::GetObject(current, sizeof(LOGFONT), &m_LogFont) == 0) {
         m_LogFont = LOGFONT{};
     }
-    m_LogFont.lfHeight = -h;
+    m_LogFont.lfHeight = h == INT_MIN ? INT_MAX : -h;
     m_LogFont.lfWidth = 0;
     m_LogFont.lfEscapement = 0;
     m_LogFont.lfOrientation = 0;
@@ -165,7 +169,7 @@ void CChart::CreateFonts(int size)
 
     m_TitleFont.CreateFontIndirect(&m_LogFont);
 
-    m_LogFont.lfHeight = (m_LogFont.lfHeight * 4) / 5;
+    m_LogFont.lfHeight = static_cast<LONG>((static_cast<long long>(m_LogFont.lfHeight) * 4) / 5);
     m_SpareFont.CreateFontIndirect(&m_LogFont);
 
     m_LogFont.lfPitchAndFamily = 0x20;

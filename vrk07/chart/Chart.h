@@ -154,4 +154,17 @@ protected:
     // Logical units per data unit for a plot extent over [min, max]; finite for finite
     // ends whose difference overflows.
     static double ScaleFactor(double extent, double min, double max);
+
+    // Device pixels the plot spans along axis 0 (X) or 1 (Y): at least 1, at most the
+    // surface's size that way. Grid lines, ticks and labels closer together than a pixel
+    // show nothing more, so no axis draws more of them than this.
+    int PlotPixels(int axis);
+    // The step through `count` grid positions that visits at most `pixels` of them.
+    static long long GridStride(long long count, int pixels);
+    // lo + i * ((hi - lo) / n), and lo + i * (hi - lo) / n: the two ways the grids and the
+    // labels place their positions, taken on halved ends where the plain form overflows.
+    static double GridStep(double lo, double hi, long long i, long long n);
+    static double GridFraction(double lo, double hi, long long i, long long n);
+    // Sums of label coordinates and text extents, kept within the int range.
+    static int AddCoordinates(long long a, long long b);
 };

@@ -5,6 +5,9 @@
 #include <vrk07/platform/gdi/DCSaver.h>
 #include <vrk07/platform/gdi/Pen.h>
 
+#include <climits>
+#include <cmath>
+
 namespace {
 
 // The decimals of a tick-label format come from a 16-bit field the host sets freely;
@@ -30,6 +33,15 @@ int LabelCount(int gridNum)
     return gridNum < 2 ? 2 : gridNum;
 }
 
+// The label after i when every stride-th of n is drawn; the last one always is.
+long long NextLabel(long long i, long long stride, long long n)
+{
+    if (i == n - 1) {
+        return n;
+    }
+    return i + stride < n - 1 ? i + stride : n - 1;
+}
+
 // Point counts arrive unsigned; counts an int cannot hold are kept at its maximum
 // instead of wrapping to a small or negative number.
 int ClampCount(unsigned long count)
@@ -38,6 +50,58 @@ int ClampCount(unsigned long count)
 }
 
 } // namespace
+
+int CChart::PlotPixels(int axis)
+{
+    const CRect& r = m_PlotWnd.m_Rect;
+    POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+    long long limit = 1 << 16; // no surface to ask
+    if (m_pDC != nullptr) {
+        m_pDC->LPtoDP(corners, 2);
+        const int size = m_pDC->GetDeviceCaps(axis == 0 ? HORZRES : VERTRES);
+        if (size > 0) {
+            limit = size;
+        }
+    }
+    const long long a = axis == 0 ? corners[0].x : corners[0].y;
+    const long long b = axis == 0 ? corners[1].x : corners[1].y;
+    long long span = a > b ? a - b : b - a;
+    if (span > limit) {
+        span = limit;
+    }
+    return span < 1 ? 1 : static_cast<int>(span);
+}
+
+long long CChart::GridStride(long long count, int pixels)
+{
+    const long long p = pixels < 1 ? 1 : pixels;
+    return count <= p ? 1 : (count + p - 1) / p;
+}
+
+double CChart::GridStep(double lo, double hi, long long i, long long n)
+{
+    const double v = lo + static_cast<double>(i) * ((hi - lo) / static_cast<double>(n));
+    if (std::isfinite(v) || !std::isfinite(lo) || !std::isfinite(hi)) {
+        return v;
+    }
+    return 2.0 *
+           (lo * 0.5 + static_cast<double>(i) * ((hi * 0.5 - lo * 0.5) / static_cast<double>(n)));
+}
+
+double CChart::GridFraction(double lo, double hi, long long i, long long n)
+{
+    const double v = lo + static_cast<double>(i) * (hi - lo) / static_cast<double>(n);
+    if (std::isfinite(v) || !std::isfinite(lo) || !std::isfinite(hi)) {
+        return v;
+    }
+    return GridStep(lo, hi, i, n);
+}
+
+int CChart::AddCoordinates(long long a, long long b)
+{
+    const long long v = a + b;
+    return static_cast<int>(v < INT_MIN ? INT_MIN : (v > INT_MAX ? INT_MAX : v));
+}
 
 int CChart::Create(CDC* pDC, CRect chartRect, CRect plotRect, CString title, CString xTitle,
                    CString yTitle)
@@ -71,17 +135,17 @@ void CChart::AddGrids()
     // A count below 2 has no interior positions (and would divide by zero).
     if (m_XAxis.m_bShowGrid && m_XAxis.m_nGridNum >= 2) {
         const int k = m_XAxis.m_nGridNum - 1;
-        const double step = (xMax - xMin) / k;
-        for (int i = 1; i <= k - 1; ++i) {
-            const double x = xMin + i * step;
+        const long long stride = GridStride(k, PlotPixels(0));
+        for (long long i = 1; i <= k - 1; i += stride) {
+            const double x = GridStep(xMin, xMax, i, k);
             LineFromToPhy(x, yMin, x, yMax);
         }
     }
     if (m_YAxis.m_bShowGrid && m_YAxis.m_nGridNum >= 2) {
         const int k = m_YAxis.m_nGridNum - 1;
-        const double step = (yMax - yMin) / k;
-        for (int j = 1; j <= k - 1; ++j) {
-            const double y = yMin + j * step;
+        const long long stride = GridStride(k, PlotPixels(1));
+        for (long long j = 1; j <= k - 1; j += stride) {
+            const double y = GridStep(yMin, yMax, j, k);
             LineFromToPhy(xMin, y, xMax, y);
         }
     }
@@ -118,30 +182,30 @@ void CChart::AddLabels()
 
     if (m_bHideXLabels == 0 && m_XAxis.m_bShowLabels) {
         const int n = LabelCount(m_XAxis.m_nGridNum);
-        const double step = (m_XAxis.m_dMax - m_XAxis.m_dMin) / (n - 1);
+        const long long stride = GridStride(n - 1, PlotPixels(0));
         const CString format = TickFormat(m_XAxis.m_nTicDecimal);
-        for (int i = 0; i < n; ++i) {
-            const double v = i * step + m_XAxis.m_dMin;
+        for (long long i = 0; i < n; i = NextLabel(i, stride, n)) {
+            const double v = GridStep(m_XAxis.m_dMin, m_XAxis.m_dMax, i, n - 1);
             CString text;
             text.Format(format, v);
             const CSize sz = m_pDC->GetTextExtent(text);
             const int lift = static_cast<int>(0.3 * sz.cy);
-            const int x = TransPhyToLog(v, m_YAxis.m_dMin).x - sz.cx / 2;
+            const int x = AddCoordinates(TransPhyToLog(v, m_YAxis.m_dMin).x, -(sz.cx / 2));
             int y = 0;
             switch (m_nXAxisLoc) {
             case 1:
-                y = p.top + sz.cy + lift;
+                y = AddCoordinates(p.top, static_cast<long long>(sz.cy) + lift);
                 break;
             case 2:
-                y = TransPhyToLog(v, 0.0).y - lift;
+                y = AddCoordinates(TransPhyToLog(v, 0.0).y, -lift);
                 break;
             case 3:
                 // As mode 2, at the crossing value where the X axis is drawn.
-                y = TransPhyToLog(v, GetXAxisLocation()).y - lift;
+                y = AddCoordinates(TransPhyToLog(v, GetXAxisLocation()).y, -lift);
                 break;
             default:
                 // Mode 0, and below the plot for any mode without a rule of its own.
-                y = p.bottom - lift;
+                y = AddCoordinates(p.bottom, -lift);
                 break;
             }
             m_pDC->TextOut(x, y, text);
@@ -150,10 +214,10 @@ void CChart::AddLabels()
 
     if (m_YAxis.m_bShowLabels) {
         const int n = LabelCount(m_YAxis.m_nGridNum);
-        const double step = (m_YAxis.m_dMax - m_YAxis.m_dMin) / (n - 1);
+        const long long stride = GridStride(n - 1, PlotPixels(1));
         const CString format = TickFormat(m_YAxis.m_nTicDecimal);
-        for (int j = 0; j < n; ++j) {
-            const double w = j * step + m_YAxis.m_dMin;
+        for (long long j = 0; j < n; j = NextLabel(j, stride, n)) {
+            const double w = GridStep(m_YAxis.m_dMin, m_YAxis.m_dMax, j, n - 1);
             CString text;
             text.Format(format, w);
             const CSize sz = m_pDC->GetTextExtent(text);
@@ -175,8 +239,10 @@ void CChart::AddLabels()
                 break;
             }
             const int x =
-                (m_nYAxisLoc == 1) ? anchor.x + sz.cx / 10 : anchor.x - sz.cx - sz.cx / 10;
-            const int y = anchor.y + sz.cy / 2;
+                (m_nYAxisLoc == 1)
+                    ? AddCoordinates(anchor.x, sz.cx / 10)
+                    : AddCoordinates(anchor.x, -static_cast<long long>(sz.cx) - sz.cx / 10);
+            const int y = AddCoordinates(anchor.y, sz.cy / 2);
             m_pDC->TextOut(x, y, text);
         }
     }

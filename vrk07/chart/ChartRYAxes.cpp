@@ -8,6 +8,7 @@
 #include <vrk07/platform/gdi/Pen.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -30,13 +31,49 @@ int LabelCount(int gridNum)
     return gridNum == 1 ? 2 : (gridNum < 0 ? 0 : gridNum);
 }
 
-double LabelValue(double min, double max, int i, int gridNum)
+// The index after i when every stride-th of n is visited; the last one always is.
+long long NextIndex(long long i, long long stride, long long n)
 {
-    if (gridNum < 2) {
-        return i == 0 ? min : max;
+    if (i == n - 1) {
+        return n;
     }
-    return min + i * (max - min) / (gridNum - 1);
+    return i + stride < n - 1 ? i + stride : n - 1;
 }
+
+constexpr double kMax = std::numeric_limits<double>::max();
+
+double Saturate(double v)
+{
+    return v > kMax ? kMax : (v < -kMax ? -kMax : v);
+}
+
+// Where the ticks of one axis stand and how far they reach: the foot is the other axis's
+// crossing value, or its minimum when ticks there would reach past its maximum; the tips are
+// foot + (hi - lo) * t * f. For ends whose difference overflows the same is taken on halves.
+struct TickReach
+{
+    double lo, hi, t;
+    bool wide;
+
+    TickReach(double lo_, double hi_, double t_) : lo(lo_), hi(hi_), t(t_)
+    {
+        wide = !std::isfinite((hi - lo) * t) && std::isfinite(lo) && std::isfinite(hi);
+    }
+    double Foot(double location) const
+    {
+        if (!wide) {
+            return (hi - location < (hi - lo) * t) ? lo : location;
+        }
+        return (hi * 0.5 - location * 0.5 < (hi * 0.5 - lo * 0.5) * t) ? lo : location;
+    }
+    double Tip(double foot, double f) const
+    {
+        if (!wide) {
+            return foot + (hi - lo) * t * f;
+        }
+        return Saturate(2.0 * (foot * 0.5 + (hi * 0.5 - lo * 0.5) * t * f));
+    }
+};
 
 } // namespace
 
@@ -110,64 +147,72 @@ void CChartRY::AddGrids()
 
     CPen* pOldPen = vrk::gdi::SelectRemembering(*m_pDC, m_XAxis.m_GridPen, m_pDC->GetCurrentPen());
     // A grid of fewer than two positions has no interval to divide: nothing is drawn.
+    // Intervals narrower than a pixel are visited every stride-th (their lines would fill
+    // every pixel anyway), and minor lines then add nothing; minor lines closer than a
+    // pixel are thinned the same way.
     const int nx = m_XAxis.m_nGridNum;
     if (m_XAxis.m_bShowGrid != 0 && nx >= 2) {
-        const double step = (xmax - xmin) / (nx - 1);
-        const double v = (ymax - ymin) * t;
-        double m = GetXAxisLocation();
-        if (ymax - m < v) {
-            m = ymin;
-        }
+        const long long K = nx - 1;
+        const int pixels = PlotPixels(0);
+        const long long stride = GridStride(K, pixels);
+        const TickReach reach(ymin, ymax, t);
+        const double m = reach.Foot(GetXAxisLocation());
+        const double tip = reach.Tip(m, 1.0);
+        const double half = reach.Tip(m, 0.5);
         const int k = m_XSubGrid.m_nGridNum;
-        for (int i = 1; i <= nx - 1; ++i) {
-            const double D = xmin + (i - 1) * step;
-            const double E = xmin + i * step;
-            if (m_XSubGrid.m_bShowGrid != 0 && k >= 2) {
+        const bool minor = m_XSubGrid.m_bShowGrid != 0 && k >= 2 && stride == 1;
+        const long long minorStride = minor ? GridStride(K * (k - 1), pixels) : 1;
+        for (long long i = stride; i <= K; i = NextIndex(i, stride, K + 1)) {
+            const double D = GridStep(xmin, xmax, i - 1, K);
+            const double E = GridStep(xmin, xmax, i, K);
+            if (minor) {
                 m_pDC->SelectObject(&m_XSubGrid.m_GridPen);
-                const double h = (E - D) / (k - 1);
-                for (int j = 1; j <= k - 2; ++j) {
-                    LineFromToPhy(D + j * h, m, D + j * h, m + v / 2);
+                for (long long j = 1; j <= k - 2; j += minorStride) {
+                    const double x = GridStep(D, E, j, k - 1);
+                    LineFromToPhy(x, m, x, half);
                 }
             }
             m_pDC->SelectObject(&m_XAxis.m_GridPen);
-            if (border == 0 || i < nx - 1) {
-                LineFromToPhy(E, m, E, m + v);
+            if (border == 0 || i < K) {
+                LineFromToPhy(E, m, E, tip);
             }
-            if (i == 1 && border == 0) {
-                LineFromToPhy(D, m, D, m + v);
+            if (i == stride && border == 0) {
+                LineFromToPhy(xmin, m, xmin, tip);
             }
         }
     }
 
     const int ny = m_YAxis.m_nGridNum;
     if (m_YAxis.m_bShowGrid != 0 && ny >= 2) {
-        const double step = (ymax - ymin) / (ny - 1);
-        double v = (xmax - xmin) * t;
-        double m = GetYAxisLocation();
-        if (xmax - m < v) {
-            m = xmin;
-        }
-        if (t != 1.0) {
-            v = v / 2;
-        }
+        const long long K = ny - 1;
+        const int pixels = PlotPixels(1);
+        const long long stride = GridStride(K, pixels);
+        const TickReach reach(xmin, xmax, t);
+        const double m = reach.Foot(GetYAxisLocation());
+        // Short ticks on this axis are half as long as on the other.
+        const double f = (t != 1.0) ? 0.5 : 1.0;
+        const double tip = reach.Tip(m, f);
+        const double half = reach.Tip(m, f * 0.5);
         m_pDC->SelectObject(&m_YAxis.m_GridPen);
         const int k = m_YSubGrid.m_nGridNum;
-        for (int i = 1; i <= ny - 1; ++i) {
-            const double D = ymin + (i - 1) * step;
-            const double E = ymin + i * step;
-            if (m_YSubGrid.m_bShowGrid != 0 && k >= 2) {
+        const bool minor = m_YSubGrid.m_bShowGrid != 0 && k >= 2 && stride == 1;
+        const long long minorStride = minor ? GridStride(K * (k - 1), pixels) : 1;
+        for (long long i = stride; i <= K; i = NextIndex(i, stride, K + 1)) {
+            const double D = GridStep(ymin, ymax, i - 1, K);
+            const double E = GridStep(ymin, ymax, i, K);
+            if (minor) {
                 m_pDC->SelectObject(&m_YSubGrid.m_GridPen);
-                const double h = (E - D) / (k - 1);
-                for (int j = 1; j <= k - 2; ++j) {
-                    LineFromToPhy(m, D + j * h, m + v / 2, D + j * h);
+                for (long long j = 1; j <= k - 2; j += minorStride) {
+                    const double y = GridStep(D, E, j, k - 1);
+                    LineFromToPhy(m, y, half, y);
                 }
             }
             m_pDC->SelectObject(&m_YAxis.m_GridPen);
-            if (border == 0 || i < ny - 1) {
-                LineFromToPhy(m, E, m + v, E);
+            if (border == 0 || i < K) {
+                LineFromToPhy(m, E, tip, E);
             }
-            if (i == 1 && border == 0) {
-                LineFromToPhy(m, D, m + v, D);
+            if (i == stride && border == 0) {
+                LineFromToPhy(m, ymin, tip, ymin);
             }
         }
     }
@@ -182,59 +227,71 @@ void CChartRY::AddLabels()
     CFont* pOldFont = vrk::gdi::SelectRemembering(*m_pDC, m_LabelFont, m_pDC->GetCurrentFont());
     const CRect& plot = m_PlotWnd.m_Rect;
 
+    // The value of label i of n for a grid count; a count below 2 labels the two ends.
+    auto labelValue = [](const AxisType& axis, long long i, int gridNum) {
+        if (gridNum < 2) {
+            return i == 0 ? axis.m_dMin : axis.m_dMax;
+        }
+        return GridFraction(axis.m_dMin, axis.m_dMax, i, gridNum - 1);
+    };
+    // Labels closer than a pixel are thinned out like the grid lines (see AddGrids).
     if (m_bHideXLabels == 0 && m_XAxis.m_bShowLabels != 0) {
         const int n = m_XAxis.m_nGridNum;
-        for (int i = 0; i < LabelCount(n); ++i) {
-            const double value = LabelValue(m_XAxis.m_dMin, m_XAxis.m_dMax, i, n);
+        const long long count = LabelCount(n);
+        const long long stride = GridStride(count - 1, PlotPixels(0));
+        for (long long i = 0; i < count; i = NextIndex(i, stride, count)) {
+            const double value = labelValue(m_XAxis, i, n);
             const CString text = FormatTick(value, m_XAxis.m_nTicDecimal);
             const CSize ext = m_pDC->GetTextExtent(text);
             const CPoint p = TransPhyToLog(value, GetXAxisLocation());
-            const int cx = ext.cx;
-            const int cy = ext.cy;
-            const int lift = static_cast<int>(0.3 * cy);
+            const long long cx = ext.cx;
+            const long long cy = ext.cy;
+            const int lift = static_cast<int>(0.3 * static_cast<double>(cy));
             int y = p.y;
             switch (m_nXAxisLoc) {
             case 0:
-                y = plot.bottom - lift;
+                y = AddCoordinates(plot.bottom, -lift);
                 break;
             case 1:
-                y = plot.top + cy + lift;
+                y = AddCoordinates(plot.top, cy + lift);
                 break;
             case 2:
-                y = p.y - lift;
+                y = AddCoordinates(p.y, -lift);
                 break;
             case 3:
-                y = p.y + cy;
+                y = AddCoordinates(p.y, cy);
                 break;
             default:
                 break;
             }
-            m_pDC->TextOut(p.x - cx / 2, y, text);
+            m_pDC->TextOut(AddCoordinates(p.x, -(cx / 2)), y, text);
         }
     }
 
     if (m_YAxis.m_bShowLabels != 0) {
         const int n = m_YAxis.m_nGridNum;
-        for (int i = 0; i < LabelCount(n); ++i) {
-            const double value = LabelValue(m_YAxis.m_dMin, m_YAxis.m_dMax, i, n);
+        const long long count = LabelCount(n);
+        const long long stride = GridStride(count - 1, PlotPixels(1));
+        for (long long i = 0; i < count; i = NextIndex(i, stride, count)) {
+            const double value = labelValue(m_YAxis, i, n);
             const CString text = FormatTick(value, m_YAxis.m_nTicDecimal);
             const CSize ext = m_pDC->GetTextExtent(text);
             const CPoint p = TransPhyToLog(GetYAxisLocation(), value);
-            const int cx = ext.cx;
-            const int cy = ext.cy;
+            const long long cx = ext.cx;
+            const long long cy = ext.cy;
             int x = p.x;
             switch (m_nYAxisLoc) {
             case 0:
             case 2:
-                x = p.x - cx - cx / 10;
+                x = AddCoordinates(p.x, -cx - cx / 10);
                 break;
             case 1:
-                x = p.x + cx / 10;
+                x = AddCoordinates(p.x, cx / 10);
                 break;
             default:
                 break;
             }
-            m_pDC->TextOut(x, p.y + cy / 2, text);
+            m_pDC->TextOut(x, AddCoordinates(p.y, cy / 2), text);
         }
     }
     m_pDC->SelectObject(pOldFont);
@@ -251,9 +308,12 @@ void CChartRY::Add2ndXtics(double start, double end)
     const int c = m_SecondXAxis.m_nGridNum;
     if (m_SecondXAxis.m_bShowGrid != 0 && c >= 1) {
         const double y0 = GetXAxisLocation();
-        const double y1 = y0 - (m_YAxis.m_dMax - m_YAxis.m_dMin) * m_dTickPercent;
-        for (int i = 0; i <= c; ++i) {
-            const double x = start + i * (end - start) / c;
+        const TickReach reach(m_YAxis.m_dMin, m_YAxis.m_dMax, m_dTickPercent);
+        const double y1 = reach.Tip(y0, -1.0);
+        // Ticks closer than a pixel are thinned out like the grid lines (see AddGrids).
+        const long long stride = GridStride(c, PlotPixels(0));
+        for (long long i = 0; i <= c; i = NextIndex(i, stride, c + 1LL)) {
+            const double x = GridFraction(start, end, i, c);
             LineFromToPhy(x, y0, x, y1);
         }
     }
@@ -268,12 +328,13 @@ void CChartRY::AddLabels2ndAxis(double start, double end)
     (void)start;
     CFont* pOldFont = vrk::gdi::SelectRemembering(*m_pDC, m_LabelFont, m_pDC->GetCurrentFont());
     const int c = m_SecondXAxis.m_nGridNum;
-    const double y1 = GetXAxisLocation() - (m_YAxis.m_dMax - m_YAxis.m_dMin) * m_dTickPercent;
+    const TickReach reach(m_YAxis.m_dMin, m_YAxis.m_dMax, m_dTickPercent);
+    const double y1 = reach.Tip(GetXAxisLocation(), -1.0);
     CString text;
     text.Format("%d", c);
     const CSize ext = m_pDC->GetTextExtent(text);
     const CPoint p = TransPhyToLog(end, y1);
-    m_pDC->TextOut(p.x - ext.cx / 2, p.y, text);
+    m_pDC->TextOut(AddCoordinates(p.x, -(ext.cx / 2)), p.y, text);
     m_pDC->SelectObject(pOldFont);
 }
 

@@ -20,6 +20,13 @@
 
 namespace {
 
+// Half the distance between two coordinates, within the int range for any two.
+int HalfLength(int a, int b)
+{
+    const long long d = static_cast<long long>(b) - a;
+    return static_cast<int>((d < 0 ? -d : d) / 2);
+}
+
 void ReportOutOfMemory()
 {
     AfxMessageBox("Out of memory", MB_ICONSTOP);
@@ -437,7 +444,7 @@ void CChartRY::MarkLogEx(CArray<CPoint, CPoint>& points, LOGPEN* pPen, unsigned 
     m_pDC->SelectClipRgn(nullptr);
     CRect box;
     m_pDC->GetClipBox(&box);
-    box.InflateRect(std::abs(x1 - x0) / 2, std::abs(y1 - y0) / 2);
+    box.InflateRect(HalfLength(x0, x1), HalfLength(y0, y1));
     m_pDC->IntersectClipRect(&box);
 
     // A marker without area has nothing to stamp.
