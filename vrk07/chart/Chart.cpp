@@ -141,8 +141,11 @@ void CChart::CreateFonts(int size)
 
     // Scale and size are public ints the host sets freely: their product is kept within
     // the int range instead of wrapping.
-    const long long wide = static_cast<long long>(m_nFontScale) * size * 20;
-    const int n = static_cast<int>(wide > INT_MAX ? INT_MAX : (wide < -INT_MAX ? -INT_MAX : wide));
+    const long long product = static_cast<long long>(m_nFontScale) * size; // below 2^62
+    constexpr long long kLimit = INT_MAX / 20;
+    const int n = product > kLimit    ? INT_MAX
+                  : product < -kLimit ? -INT_MAX
+                                      : static_cast<int>(product * 20);
     const CSize ext = m_pDC->GetViewportExt();
     const int ppi = m_pDC->GetDeviceCaps(LOGPIXELSY);
     const int h = MulDiv(n, ppi, ext.cy);

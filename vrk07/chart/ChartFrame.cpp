@@ -5,6 +5,26 @@
 #include <vrk07/platform/gdi/DCSaver.h>
 #include <vrk07/platform/gdi/GdiApi.h>
 
+#include <climits>
+
+namespace {
+
+// Title and legend positions are sums of public rectangle sides and text extents: taken in
+// 64 bits and kept within the int range, so rectangles at the ends of the range cannot wrap.
+using Wide = long long;
+
+int Sat(Wide v)
+{
+    return static_cast<int>(v < INT_MIN ? INT_MIN : (v > INT_MAX ? INT_MAX : v));
+}
+
+Wide Mid(int a, int b)
+{
+    return (Wide(a) + b) / 2;
+}
+
+} // namespace
+
 void CChart::SetTitle(CString text)
 {
     m_Title.m_strText = text;
@@ -61,29 +81,29 @@ void CChart::DrawTitles()
 
     if (m_Title.m_bShow) {
         const CSize sz = m_pDC->GetTextExtent(m_Title.m_strText);
-        const int x = (p.left + p.right) / 2 - sz.cx / 2;
-        const int y = p.top + (c.top - p.top) / 2 + sz.cy / 2;
+        const int x = Sat(Mid(p.left, p.right) - sz.cx / 2);
+        const int y = Sat(p.top + (Wide(c.top) - p.top) / 2 + sz.cy / 2);
         m_pDC->TextOut(x, y, m_Title.m_strText);
     }
 
     if (m_XLabel.m_bShow) {
         const CSize sz = m_pDC->GetTextExtent(m_XLabel.m_strText);
-        const int x = (p.left + p.right) / 2 - sz.cx / 2;
+        const int x = Sat(Mid(p.left, p.right) - sz.cx / 2);
         int y = 0;
         switch (m_nXAxisLoc) {
         case 1:
-            y = p.top + (5 * sz.cy) / 2;
+            y = Sat(p.top + (5 * Wide(sz.cy)) / 2);
             break;
         case 2:
-            y = TransPhyToLog(0.0, 0.0).y - sz.cy / 3;
+            y = Sat(Wide(TransPhyToLog(0.0, 0.0).y) - sz.cy / 3);
             break;
         case 3:
             // As mode 2, at the crossing value where the X axis itself is drawn.
-            y = TransPhyToLog(0.0, GetXAxisLocation()).y - sz.cy / 3;
+            y = Sat(Wide(TransPhyToLog(0.0, GetXAxisLocation()).y) - sz.cy / 3);
             break;
         default:
             // Mode 0, and the bottom for any mode without a rule of its own.
-            y = p.bottom - (3 * sz.cy) / 2;
+            y = Sat(p.bottom - (3 * Wide(sz.cy)) / 2);
             break;
         }
         m_pDC->TextOut(x, y, m_XLabel.m_strText);
@@ -104,25 +124,25 @@ void CChart::DrawTitles()
 
         const int w = m_pDC->GetTextExtent(CString("123456")).cx;
         const CSize sz = m_pDC->GetTextExtent(m_YLabel.m_strText);
-        const int y = (p.bottom + p.top) / 2 - sz.cx / 2;
+        const int y = Sat(Mid(p.bottom, p.top) - sz.cx / 2);
         int x = 0;
         switch (m_nYAxisLoc) {
         case 1:
-            x = p.right + w;
-            if (x > c.right - sz.cy) {
-                x = c.right - sz.cy;
+            x = Sat(Wide(p.right) + w);
+            if (x > Wide(c.right) - sz.cy) {
+                x = Sat(Wide(c.right) - sz.cy);
             }
             break;
         case 2:
-            x = TransPhyToLog(0.0, 0.0).x - sz.cy / 10 - sz.cy;
+            x = Sat(Wide(TransPhyToLog(0.0, 0.0).x) - sz.cy / 10 - sz.cy);
             break;
         case 3:
             // As mode 2, at the crossing value where the Y axis itself is drawn.
-            x = TransPhyToLog(GetYAxisLocation(), 0.0).x - sz.cy / 10 - sz.cy;
+            x = Sat(Wide(TransPhyToLog(GetYAxisLocation(), 0.0).x) - sz.cy / 10 - sz.cy);
             break;
         default:
             // Mode 0, and the left side for any mode without a rule of its own.
-            x = p.left - w;
+            x = Sat(Wide(p.left) - w);
             if (x < c.left) {
                 x = c.left;
             }
@@ -244,43 +264,54 @@ void CChart::SetLegendRect(CRect rect)
 
 void CChart::SetLegendRect(unsigned int position)
 {
+    // Worked out in 64 bits: the plot rectangle is public and may span the whole int range.
     const CRect& p = m_PlotWnd.m_Rect;
-    CRect box = p;
-    box.InflateRect(((p.left - p.right) * 3) / 8, ((p.top - p.bottom) * 3) / 8);
-    const int l = box.left;
-    const int t = box.top;
-    const int r = box.right;
-    const int b = box.bottom;
-    const int centreX = (p.left + p.right) / 2 - (r - l) / 2 - l;
-    const int middleY = (p.top + p.bottom) / 2 - (b - t) / 2 - t;
+    const Wide dx = ((Wide(p.left) - p.right) * 3) / 8;
+    const Wide dy = ((Wide(p.top) - p.bottom) * 3) / 8;
+    const Wide l = p.left - dx;
+    const Wide t = p.top - dy;
+    const Wide r = p.right + dx;
+    const Wide b = p.bottom + dy;
+    const Wide centreX = Mid(p.left, p.right) - (r - l) / 2 - l;
+    const Wide middleY = Mid(p.top, p.bottom) - (b - t) / 2 - t;
 
+    Wide ox = 0;
+    Wide oy = 0;
     switch (position) {
     case 0:
-        box.OffsetRect(p.right - r, p.top - t);
+        ox = p.right - r;
+        oy = p.top - t;
         break;
     case 1:
-        box.OffsetRect(p.right - r, middleY);
+        ox = p.right - r;
+        oy = middleY;
         break;
     case 2:
-        box.OffsetRect(p.right - r, p.bottom - b);
+        ox = p.right - r;
+        oy = p.bottom - b;
         break;
     case 3:
-        box.OffsetRect(centreX, p.bottom - b);
+        ox = centreX;
+        oy = p.bottom - b;
         break;
     case 4:
-        box.OffsetRect(p.left - l, p.bottom - b);
+        ox = p.left - l;
+        oy = p.bottom - b;
         break;
     case 5:
-        box.OffsetRect(p.left - l, middleY);
+        ox = p.left - l;
+        oy = middleY;
         break;
     case 6:
-        box.OffsetRect(p.left - l, p.top - t);
+        ox = p.left - l;
+        oy = p.top - t;
         break;
     case 7:
-        box.OffsetRect(centreX, p.top - t);
+        ox = centreX;
+        oy = p.top - t;
         break;
     default:
         break;
     }
-    m_Legend.m_Window.m_Rect = box;
+    m_Legend.m_Window.m_Rect = CRect(Sat(l + ox), Sat(t + oy), Sat(r + ox), Sat(b + oy));
 }
