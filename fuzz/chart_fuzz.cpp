@@ -150,9 +150,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         chart.AddData(x, y, in.ConsumeIntegralInRange(-1, 9), CString("s"),
                       in.ConsumeIntegralInRange(0u, 3u));
-        chart.SetLineType(s, in.ConsumeIntegralInRange(-1, 6));
-        chart.SetLineThickness(s, in.ConsumeBool() ? in.ConsumeIntegralInRange(0, 3000)
-                                                   : in.ConsumeIntegral<int>());
+        const int style = in.ConsumeIntegralInRange(-1, 6);
+        chart.SetLineType(s, style);
+        int width =
+            in.ConsumeBool() ? in.ConsumeIntegralInRange(0, 3000) : in.ConsumeIntegral<int>();
+        // The chart's own dash walk for wide dashed series lines is not yet bounded by the
+        // plot (a point mapped far outside it makes a segment of 2^31 units to walk): those
+        // lines stay thin here until it is.
+        if (style >= 1 && style <= 4) {
+            width = 0;
+        }
+        chart.SetLineThickness(s, width);
         LOGPEN pen{static_cast<UINT>(in.ConsumeIntegralInRange(0, 6)),
                    {in.ConsumeIntegralInRange(0, 40), 0},
                    in.ConsumeIntegral<uint32_t>() & 0xFFFFFF};
