@@ -64,6 +64,14 @@ int main(int argc, char** argv)
     CBitmap loaded;
     Check(loaded.Load(png), "CBitmap::Load of the saved image");
 
+    CDC rec;
+    Check(rec.CreateRecordingDC(400, 300), "CDC::CreateRecordingDC");
+    chart.ShowChart(&rec);
+    bool titled = false;
+    for (const vrk::gdi::RecordedOp& op : vrk::gdi::GetRecordedOps(rec))
+        titled = titled || (op.kind == vrk::gdi::RecordedOp::Kind::Text && op.text == "Consumer");
+    Check(titled, "vrk::gdi::GetRecordedOps lists the chart's title");
+
     CUnitSystem units;
     Check(units.SetUnitByName("ENGLISH") && units.GetUnitName() == "ENGLISH", "CUnitSystem");
     Check(CUnitSystem::UnitName[2] == "METRIC", "CUnitSystem::UnitName");

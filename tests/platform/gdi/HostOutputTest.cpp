@@ -3,6 +3,8 @@
 #include <vrk07/platform/gdi/Bitmap.h>
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/DeviceColumns.h>
+#include <vrk07/platform/gdi/Pen.h>
+#include <vrk07/platform/gdi/RecordedOps.h>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +130,63 @@ TEST(DeviceColumnMapTest, AgreesWithLPtoDPAndFollowsTheMapping)
     const vrk::gdi::DeviceColumnMap invalid(none);
     EXPECT_FALSE(invalid.Valid());
     EXPECT_EQ(invalid.Column(5), 0);
+}
+
+TEST(RecordedOpsTest, ListWhatWasDrawnWithItsStateAndPlace)
+{
+    CDC rec;
+    ASSERT_TRUE(rec.CreateRecordingDC(200, 100));
+    rec.SetMapMode(MM_ANISOTROPIC);
+    rec.SetWindowExt(400, 200);
+    rec.SetViewportExt(200, 100); // two logical units a pixel
+    CPen pen(PS_DASH, 0, RGB(0, 0, 255));
+    CPen* oldPen = rec.SelectObject(&pen);
+    rec.MoveTo(10, 20);
+    rec.LineTo(110, 20);
+    rec.SelectObject(oldPen);
+    rec.SetTextColor(RGB(200, 0, 0));
+    rec.TextOut(40, 60, CString("abc"));
+    rec.IntersectClipRect(0, 0, 100, 100);
+    rec.SetPixel(30, 30, RGB(1, 2, 3));
+
+    const std::vector<vrk::gdi::RecordedOp> ops = vrk::gdi::GetRecordedOps(rec);
+    ASSERT_EQ(ops.size(), 3u);
+    const vrk::gdi::RecordedOp& line = ops[0];
+    EXPECT_EQ(line.kind, vrk::gdi::RecordedOp::Kind::Path);
+    EXPECT_EQ(line.op, "LineTo");
+    ASSERT_EQ(line.logical.size(), 2u);
+    EXPECT_EQ(line.logical[1].x, 110);
+    ASSERT_EQ(line.points.size(), 2u);
+    EXPECT_EQ(line.points[0].x, 5); // device pixels
+    EXPECT_EQ(line.points[1].x, 55);
+    EXPECT_EQ(line.points[1].y, 10);
+    EXPECT_TRUE(line.hasLogPen);
+    EXPECT_EQ(line.logPen.lopnStyle, static_cast<UINT>(PS_DASH));
+    EXPECT_EQ(line.logPen.lopnColor, RGB(0, 0, 255));
+    EXPECT_EQ(line.mapMode, MM_ANISOTROPIC);
+    EXPECT_FALSE(line.hasClip);
+
+    const vrk::gdi::RecordedOp& text = ops[1];
+    EXPECT_EQ(text.kind, vrk::gdi::RecordedOp::Kind::Text);
+    EXPECT_EQ(text.text, "abc");
+    EXPECT_EQ(text.x, 20);
+    EXPECT_EQ(text.y, 30);
+    EXPECT_EQ(text.textColor, RGB(200, 0, 0));
+
+    const vrk::gdi::RecordedOp& pixel = ops[2];
+    EXPECT_EQ(pixel.kind, vrk::gdi::RecordedOp::Kind::Pixel);
+    EXPECT_EQ(pixel.color, RGB(1, 2, 3));
+    EXPECT_EQ(pixel.rect.left, 15);
+    EXPECT_EQ(pixel.rect.top, 15);
+    EXPECT_TRUE(pixel.hasClip);
+    EXPECT_EQ(pixel.clipBox.right, 50);
+    EXPECT_EQ(pixel.clipBox.bottom, 50);
+
+    CDC img;
+    ASSERT_TRUE(img.CreateImageDC(10, 10));
+    img.SetPixel(1, 1, 0);
+    EXPECT_TRUE(vrk::gdi::GetRecordedOps(img).empty());
+    EXPECT_TRUE(vrk::gdi::GetRecordedOps(CDC()).empty());
 }
 
 } // namespace
