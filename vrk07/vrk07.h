@@ -90,3 +90,4 @@
 #include <vrk07/views/ChartFile.h>
 #include <vrk07/views/ChartWnd.h>
 #include <vrk07/views/CsvData.h>
+#include <vrk07/views/ReportFile.h>

@@ -2,31 +2,23 @@
 //
 //     vrkplot data.csv -o chart.png --title "Load test" --xtitle "Settlement" --legend
 //     some-program | vrkplot - -o chart.pdf --markers --smooth
-//     vrkplot data.csv -o table.pdf --table --title "Blow counts"
 //
 // The first row names the series (it may be left out: then every row is data), the first
 // column is X, every further column one series. Exit status 0 on success, 1 on bad input or
 // a file that cannot be written (one message on standard error), 2 on bad options.
-//
-// With --table the values become a report table instead: the header row (names with their
-// units) over right-aligned numbers, framed, with column lines. A PDF gets every page (A4
-// unless --size is given), each with the title, the header and "Page n of m"; a PNG or SVG
-// shows the first page at the picture's size.
 #include <vrk07/chart/ChartRY.h>
 #include <vrk07/numeric/DoubleArray.h>
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/table/Table.h>
-#include <vrk07/table/TableReport.h>
 #include <vrk07/units/UnitSystem.h>
 #include <vrk07/views/ChartFile.h>
 #include <vrk07/views/CsvData.h>
+#include <vrk07/views/ReportFile.h>
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,13 +87,13 @@ struct Options
     bool legend = false;
     bool antialias = false;
     bool topDown = false;
+    bool table = false;
+    bool sizeGiven = false; // --size on the command line
     std::string size = "800x600";
     int dpi = 96;
     std::string units;     // FROM:TO
     std::string xQuantity; // with units
     std::string yQuantity;
-    bool table = false;
-    bool sizeGiven = false; // --size on the command line
 };
 
 int Fail(const std::string& message)
@@ -142,78 +134,35 @@ std::string WithUnit(const std::string& title, const std::string& label)
     return title.empty() ? "[" + label + "]" : title + " [" + label + "]";
 }
 
-// The CSV as a report table: a header row when the file has one, every value with %g.
-void FillTable(CTable& table, const CCsvData& data, const Options& o,
-               const std::vector<std::string>& headers)
+// The data as a report table: PDF pages, or the first page as PNG or SVG.
+int WriteTable(const Options& o, CCsvData& data, const std::string& xLabel,
+               const std::string& yLabel)
 {
-    const int cols = data.GetColumnCount();
-    const int header = data.HasHeader() ? 1 : 0;
-    table.CreateTable(CRect(0, 1000, 1000, 0), CRect(0, 1000, 1000, 0), CString(o.title.c_str()),
-                      cols, data.GetRowCount() + header, 0x26);
-    CString text;
-    for (int c = 0; c < cols; ++c) {
-        if (header != 0)
-            table.SetText(1, c + 1, CString(headers[static_cast<std::size_t>(c)].c_str()));
-        const std::vector<double>& column = data.GetColumn(c);
-        for (int r = 0; r < data.GetRowCount(); ++r) {
-            // A blank keeps the right-aligned number off the column line.
-            text.Format("%g ", column[static_cast<std::size_t>(r)]);
-            table.SetText(r + header + 1, c + 1, text);
-        }
+    std::vector<std::string> units(data.GetColumnCount());
+    units[0] = xLabel;
+    for (std::size_t c = 1; c < units.size(); ++c)
+        units[c] = yLabel;
+    std::vector<const std::vector<double>*> columns;
+    for (int c = 0; c < data.GetColumnCount(); ++c)
+        columns.push_back(&data.GetColumn(c));
+    std::string title = o.title;
+    if (title.empty())
+        title = o.input == "-" ? "Data" : o.input.substr(o.input.find_last_of('/') + 1);
+    CTable table;
+    CReportFile::FillTable(table, title, data.GetNames(), units, columns);
+    // Pictures show the first page at the picture's size; a PDF is A4 unless a size is given.
+    int pageWidth = 0;
+    int pageHeight = 0;
+    if (o.sizeGiven || CChartFile::KindOf(o.output) != CChartFile::KindPdf) {
+        int w = 800, h = 600;
+        ParseSize(o.size, w, h);
+        pageWidth = w * 3 / 4; // pixels at 96 dpi to points
+        pageHeight = h * 3 / 4;
     }
-    if (header != 0) {
-        table.SetCellStyle(1, 1, 1, cols, 0x25);
-        table.GetHorGridStyle().m_nType = 1;
-        table.GetHorGridStyle().m_nIndex = 1;
-    }
-    table.GetWindowStyle().m_bBorder = 1;
-    table.GetVerGridStyle().m_nType = 2;
-}
-
-int WriteTable(const Options& o, const CChartFile& file, CTable& table, int headerRows)
-{
-    CTableReport report(table);
-    report.m_nHeaderRows = headerRows;
-    const CChartFile::Kind kind = CChartFile::KindOf(o.output);
-    if (o.sizeGiven || kind != CChartFile::KindPdf) {
-        report.m_nPageWidth = file.m_nWidth * 3 / 4; // pixels at 96 dpi to points
-        report.m_nPageHeight = file.m_nHeight * 3 / 4;
-        report.m_nMargin = std::min(54, std::min(report.m_nPageWidth, report.m_nPageHeight) / 10);
-    }
-    if (kind != CChartFile::KindPdf) {
-        std::string error;
-        if (!file.Write(
-                o.output,
-                [&](CDC& dc) {
-                    report.PrepareDC(&dc);
-                    report.DrawPage(&dc, 1);
-                },
-                error))
-            return Fail(error);
-        return 0;
-    }
-    // Every page into a file beside the target that takes its name only when complete.
-    const std::size_t slash = o.output.find_last_of('/');
-    const std::string dir =
-        slash == std::string::npos ? std::string() : o.output.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? o.output : o.output.substr(slash + 1);
-    std::string temp = dir + "." + base + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return Fail("cannot write '" + o.output + "': " + std::strerror(errno));
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    ::close(fd);
-    if (report.WritePdf(temp.c_str()) == 0) {
-        std::remove(temp.c_str());
-        return Fail("cannot write '" + o.output + "'");
-    }
-    if (std::rename(temp.c_str(), o.output.c_str()) != 0) {
-        const std::string why = std::strerror(errno);
-        std::remove(temp.c_str());
-        return Fail("cannot write '" + o.output + "': " + why);
-    }
+    std::string error;
+    if (CReportFile::Write(table, CReportFile::HeaderRows(units), o.output, error, pageWidth,
+                           pageHeight) == 0)
+        return Fail(error);
     return 0;
 }
 
@@ -283,17 +232,8 @@ int Run(const Options& o)
         yTitle = names[1];
     yTitle = WithUnit(yTitle, yLabel);
 
-    if (o.table) {
-        std::vector<std::string> headers;
-        for (int c = 0; c < data.GetColumnCount(); ++c) {
-            const std::string name =
-                data.HasHeader() ? names[static_cast<std::size_t>(c)] : std::string();
-            headers.push_back(WithUnit(name, c == 0 ? xLabel : yLabel));
-        }
-        CTable table;
-        FillTable(table, data, o, headers);
-        return WriteTable(o, file, table, data.HasHeader() ? 1 : 0);
-    }
+    if (o.table)
+        return WriteTable(o, data, xLabel, yLabel);
 
     const int series = data.GetColumnCount() - 1;
     CChartRY chart;
@@ -363,6 +303,8 @@ int main(int argc, char** argv)
     app.add_flag("--legend", o.legend, "a legend beside the plot");
     app.add_flag("--antialias", o.antialias, "antialiased lines in PNG output");
     app.add_flag("--top-down", o.topDown, "Y grows downward (depth profiles)");
+    app.add_flag("--table", o.table,
+                 "a report table of the data instead of a chart (PDF: every page)");
     app.add_option("--size", o.size, "picture size in pixels at 96 dpi (default 800x600)");
     app.add_option("--dpi", o.dpi, "PNG resolution (default 96)")->check(CLI::Range(24, 2400));
     app.add_option("--units", o.units,
@@ -370,13 +312,11 @@ int main(int argc, char** argv)
     app.add_option("--x-quantity", o.xQuantity,
                    "what X holds for --units (length, force, stress, ...)");
     app.add_option("--y-quantity", o.yQuantity, "what the series hold for --units");
-    app.add_flag("--table", o.table,
-                 "a report table of the values instead of a chart (a PDF gets every page)");
     try {
         app.parse(argc, argv);
+        o.sizeGiven = app.count("--size") > 0;
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? 0 : 2;
     }
-    o.sizeGiven = app.count("--size") > 0;
     return Run(o);
 }

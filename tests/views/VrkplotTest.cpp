@@ -219,9 +219,11 @@ TEST_F(Vrkplot, TableReportOverPages)
     std::stringstream ss;
     ss << txt.rdbuf();
     const std::string text = ss.str();
-    // 200 rows of A4 at 9 points: three pages, each with title, header and footer.
-    for (const char* want : {"Page 1 of 3", "Page 3 of 3", "Depth [ft]", "656.168", "Blow counts"})
+    // 200 rows of A4 at 10 points: several pages, each with title, header and footer; the
+    // units in a row of their own under the names.
+    for (const char* want : {"Page 1 of", "Page 2 of", "Depth", "ft", "656.168", "Blow counts"})
         EXPECT_NE(text.find(want), std::string::npos) << want;
+    EXPECT_EQ(text.find("Page 1 of 1"), std::string::npos);
 }
 
 } // namespace

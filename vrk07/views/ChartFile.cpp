@@ -128,17 +128,35 @@ bool CChartFile::Write(const std::string& path, const std::function<void(CDC&)>&
         error = "the resolution must be between 24 and 2400 dpi";
         return false;
     }
+    return WriteAtomically(
+        path, [&](const std::string& temp) { return WriteTo(temp, kind, draw, error); }, error);
+}
+
+bool CChartFile::WriteAtomically(const std::string& path,
+                                 const std::function<bool(const std::string& temp)>& write,
+                                 std::string& error)
+{
     std::string temp;
     if (!MakeTemporary(path, temp, error))
         return false;
+    if (!write(temp)) {
+        if (error.empty())
+            error = "cannot write '" + path + "'";
+        std::remove(temp.c_str());
+        return false;
+    }
+    return Publish(temp, path, error);
+}
 
+bool CChartFile::WriteTo(const std::string& temp, Kind kind, const std::function<void(CDC&)>& draw,
+                         std::string& error) const
+{
     bool ok = false;
     if (kind == KindPng) {
         const long long dw = static_cast<long long>(m_nWidth) * m_nDpi / 96;
         const long long dh = static_cast<long long>(m_nHeight) * m_nDpi / 96;
         if (dw > CBitmap::kMaxSide || dh > CBitmap::kMaxSide) {
             error = "the image would be larger than 32767 pixels; lower the size or dpi";
-            std::remove(temp.c_str());
             return false;
         }
         // A memory context at the file's resolution, so sizes in points come out right.
@@ -170,10 +188,5 @@ bool CChartFile::Write(const std::string& path, const std::function<void(CDC&)>&
             dc.DeleteDC();
         }
     }
-    if (!ok) {
-        error = "cannot write '" + path + "'";
-        std::remove(temp.c_str());
-        return false;
-    }
-    return Publish(temp, path, error);
+    return ok;
 }

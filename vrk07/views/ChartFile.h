@@ -64,4 +64,14 @@ public:
     // Draws the picture with draw(dc) into path; false with a message in error.
     bool Write(const std::string& path, const std::function<void(CDC&)>& draw,
                std::string& error) const;
+
+    // Any file written the same safe way: write(temp) fills a new temporary file beside
+    // path and says whether it succeeded; only then does the file take path's name.
+    static bool WriteAtomically(const std::string& path,
+                                const std::function<bool(const std::string& temp)>& write,
+                                std::string& error);
+
+private:
+    bool WriteTo(const std::string& temp, Kind kind, const std::function<void(CDC&)>& draw,
+                 std::string& error) const;
 };
