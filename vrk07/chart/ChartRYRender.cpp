@@ -13,6 +13,7 @@
 #include <vrk07/platform/gdi/GdiApi.h>
 #include <vrk07/platform/gdi/Pen.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -290,6 +291,347 @@ void CChartRY::PolylineLogEx(CArray<CPoint, CPoint>& points, LOGPEN* pPen)
     }
 }
 
+namespace {
+
+// The chart's dash walk over a whole path, as DrawLine walks it element by element, with
+// two additions that change no pixel:
+// - on each segment, the elements that lie wholly outside what the context can show (its
+//   clip box grown by the pen's width and a few units for rounding) are stepped over by
+//   arithmetic, whole pattern repetitions at a time, so the work on a segment is bounded by
+//   the visible part of it however long it is;
+// - on images drawn with a copying one-pixel pen, the pieces of each dash are gathered into
+//   polylines (a polyline of such a pen paints exactly the pixels of its segments drawn one
+//   by one) and handed over in batches of bounded size.
+// Elsewhere every piece is still one LineTo and every gap one MoveTo, in the order of the
+// classic walk.
+class DashWalk
+{
+public:
+    DashWalk(CChartRY& chart, CDC* pDC, const CArray<CPoint, CPoint>& points, int first, int dot,
+             int gap, unsigned int pairs, long long period)
+        : m_chart(chart), m_pDC(pDC), m_points(points), m_first(first), m_dot(dot), m_gap(gap),
+          m_elements(2 * static_cast<long long>(pairs)), m_period(period)
+    {
+        CRect box;
+        m_bounded = pDC->GetClipBox(&box) != ERROR;
+        if (m_bounded) {
+            box.NormalizeRect();
+            // The pen's width and a few device pixels, in logical units, either way round.
+            LOGPEN lp{};
+            CPen* pPen = pDC->GetCurrentPen();
+            if (pPen != nullptr) {
+                pPen->GetLogPen(&lp);
+            }
+            CSize pixels(4, 4);
+            pDC->DPtoLP(&pixels);
+            const long long grow = std::llabs(static_cast<long long>(lp.lopnWidth.x)) +
+                                   std::llabs(static_cast<long long>(pixels.cx)) +
+                                   std::llabs(static_cast<long long>(pixels.cy)) + 4;
+            m_left = box.left - grow;
+            m_top = box.top - grow;
+            m_right = box.right + grow;
+            m_bottom = box.bottom + grow;
+        }
+        // Gathering pays only where many pieces go to one surface (an image, a document);
+        // the recording and other contexts see the classic calls. A one-pixel pen joins the
+        // pieces of a dash into one polyline, as its polylines paint exactly the pixels of
+        // their segments; a wider one keeps each piece apart, with the caps it had.
+        if (pDC->GetROP2() == R2_COPYPEN && pDC->GetRecording() == nullptr &&
+            pDC->m_hDC == pDC->m_hAttribDC) {
+            LOGPEN lp{};
+            CPen* pPen = pDC->GetCurrentPen();
+            if (pPen != nullptr && pPen->GetLogPen(&lp) != 0 &&
+                (lp.lopnStyle & PS_STYLE_MASK) == PS_SOLID) {
+                CSize width(lp.lopnWidth.x, 0);
+                pDC->LPtoDP(&width);
+                m_gather = true;
+                m_join = std::abs(width.cx) <= 1 && pDC->GetImageSurface() != nullptr;
+            }
+        }
+    }
+
+    void Run()
+    {
+        const int count = static_cast<int>(m_points.GetSize());
+        m_start = m_points[0];
+        m_pDC->MoveTo(m_start);
+        m_at = m_start;
+        m_positioned = true;
+        m_element = 0;
+        m_left_in_element = Length(0);
+        for (int segment = 1; segment < count; ++segment) {
+            m_end = m_points[segment];
+            WalkSegment();
+            m_start = m_end;
+            // The classic walk moves to each vertex it reaches.
+            Move(m_end);
+        }
+        Flush();
+        if (!m_positioned) {
+            m_pDC->MoveTo(m_at);
+        }
+    }
+
+private:
+    long long Length(long long element) const
+    {
+        if (element == 0) {
+            return m_first;
+        }
+        return (element & 1) != 0 ? m_gap : m_dot;
+    }
+    static bool Draws(long long element) { return (element & 1) == 0; }
+
+    void Next()
+    {
+        if (++m_element == m_elements) {
+            m_element = 0;
+        }
+        m_left_in_element = Length(m_element);
+    }
+
+    // Moves the pattern on by distance without drawing; afterwards the walk may stand inside
+    // an element (m_left_in_element less than its length).
+    void Skip(long long distance)
+    {
+        if (distance < m_left_in_element) {
+            m_left_in_element -= distance;
+            return;
+        }
+        distance -= m_left_in_element;
+        Next();
+        distance %= m_period;
+        for (;;) {
+            if (m_element >= 2 && Draws(m_element) && m_dot + m_gap > 0) {
+                // Dot-and-gap pairs, as many as fit, at once.
+                const long long pairsLeft = (m_elements - m_element) / 2;
+                const long long whole = std::min(distance / (m_dot + m_gap), pairsLeft);
+                if (whole > 0) {
+                    distance -= whole * (m_dot + m_gap);
+                    m_element += 2 * whole;
+                    if (m_element >= m_elements) {
+                        m_element = 0;
+                    }
+                    m_left_in_element = Length(m_element);
+                }
+            }
+            if (distance < m_left_in_element) {
+                m_left_in_element -= distance;
+                return;
+            }
+            distance -= m_left_in_element;
+            Next();
+        }
+    }
+
+    // The part of the segment, in positions 0..len, that may show: [lo, hi]; empty when
+    // lo > hi. Liang-Barsky against the grown clip box, widened by rounding room.
+    void VisibleRange(long long len, long long& lo, long long& hi) const
+    {
+        lo = 0;
+        hi = len;
+        if (!m_bounded || len == 0) {
+            return;
+        }
+        const double x0 = m_start.x;
+        const double y0 = m_start.y;
+        const double dx = static_cast<double>(m_end.x) - x0;
+        const double dy = static_cast<double>(m_end.y) - y0;
+        double t0 = 0.0;
+        double t1 = 1.0;
+        auto clip = [&](double p, double q) {
+            if (p == 0.0) {
+                return q >= 0.0;
+            }
+            const double r = q / p;
+            if (p < 0.0) {
+                t0 = r > t0 ? r : t0;
+            } else {
+                t1 = r < t1 ? r : t1;
+            }
+            return t0 <= t1;
+        };
+        if (!clip(-dx, x0 - static_cast<double>(m_left)) ||
+            !clip(dx, static_cast<double>(m_right) - x0) ||
+            !clip(-dy, y0 - static_cast<double>(m_top)) ||
+            !clip(dy, static_cast<double>(m_bottom) - y0)) {
+            lo = 1;
+            hi = 0;
+            return;
+        }
+        lo = static_cast<long long>(std::floor(t0 * static_cast<double>(len))) - 2;
+        hi = static_cast<long long>(std::ceil(t1 * static_cast<double>(len))) + 2;
+    }
+
+    CPoint PointAt(long long pos, long long len, const CSize& vector) const
+    {
+        CPoint p = m_start;
+        if (len != 0) {
+            p.x += MulDiv(vector.cx, static_cast<int>(pos), static_cast<int>(len));
+            p.y += MulDiv(vector.cy, static_cast<int>(pos), static_cast<int>(len));
+        }
+        return p;
+    }
+
+    // One segment as DrawLine walks it: each step ends where the element or the segment
+    // ends, draws (or moves) to that point, and an element that ends exactly at the vertex
+    // is followed by an empty step of the next element there before the segment is left.
+    void WalkSegment()
+    {
+        int length = 0;
+        CSize vector;
+        m_chart.GetRadianLine(m_start, m_end, length, vector);
+        const long long len = length;
+        long long lo = 0;
+        long long hi = 0;
+        VisibleRange(len, lo, hi);
+        long long pos = 0;
+        if (lo > hi) {
+            // Nothing of it shows: on to its end at once.
+            Skip(len);
+            pos = len;
+            Move(m_end);
+        }
+        for (;;) {
+            if (pos < lo - 1 && pos + m_left_in_element <= lo - 1) {
+                // The elements that end before the visible part are stepped over, to the
+                // start of the one it begins in, which is then drawn from its own start.
+                Skip(lo - 1 - pos);
+                const long long into = Length(m_element) - m_left_in_element;
+                pos = lo - 1 - into;
+                m_left_in_element = Length(m_element);
+                Move(PointAt(pos, len, vector));
+            } else if (pos > hi && pos < len) {
+                // Past the visible part: the rest of the segment draws nothing.
+                Skip(len - pos);
+                pos = len;
+                Move(m_end);
+            }
+            const long long left = len - pos;
+            const long long step = m_left_in_element < left ? m_left_in_element : left;
+            pos += step;
+            const CPoint target = PointAt(pos, len, vector);
+            if (Draws(m_element)) {
+                Line(target);
+            } else {
+                Move(target);
+            }
+            if (step >= m_left_in_element) {
+                Next();
+                continue;
+            }
+            m_left_in_element -= step;
+            return; // the segment is used up; the element goes on along the next one
+        }
+    }
+
+    void Move(const CPoint& p)
+    {
+        if (m_gather) {
+            if (p == m_at && m_join) {
+                return; // a run that reached this point may go on from it
+            }
+            EndRun();
+            m_at = p;
+            m_positioned = false;
+            return;
+        }
+        m_pDC->MoveTo(p);
+        m_at = p;
+        m_positioned = true;
+    }
+
+    void Line(const CPoint& p)
+    {
+        if (!m_gather) {
+            if (!m_positioned) {
+                m_pDC->MoveTo(m_at);
+                m_positioned = true;
+            }
+            m_pDC->LineTo(p);
+            m_at = p;
+            return;
+        }
+        if (p == m_at && m_join) {
+            return; // a one-pixel pen paints nothing from a point to itself
+        }
+        if (!m_join) {
+            EndRun(); // each piece on its own, as one LineTo draws it
+        }
+        if (m_runLength == 0) {
+            m_buffer.push_back(m_at);
+            m_runLength = 1;
+        }
+        m_buffer.push_back(p);
+        ++m_runLength;
+        m_at = p;
+        m_positioned = false;
+    }
+
+    void EndRun()
+    {
+        if (m_runLength >= 2) {
+            m_counts.push_back(static_cast<DWORD>(m_runLength));
+        } else if (m_runLength == 1) {
+            m_buffer.pop_back();
+        }
+        m_runLength = 0;
+        if (m_buffer.size() >= kBatch) {
+            Flush();
+        }
+    }
+
+    void Flush()
+    {
+        EndRunKeepingBatch();
+        if (!m_counts.empty()) {
+            m_pDC->PolyPolyline(m_buffer.data(), m_counts.data(),
+                                static_cast<int>(m_counts.size()));
+        }
+        m_buffer.clear();
+        m_counts.clear();
+    }
+
+    void EndRunKeepingBatch()
+    {
+        if (m_runLength >= 2) {
+            m_counts.push_back(static_cast<DWORD>(m_runLength));
+        } else if (m_runLength == 1) {
+            m_buffer.pop_back();
+        }
+        m_runLength = 0;
+    }
+
+    static constexpr std::size_t kBatch = 16384;
+
+    CChartRY& m_chart;
+    CDC* m_pDC;
+    const CArray<CPoint, CPoint>& m_points;
+    long long m_first;
+    long long m_dot;
+    long long m_gap;
+    long long m_elements;
+    long long m_period;
+    bool m_bounded = false;
+    bool m_gather = false;
+    bool m_join = false;
+    long long m_left = 0;
+    long long m_top = 0;
+    long long m_right = 0;
+    long long m_bottom = 0;
+    CPoint m_start;
+    CPoint m_end;
+    CPoint m_at;
+    bool m_positioned = true;
+    long long m_element = 0;
+    long long m_left_in_element = 0;
+    std::vector<POINT> m_buffer;
+    std::vector<DWORD> m_counts;
+    long long m_runLength = 0;
+};
+
+} // namespace
+
 int CChartRY::DrawDashDotLP(CArray<CPoint, CPoint>& points, int dash, int dot, int gap,
                             unsigned int kind)
 {
@@ -310,47 +652,11 @@ int CChartRY::DrawDashDotLP(CArray<CPoint, CPoint>& points, int dash, int dot, i
         m_pDC->Polyline(points.GetData(), count);
         return 1;
     }
-
-    int segment = 1;
-    CPoint start = points[0];
-    CPoint end = points[1];
-    int segmentLength = 0;
-    CSize vector;
-    GetRadianLine(start, end, segmentLength, vector);
-    int position = 0;
-    m_pDC->MoveTo(start);
-    for (;;) {
-        int length = first;
-        if (DrawLine(points, segment, count, start, end, length, segmentLength, position, vector,
-                     1) == 0) {
-            break;
-        }
-        length = gap;
-        if (DrawLine(points, segment, count, start, end, length, segmentLength, position, vector,
-                     0) == 0) {
-            break;
-        }
-        bool ended = false;
-        // Dot-and-gap pairs without length stay where they are; after the first one the
-        // rest change nothing, and a very large kind would otherwise spin on them.
-        const unsigned int pairs = (dot == 0 && gap == 0 && kind > 2) ? 2 : kind;
-        for (unsigned int k = 1; kind >= 2 && k < pairs && !ended; ++k) {
-            length = dot;
-            if (DrawLine(points, segment, count, start, end, length, segmentLength, position,
-                         vector, 1) == 0) {
-                ended = true;
-                break;
-            }
-            length = gap;
-            if (DrawLine(points, segment, count, start, end, length, segmentLength, position,
-                         vector, 0) == 0) {
-                ended = true;
-            }
-        }
-        if (ended) {
-            break;
-        }
-    }
+    // Dot-and-gap pairs without length stay where they are; after the first one the rest
+    // change nothing, and a very large kind would otherwise spin on them.
+    const unsigned int pairs = kind < 2 ? 1u : ((dot == 0 && gap == 0 && kind > 2) ? 2u : kind);
+    DashWalk walk(*this, m_pDC, points, first, dot, gap, pairs, period);
+    walk.Run();
     return 1;
 }
 

@@ -58,6 +58,12 @@ bool EmptyRect(const RECT& r)
 
 BOOL DeviceContext::StrokePolyline(const POINT* pts, int n, bool continueDash, const char* op)
 {
+    return StrokePolylines(pts, &n, 1, continueDash, op);
+}
+
+BOOL DeviceContext::StrokePolylines(const POINT* pts, const int* sizes, int nPolys,
+                                    bool continueDash, const char* op)
+{
     DevicePen pen;
     if (!MakePen(pen))
         return TRUE; // the null pen draws nothing
@@ -66,23 +72,32 @@ BOOL DeviceContext::StrokePolyline(const POINT* pts, int n, bool continueDash, c
     int phase = continueDash ? m_state.dashPhase : 0;
     if (ClipIsEmpty())
         return TRUE;
+    long long total = 0;
+    for (int i = 0; i < nPolys; ++i)
+        total += sizes[i];
+    const int n = static_cast<int>(total);
     std::vector<PointD> dev;
     MapPoints(*this, pts, n, dev);
     std::vector<POINT> ipts;
     std::vector<int> counts;
-    if (AllInside(dev.data(), dev.size(), kGuard)) {
-        ipts.reserve(dev.size());
-        for (const PointD& p : dev)
-            ipts.push_back(POINT{static_cast<LONG>(p.x), static_cast<LONG>(p.y)});
-        counts.push_back(n);
-    } else {
-        std::vector<std::vector<PointD>> runs;
-        ClipPolyline(dev.data(), dev.size(), kGuard, runs);
-        for (const auto& run : runs) {
-            for (const PointD& p : run)
-                ipts.push_back(POINT{Round(p.x), Round(p.y)});
-            counts.push_back(static_cast<int>(run.size()));
+    ipts.reserve(dev.size());
+    const PointD* part = dev.data();
+    for (int i = 0; i < nPolys; ++i) {
+        const size_t m = static_cast<size_t>(sizes[i]);
+        if (AllInside(part, m, kGuard)) {
+            for (size_t k = 0; k < m; ++k)
+                ipts.push_back(POINT{static_cast<LONG>(part[k].x), static_cast<LONG>(part[k].y)});
+            counts.push_back(sizes[i]);
+        } else {
+            std::vector<std::vector<PointD>> runs;
+            ClipPolyline(part, m, kGuard, runs);
+            for (const auto& run : runs) {
+                for (const PointD& p : run)
+                    ipts.push_back(POINT{Round(p.x), Round(p.y)});
+                counts.push_back(static_cast<int>(run.size()));
+            }
         }
+        part += m;
     }
     if (!counts.empty()) {
         DrawInfo info = MakeInfo(op);
@@ -151,10 +166,25 @@ BOOL DeviceContext::PolyPolyline(const POINT* pts, const DWORD* counts, int nPol
     if (pts == nullptr || counts == nullptr || nPolys < 1)
         return FALSE;
     const int keep = m_state.dashPhase;
-    const POINT* p = pts;
+    // A solid pen paints the same pixels whether its polylines go to the surface one by one
+    // or together; together they are one stroke on documents, however many there are.
+    // Styled pens start their pattern anew on each polyline, so they go one by one.
+    DevicePen pen;
+    const bool solid = MakePen(pen) && pen.style == PS_SOLID;
+    long long total = 0;
     for (int i = 0; i < nPolys; ++i) {
         if (counts[i] < 2 || counts[i] > 0x7FFFFFFF)
             return FALSE;
+        total += counts[i];
+    }
+    if (solid && total <= 0x7FFFFFFF && m_state.rop2 == R2_COPYPEN) {
+        std::vector<int> sizes(counts, counts + nPolys);
+        StrokePolylines(pts, sizes.data(), nPolys, false, "PolyPolyline");
+        m_state.dashPhase = keep;
+        return TRUE;
+    }
+    const POINT* p = pts;
+    for (int i = 0; i < nPolys; ++i) {
         StrokePolyline(p, static_cast<int>(counts[i]), false, "PolyPolyline");
         p += counts[i];
     }

@@ -605,7 +605,13 @@ struct ImageSurface::Impl
         }
         if (!any)
             return;
-        const double margin = stroke && pen != nullptr ? pen->width * 10.0 + 2.0 : 1.0;
+        // Round and bevel joins and every cap stay within the pen's width of the points;
+        // only miter joins (cairo's limit of 10) reach farther. A tight box keeps each
+        // stroke's mask, which is scanned pixel by pixel, as small as its stroke.
+        const bool miter =
+            path.kind == Path::Rect || (pen != nullptr && pen->join == PS_JOIN_MITER);
+        const double margin =
+            stroke && pen != nullptr ? pen->width * (miter ? 10.0 : 1.0) + 2.0 : 1.0;
         RECT box{static_cast<LONG>(std::max(0.0, std::floor(l - margin))),
                  static_cast<LONG>(std::max(0.0, std::floor(t - margin))),
                  static_cast<LONG>(std::min<double>(s.m_width, std::ceil(r + margin))),

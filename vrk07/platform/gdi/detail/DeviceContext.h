@@ -230,6 +230,9 @@ public:
 
 private:
     BOOL StrokePolyline(const POINT* pts, int n, bool continueDash, const char* op);
+    // Several polylines (sizes[i] points each, one after another in pts) as one path.
+    BOOL StrokePolylines(const POINT* pts, const int* sizes, int nPolys, bool continueDash,
+                         const char* op);
     BOOL DrawShape(Path::Kind kind, int x1, int y1, int x2, int y2, const char* op);
     BOOL FillDeviceRect(const RECT& deviceRect, const DeviceBrush& brush, int rop2, const char* op,
                         const POINT* logical, int nLogical);

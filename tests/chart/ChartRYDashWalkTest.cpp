@@ -1,0 +1,185 @@
+// The chart's dash walk over whole paths against the walk made of its single steps
+// (DrawLine, element after element, as the pattern runs): the same pixels on images for
+// every pattern kind, pen width and mapping, for paths that leave the visible area, turn
+// at element boundaries or have empty segments; and the work on a segment stays bounded by
+// what the context can show, however long the segment is.
+#include "ChartRYTestSupport.h"
+
+#include <vrk07/platform/gdi/Pen.h>
+#include <vrk07/platform/gdi/detail/ImageSurface.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+using namespace chartry_test;
+
+namespace {
+
+// The walk of whole pattern repetitions, each element one DrawLine step.
+void StepByStepWalk(CChartRY& chart, CDC& dc, CArray<CPoint, CPoint>& points, int dash, int dot,
+                    int gap, unsigned int kind)
+{
+    int count = static_cast<int>(points.GetSize());
+    const int first = kind == 1 ? dot : dash;
+    const unsigned int pairs = (dot == 0 && gap == 0 && kind > 2) ? 2 : kind;
+    int segment = 1;
+    CPoint start = points[0];
+    CPoint end = points[1];
+    int segmentLength = 0;
+    CSize vector;
+    chart.GetRadianLine(start, end, segmentLength, vector);
+    int position = 0;
+    dc.MoveTo(start);
+    for (;;) {
+        int length = first;
+        if (chart.DrawLine(points, segment, count, start, end, length, segmentLength, position,
+                           vector, 1) == 0) {
+            return;
+        }
+        length = gap;
+        if (chart.DrawLine(points, segment, count, start, end, length, segmentLength, position,
+                           vector, 0) == 0) {
+            return;
+        }
+        for (unsigned int k = 1; kind >= 2 && k < pairs; ++k) {
+            length = dot;
+            if (chart.DrawLine(points, segment, count, start, end, length, segmentLength, position,
+                               vector, 1) == 0) {
+                return;
+            }
+            length = gap;
+            if (chart.DrawLine(points, segment, count, start, end, length, segmentLength, position,
+                               vector, 0) == 0) {
+                return;
+            }
+        }
+    }
+}
+
+struct Picture
+{
+    CDC dc;
+    CChartRY chart;
+    CPen pen;
+    CPen* old = nullptr;
+
+    Picture(int mapping, int penWidth)
+    {
+        dc.CreateImageDC(160, 120);
+        if (mapping == MM_ANISOTROPIC) {
+            dc.SetMapMode(MM_ANISOTROPIC);
+            dc.SetWindowExt(480, 360);
+            dc.SetViewportExt(160, -120);
+            dc.SetViewportOrg(0, 120);
+        }
+        chart.SetCDC(&dc);
+        pen.CreatePen(PS_SOLID, penWidth, RGB(20, 40, 200));
+        old = dc.SelectObject(&pen);
+        // A clip inside the image, so that paths leave what can be shown.
+        CRect clip = mapping == MM_ANISOTROPIC ? CRect(60, 300, 420, 60) : CRect(20, 20, 140, 100);
+        clip.NormalizeRect();
+        dc.IntersectClipRect(&clip);
+    }
+    ~Picture() { dc.SelectObject(old); }
+    std::vector<uint32_t> Pixels()
+    {
+        vrk::gdi::ImageSurface& s = *dc.GetImageSurface();
+        s.Flush();
+        std::vector<uint32_t> out;
+        for (int y = 0; y < s.Height(); ++y) {
+            out.insert(out.end(), s.Row(y), s.Row(y) + s.Width());
+        }
+        return out;
+    }
+};
+
+void Fill(CArray<CPoint, CPoint>& a, const std::vector<CPoint>& pts)
+{
+    a.RemoveAll();
+    for (const CPoint& p : pts) {
+        a.Add(p);
+    }
+}
+
+TEST(ChartRYDashWalk, WholePathsPaintWhatTheStepsPaint)
+{
+    std::vector<std::vector<CPoint>> paths = {
+        // A corner exactly at an element boundary (8 + 5), then one 3 units in.
+        {{0, 40}, {13, 40}, {13, 80}, {40, 83}, {40, 83}, {90, 20}},
+        // Long segments far out of the visible area on both sides, through it and back.
+        {{-1000, -500}, {4000, 3000}, {80, 60}, {-3000, 70}, {3000, 71}},
+        // Steep, flat and empty segments, crossing the clip edges at every angle.
+        {{25, 0}, {25, 119}, {26, 119}, {159, 0}, {0, 60}, {159, 61}, {159, 61}, {70, 119}},
+    };
+    // Dense noise over the whole picture.
+    std::vector<CPoint> noise;
+    std::uint32_t seed = 5;
+    for (int i = 0; i < 200; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        noise.emplace_back(i * 480 / 200 - 60, static_cast<int>((seed >> 8) % 520) - 80);
+    }
+    paths.push_back(noise);
+    struct Lengths
+    {
+        int dash, dot, gap;
+    };
+    const Lengths lengths[] = {{8, 3, 5}, {1, 1, 1}, {40, 0, 13}};
+    for (int mapping : {MM_TEXT, MM_ANISOTROPIC}) {
+        for (int width : {0, 1, 5}) {
+            for (unsigned int kind = 0; kind <= 3; ++kind) {
+                for (const Lengths& l : lengths) {
+                    for (size_t p = 0; p < paths.size(); ++p) {
+                        Picture walked(mapping, width);
+                        Picture stepped(mapping, width);
+                        CArray<CPoint, CPoint> path;
+                        Fill(path, paths[p]);
+                        EXPECT_EQ(walked.chart.DrawDashDotLP(path, l.dash, l.dot, l.gap, kind), 1);
+                        StepByStepWalk(stepped.chart, stepped.dc, path, l.dash, l.dot, l.gap, kind);
+                        ASSERT_EQ(walked.Pixels(), stepped.Pixels())
+                            << "mapping " << mapping << ", width " << width << ", kind " << kind
+                            << ", lengths " << l.dash << "/" << l.dot << "/" << l.gap << ", path "
+                            << p;
+                        // Both end at the last point.
+                        EXPECT_EQ(walked.dc.GetCurrentPosition(), stepped.dc.GetCurrentPosition());
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(ChartRYDashWalk, WorkOnASegmentIsBoundedByWhatShows)
+{
+    // Segments billions of units long through a context 1200 units wide: only the dashes
+    // near the visible part are drawn (a walk along the whole length would make about
+    // 10^8 of them here, and take minutes).
+    RecordedChart r;
+    CPen pen;
+    pen.CreatePen(PS_SOLID, 4, COLORREF{0});
+    CPen* old = r.dc.SelectObject(&pen);
+    CArray<CPoint, CPoint> path;
+    Fill(path, {{-1000000000, 600}, {1000000000, 600}, {600, -1000000000}, {600, 1000000000}});
+    EXPECT_EQ(r.chart.DrawDashDotLP(path, 8, 3, 5, 0), 1);
+    const std::vector<Segment> drawn = Segments(r.Recording());
+    // Two lines across the 1200 units, dashes of 8 and gaps of 5: about 92 on each, all of
+    // them near the context.
+    EXPECT_GT(drawn.size(), 150u);
+    EXPECT_LT(drawn.size(), 260u);
+    for (const Segment& s : drawn) {
+        for (const CPoint& p : {s.from, s.to}) {
+            EXPECT_LT(std::abs(p.x - 600) + std::abs(p.y - 600), 700) << p.x << ", " << p.y;
+        }
+    }
+    EXPECT_EQ(r.dc.GetCurrentPosition(), CPoint(600, 1000000000));
+
+    // Past the visible part a pattern of enormous kind is not walked element by element
+    // either.
+    r.Clear();
+    EXPECT_EQ(r.chart.DrawDashDotLP(path, 8, 1, 1, 0xFFFFFFF0u), 1);
+    EXPECT_LT(Segments(r.Recording()).size(), 2000u);
+    r.dc.SelectObject(old);
+}
+
+} // namespace
