@@ -17,7 +17,7 @@ const vrk::ui::MessageMap* CGridCtrl::GetMessageMap() const
         // The wheel is the business of PreTranslateMessage; one that reaches the window goes
         // the default way.
         vrk::ui::OnMessage<&CGridCtrl::OnWheelMessage>(WM_MOUSEWHEEL)};
-    static const vrk::ui::MessageMap map{nullptr, entries, 3};
+    static const vrk::ui::MessageMap map{CFrameWnd::GetMessageMap(), entries, 3};
     return &map;
 }
 
