@@ -484,6 +484,26 @@ TEST_F(GridWindowTest, PaintingOnlyVisibleCellsGivesTheSamePicture)
     }
 }
 
+TEST_F(GridWindowTest, RangeRepaintCoversItsCellsAndTheirHandles)
+{
+    screen.Pump();
+    ASSERT_TRUE(grid->SelectRange(3, 2, 6, 4));
+    grid->GetRange().Update();
+    CRect update;
+    ASSERT_TRUE(grid->GetUpdateRect(&update));
+    CRect expected(Cell(3, 2)->m_rcCell.TopLeft(), Cell(6, 4)->m_rcCell.BottomRight());
+    expected.left -= 5;
+    expected.top -= 6;
+    expected.right += 6;
+    expected.bottom += 5;
+    EXPECT_EQ(update, expected);
+    screen.Pump();
+    // An invalid range asks for nothing.
+    grid->SelectRange(0, 2, 6, 4);
+    grid->GetRange().Update();
+    EXPECT_FALSE(grid->GetUpdateRect(&update));
+}
+
 TEST(GridClass, CreatableByName)
 {
     CRuntimeClass* rc = CRuntimeClass::FromName("CGridCtrl");
