@@ -1,6 +1,7 @@
 #include <vrk07/platform/gdi/detail/VectorSurface.h>
 
 #include <vrk07/platform/gdi/Bitmap.h>
+#include <vrk07/platform/gdi/Brush.h>
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/Font.h>
 
@@ -375,4 +376,33 @@ TEST(VectorSurface, ThinLinesBendRoundAndShapesKeepTheirCorners)
     const std::string data = Slurp(path);
     EXPECT_EQ(Count(data, "stroke-linejoin:round"), 1u);
     EXPECT_EQ(Count(data, "stroke-linejoin:miter"), 1u);
+}
+
+TEST(VectorSurface, RepeatedSmallShapesAreWrittenOnceAndReferred)
+{
+    const std::string path = TempPath("repeat.svg");
+    {
+        CDC dc;
+        ASSERT_TRUE(dc.CreateSvgDC(path.c_str(), 400, 100));
+        CBrush red(RGB(255, 0, 0));
+        dc.SelectObject(&red);
+        for (int i = 0; i < 40; ++i) {
+            dc.Ellipse(5 + 9 * i, 10, 12 + 9 * i, 17);
+        }
+        dc.Ellipse(5, 50, 25, 70); // another size: drawn as it is
+        const POINT diamond[] = {{0, 3}, {3, 0}, {6, 3}, {3, 6}};
+        for (int i = 0; i < 10; ++i) {
+            POINT at[4];
+            for (int k = 0; k < 4; ++k) {
+                at[k] = POINT{diamond[k].x + 30 * i, diamond[k].y + 80};
+            }
+            dc.Polygon(at, 4);
+        }
+        dc.SelectStockObject(WHITE_BRUSH);
+        dc.DeleteDC();
+    }
+    const std::string data = Slurp(path);
+    // The first of each look plainly, one stamp of it, and references to the stamp.
+    EXPECT_EQ(Count(data, "<use"), 39u + 9u);
+    EXPECT_LT(Count(data, "<path"), 20u);
 }

@@ -167,6 +167,8 @@ VectorSurface::~VectorSurface()
     Finish();
     if (m_lastImage)
         cairo_surface_destroy(m_lastImage);
+    for (StampEntry& e : m_stamps)
+        cairo_surface_destroy(e.surface);
     if (m_cr)
         cairo_destroy(m_cr);
     if (m_surface)
@@ -314,12 +316,132 @@ void VectorSurface::FillPath(const DeviceBrush& brush)
     cairo_restore(cr);
 }
 
+namespace {
+
+// What makes two small shapes look the same up to where they stand.
+bool SameLook(const VectorSurface::ShapeKey& a, const VectorSurface::ShapeKey& b)
+{
+    return a.kind == b.kind && a.rect.left == b.rect.left && a.rect.top == b.rect.top &&
+           a.rect.right == b.rect.right && a.rect.bottom == b.rect.bottom &&
+           a.fillMode == b.fillMode && a.hasPen == b.hasPen && a.penStyle == b.penStyle &&
+           a.penWidth == b.penWidth && a.penColor == b.penColor && a.penCap == b.penCap &&
+           a.penJoin == b.penJoin && a.hasBrush == b.hasBrush && a.brushColor == b.brushColor &&
+           a.points.size() == b.points.size() &&
+           std::equal(a.points.begin(), a.points.end(), b.points.begin(),
+                      [](POINT p, POINT q) { return p.x == q.x && p.y == q.y; });
+}
+
+constexpr int kStampSide = 256; // shapes up to this size in pixels may be shared
+constexpr size_t kStamps = 16;  // stamps kept at a time
+
+} // namespace
+
 bool VectorSurface::DrawPath(const Path& path, const DevicePen* pen, const DeviceBrush* brush,
                              const DrawInfo& info)
 {
     const int phaseIn = info.dashPhase ? *info.dashPhase : 0;
     if (!Begin(info))
         return true;
+    if (!Stamp(path, pen, brush))
+        DrawShape(path, pen, brush, phaseIn);
+    End();
+    return true;
+}
+
+bool VectorSurface::Stamp(const Path& path, const DevicePen* pen, const DeviceBrush* brush)
+{
+    // A small shape drawn again as it was, only elsewhere (markers on every point of a
+    // series), is written once and referred to: every further one costs a reference.
+    if (path.kind == Path::Polyline || (pen && (pen->style & PS_STYLE_MASK) != PS_SOLID) ||
+        (brush && brush->style != BS_SOLID))
+        return false;
+    RECT box = path.rect;
+    if (path.kind == Path::Polygon) {
+        if (!path.points || !path.counts || path.nSubPaths != 1 || path.counts[0] < 2 ||
+            path.counts[0] > 16)
+            return false;
+        box = RECT{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+        for (int i = 0; i < path.counts[0]; ++i) {
+            box.left = std::min(box.left, path.points[i].x);
+            box.top = std::min(box.top, path.points[i].y);
+            box.right = std::max(box.right, path.points[i].x);
+            box.bottom = std::max(box.bottom, path.points[i].y);
+        }
+    }
+    const int64_t w = int64_t{box.right} - box.left;
+    const int64_t h = int64_t{box.bottom} - box.top;
+    if (w < 0 || h < 0 || w > kStampSide || h > kStampSide || box.left < -kStampSide ||
+        box.top < -kStampSide || box.left > m_width + kStampSide || box.top > m_height + kStampSide)
+        return false;
+    // The shape moved to stand at (margin, margin).
+    const int margin = 2 + (pen ? pen->width : 0);
+    const int ox = box.left - margin;
+    const int oy = box.top - margin;
+    ShapeKey key;
+    key.kind = path.kind;
+    key.fillMode = path.fillMode;
+    if (path.kind == Path::Polygon) {
+        for (int i = 0; i < path.counts[0]; ++i)
+            key.points.push_back(POINT{path.points[i].x - ox, path.points[i].y - oy});
+    } else {
+        key.rect = RECT{path.rect.left - ox, path.rect.top - oy, path.rect.right - ox,
+                        path.rect.bottom - oy};
+    }
+    key.hasPen = pen != nullptr;
+    if (pen) {
+        key.penStyle = pen->style;
+        key.penWidth = pen->width;
+        key.penColor = pen->color;
+        key.penCap = pen->endCap;
+        key.penJoin = pen->join;
+    }
+    key.hasBrush = brush != nullptr;
+    if (brush)
+        key.brushColor = brush->color;
+
+    auto found = std::find_if(m_stamps.begin(), m_stamps.end(),
+                              [&](const StampEntry& e) { return SameLook(e.key, key); });
+    if (found == m_stamps.end()) {
+        // The first of its look is drawn as it is; only a repetition makes a stamp.
+        const bool repeated = SameLook(m_lastShape, key);
+        m_lastShape = key;
+        if (!repeated)
+            return false;
+        cairo_rectangle_t extents{0, 0, static_cast<double>(w + 2 * margin),
+                                  static_cast<double>(h + 2 * margin)};
+        cairo_surface_t* rec = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+        cairo_t* t = cairo_create(rec);
+        Path moved = path;
+        moved.points = key.points.empty() ? nullptr : key.points.data();
+        const int count = static_cast<int>(key.points.size());
+        if (path.kind == Path::Polygon)
+            moved.counts = &count;
+        moved.rect = key.rect;
+        cairo_t* page = m_cr;
+        m_cr = t;
+        DrawShape(moved, pen, brush, 0);
+        m_cr = page;
+        const bool ok = cairo_status(t) == CAIRO_STATUS_SUCCESS;
+        cairo_destroy(t);
+        if (!ok) {
+            cairo_surface_destroy(rec);
+            return false;
+        }
+        if (m_stamps.size() == kStamps) {
+            cairo_surface_destroy(m_stamps.front().surface);
+            m_stamps.erase(m_stamps.begin());
+        }
+        m_stamps.push_back(StampEntry{key, rec});
+        found = m_stamps.end() - 1;
+    }
+    cairo_set_source_surface(m_cr, found->surface, ox, oy);
+    cairo_paint(m_cr);
+    return true;
+}
+
+void VectorSurface::DrawShape(const Path& path, const DevicePen* pen, const DeviceBrush* brush,
+                              int phaseIn)
+{
     cairo_t* cr = m_cr;
     const double margin = kGuard + (pen ? 2.0 * pen->width : 0);
     const RectD guard{-margin, -margin, m_width + margin, m_height + margin};
@@ -460,8 +582,6 @@ bool VectorSurface::DrawPath(const Path& path, const DevicePen* pen, const Devic
         SetColor(cr, pen->color);
         cairo_stroke(cr);
     }
-    End();
-    return true;
 }
 
 bool VectorSurface::FillRect(const RECT& rect, const DeviceBrush& brush, const DrawInfo& info)

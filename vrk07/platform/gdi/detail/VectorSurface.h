@@ -93,8 +93,29 @@ public:
     int AbortDoc() override;
     int Status() const override { return m_status; }
 
+    // How a small shape looks, placed at a fixed spot (for sharing repeated shapes).
+    struct ShapeKey
+    {
+        int kind = -1;
+        std::vector<POINT> points;
+        RECT rect{0, 0, 0, 0};
+        int fillMode = 0;
+        bool hasPen = false;
+        UINT penStyle = 0;
+        int penWidth = 0;
+        COLORREF penColor = 0;
+        UINT penCap = 0;
+        UINT penJoin = 0;
+        bool hasBrush = false;
+        COLORREF brushColor = 0;
+    };
+
 private:
     VectorSurface(Format format, int width, int height, int dpi);
+    // Draws one path onto the current cairo context.
+    void DrawShape(const Path& path, const DevicePen* pen, const DeviceBrush* brush, int phase);
+    // Draws a small shape as a reference to one drawn before; false: draw it plainly.
+    bool Stamp(const Path& path, const DevicePen* pen, const DeviceBrush* brush);
     static std::shared_ptr<VectorSurface> Open(Format format, const std::string& path, int width,
                                                int height, int dpi);
     bool Begin(const DrawInfo& info); // false: draw nothing
@@ -122,6 +143,13 @@ private:
     int m_lastH = 0;
     bool m_lastKeyed = false;
     uint32_t m_lastKey = 0;
+    struct StampEntry
+    {
+        ShapeKey key;
+        cairo_surface_t* surface;
+    };
+    std::vector<StampEntry> m_stamps; // the shapes written once, referred to since
+    ShapeKey m_lastShape;             // the last small shape drawn plainly
 };
 
 } // namespace vrk::gdi
