@@ -176,6 +176,10 @@ public:
     // past the token and its delimiter. At the end: an empty string and iStart -1.
     CString Tokenize(LPCTSTR lpszTokens, int& iStart) const;
 
+    // The string with the number nID from the string table (vrk::core::RegisterString);
+    // FALSE and an empty string when there is none.
+    BOOL LoadString(UINT nID);
+
     // Direct buffer access. GetBuffer returns room for at least nMinBufLength bytes plus a
     // terminator, holding the current text; ReleaseBuffer ends the access and sets the length
     // (nNewLength < 0: up to the first '\0' within the buffer).

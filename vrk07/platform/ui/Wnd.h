@@ -20,11 +20,17 @@
 #include <vrk07/platform/ui/Msg.h>
 
 class CDC;
+class CDataExchange;
 class CFont;
+class CMenu;
 class CRgn;
 class CScrollBar;
 class CWnd;
 struct CCreateContext;
+struct DRAWITEMSTRUCT;
+struct MEASUREITEMSTRUCT;
+struct COMPAREITEMSTRUCT;
+struct DELETEITEMSTRUCT;
 
 namespace vrk::ui {
 
@@ -355,6 +361,31 @@ public:
     virtual void OnDeleteItem(int nIDCtl, LPDELETEITEMSTRUCT lpDeleteItemStruct);
 
     LRESULT Default();
+
+    // ---- dialog data and dialog items (with the dialogs, in WndDialog.cpp)
+    // Runs DoDataExchange in one direction; FALSE when a field did not validate (the user
+    // was told, the focus is on it) or the exchange names a missing control.
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+    virtual void DoDataExchange(CDataExchange* pDX);
+    void CheckDlgButton(int nIDButton, UINT nCheck);
+    UINT IsDlgButtonChecked(int nIDButton) const;
+    void CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
+    int GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton);
+    LRESULT SendDlgItemMessage(int nID, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+    CWnd* GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
+    CWnd* GetNextDlgGroupItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
+    // Dialog keyboard handling for a message to this window or one of its descendants.
+    BOOL IsDialogMessage(LPMSG lpMsg);
+    // The owner-draw requests of a child control, handed to the control's own DrawItem,
+    // MeasureItem, CompareItem and DeleteItem (the classic reflection).
+    void OnDrawItem(int nIDCtl, DRAWITEMSTRUCT* lpDrawItemStruct);
+    void OnMeasureItem(int nIDCtl, MEASUREITEMSTRUCT* lpMeasureItemStruct);
+    int OnCompareItem(int nIDCtl, COMPAREITEMSTRUCT* lpCompareItemStruct);
+    void OnDeleteItem(int nIDCtl, DELETEITEMSTRUCT* lpDeleteItemStruct);
+    // ---- the window's menu bar (frames draw it; with the menus, in Menu.cpp)
+    BOOL SetMenu(CMenu* pMenu);
+    CMenu* GetMenu() const;
+    void DrawMenuBar();
 
 protected:
     // The modal loop found its queue empty with no input able to come (a headless screen with

@@ -1,0 +1,375 @@
+// Dialogs built from templates: creation in dialog units, the modal loop, the keyboard rules
+// and data exchange with bad input.
+#include "DialogTesting.h"
+
+#include <vrk07/platform/core/MulDiv.h>
+#include <vrk07/platform/core/testing/MessageBoxRecorder.h>
+#include <vrk07/platform/ui/Button.h>
+#include <vrk07/platform/ui/ComboBox.h>
+#include <vrk07/platform/ui/DataExchange.h>
+#include <vrk07/platform/ui/Edit.h>
+#include <vrk07/platform/ui/Static.h>
+
+#include <climits>
+
+using namespace uitest;
+using vrk::core::testing::MessageBoxRecorder;
+
+namespace {
+
+constexpr UINT IDC_NAME = 101, IDC_COUNT = 102, IDC_A = 103, IDC_B = 104, IDC_C = 105,
+               IDC_CHECK = 106, IDC_LIST = 107, IDC_LABEL = 108;
+
+// A dialog with a name, a count, three radio buttons, a check box and a combo box.
+vrk::ui::DialogTemplate Form()
+{
+    return Template(
+        "Form", 200, 140,
+        {Item(IDC_LABEL, "Static", "&Name:", SS_LEFT, 7, 9, 30, 8),
+         Item(IDC_NAME, "Edit", "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 40, 7, 80, 12),
+         Item(static_cast<UINT>(IDC_STATIC), "Static", "Count:", SS_LEFT, 7, 25, 30, 8),
+         Item(IDC_COUNT, "Edit", "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 40, 23, 40, 12),
+         Item(IDC_A, "Button", "&Alpha", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 7, 45, 50, 10),
+         Item(IDC_B, "Button", "&Beta", BS_AUTORADIOBUTTON, 7, 57, 50, 10),
+         Item(IDC_C, "Button", "&Gamma", BS_AUTORADIOBUTTON, 7, 69, 50, 10),
+         Item(IDC_CHECK, "Button", "&Shown", BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP, 7, 85, 60,
+              10),
+         Item(IDC_LIST, "ComboBox", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 80, 45, 80, 60),
+         Item(IDOK, "Button", "OK", BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 90, 120, 50, 14),
+         Item(IDCANCEL, "Button", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 145, 120, 50, 14)});
+}
+
+class FormDlg : public Scripted<CDialog>
+{
+public:
+    explicit FormDlg(const vrk::ui::DialogTemplate* t) { InitModalIndirect(t); }
+    CString m_strName = "start";
+    int m_nCount = 7;
+    int m_nChoice = 1;
+    int m_bShown = 1;
+    int m_nPick = 0;
+    CComboBox m_list;
+    BOOL m_bInitResult = TRUE;
+
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        DDX_Control(pDX, IDC_LIST, m_list);
+        DDX_Text(pDX, IDC_NAME, m_strName);
+        DDV_MaxChars(pDX, m_strName, 10);
+        DDX_Text(pDX, IDC_COUNT, m_nCount);
+        DDV_MinMaxInt(pDX, m_nCount, 0, 100);
+        DDX_Radio(pDX, IDC_A, m_nChoice);
+        DDX_Check(pDX, IDC_CHECK, m_bShown);
+        DDX_CBIndex(pDX, IDC_LIST, m_nPick);
+    }
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog(); // the fields go into the controls first
+        m_list.AddString("red");
+        m_list.AddString("green");
+        m_list.AddString("blue");
+        m_list.SetCurSel(m_nPick);
+        if (!m_bInitResult)
+            GetDlgItem(IDC_COUNT)->SetFocus();
+        return m_bInitResult;
+    }
+    CWnd* Item(UINT id) { return GetDlgItem(static_cast<int>(id)); }
+    CString Text(UINT id)
+    {
+        CString s;
+        GetDlgItemText(static_cast<int>(id), s);
+        return s;
+    }
+};
+
+class DialogTest : public UiTest
+{
+protected:
+    vrk::ui::DialogTemplate form = Form();
+};
+
+TEST_F(DialogTest, ControlsSitAtTheirDialogUnitPlacesInTheTemplateFont)
+{
+    FormDlg dlg(&form);
+    dlg.script.Add([&] {
+        CSize b = dlg.GetBaseUnits();
+        ASSERT_GT(b.cx, 0);
+        ASSERT_GT(b.cy, 0);
+        CRect r;
+        dlg.Item(IDC_NAME)->GetWindowRect(&r);
+        dlg.ScreenToClient(&r);
+        EXPECT_EQ(r.left, ::MulDiv(40, b.cx, 4));
+        EXPECT_EQ(r.top, ::MulDiv(7, b.cy, 8));
+        EXPECT_EQ(r.Width(), ::MulDiv(120, b.cx, 4) - ::MulDiv(40, b.cx, 4));
+        CRect client;
+        dlg.GetClientRect(&client);
+        EXPECT_EQ(client.Width(), ::MulDiv(200, b.cx, 4));
+        EXPECT_EQ(client.Height(), ::MulDiv(140, b.cy, 8));
+        CRect du(40, 7, 120, 19);
+        dlg.MapDialogRect(&du);
+        EXPECT_EQ(du, r);
+        // The combo box is one field high; the rest of its 60 units is its list's.
+        CRect combo;
+        dlg.Item(IDC_LIST)->GetWindowRect(&combo);
+        EXPECT_LT(combo.Height(), ::MulDiv(60, b.cy, 8));
+        dlg.EndDialog(IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
+}
+
+TEST_F(DialogTest, InitDialogLoadsTheFieldsAndFocusesTheFirstTabStop)
+{
+    FormDlg dlg(&form);
+    dlg.script.Add([&] {
+        EXPECT_EQ(dlg.Text(IDC_NAME), "start");
+        EXPECT_EQ(dlg.Text(IDC_COUNT), "7");
+        EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_B), BST_CHECKED);
+        EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_A), BST_UNCHECKED);
+        EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_CHECK), BST_CHECKED);
+        EXPECT_EQ(dlg.m_list.GetCurSel(), 0);
+        EXPECT_EQ(CWnd::GetFocus(), dlg.Item(IDC_NAME));
+        dlg.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+TEST_F(DialogTest, InitDialogReturningFalseKeepsTheFocusItChose)
+{
+    FormDlg dlg(&form);
+    dlg.m_bInitResult = FALSE;
+    dlg.script.Add([&] {
+        EXPECT_EQ(CWnd::GetFocus(), dlg.Item(IDC_COUNT));
+        dlg.EndDialog(IDCANCEL);
+    });
+    dlg.DoModal();
+}
+
+TEST_F(DialogTest, TypingAndEnterExchangeTheFieldsAndEndWithOk)
+{
+    FormDlg dlg(&form);
+    dlg.script.Add([&] {
+        input.Type("Bob"); // replaces the selected "start"
+        input.Key(VK_TAB);
+        input.Type("42");
+        input.Key(VK_TAB); // to the checked radio button of the group
+        EXPECT_EQ(CWnd::GetFocus(), dlg.Item(IDC_B));
+        input.Key(VK_DOWN); // the next auto radio button is checked as it takes the focus
+        EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_C), BST_CHECKED);
+        EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_B), BST_UNCHECKED);
+        input.Key(VK_TAB);
+        input.Key(VK_SPACE); // unticks the check box
+        input.Key(VK_TAB);
+        input.Key(VK_DOWN); // the combo box: next item
+        input.Key(VK_RETURN);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_strName, "Bob");
+    EXPECT_EQ(dlg.m_nCount, 42);
+    EXPECT_EQ(dlg.m_nChoice, 2);
+    EXPECT_EQ(dlg.m_bShown, 0);
+    EXPECT_EQ(dlg.m_nPick, 1);
+}
+
+TEST_F(DialogTest, EscapeAndTheCloseBoxCancelWithoutExchanging)
+{
+    for (bool escape : {true, false}) {
+        FormDlg dlg(&form);
+        dlg.script.Add([&] {
+            input.Type("changed");
+            if (escape)
+                input.Key(VK_ESCAPE);
+            else
+                dlg.SendMessage(WM_CLOSE);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        EXPECT_EQ(dlg.m_strName, "start");
+    }
+}
+
+TEST_F(DialogTest, ShiftTabGoesBackAndTabWrapsAround)
+{
+    FormDlg dlg(&form);
+    dlg.script.Add([&] {
+        input.Key(VK_TAB, true); // from the first stop back to the last: Cancel
+        EXPECT_EQ(CWnd::GetFocus(), dlg.Item(IDCANCEL));
+        input.Key(VK_TAB);
+        EXPECT_EQ(CWnd::GetFocus(), dlg.Item(IDC_NAME));
+        dlg.EndDialog(IDCANCEL);
+    });
+    dlg.DoModal();
+}
+
+TEST_F(DialogTest, MnemonicsFocusAndPress)
+{
+    FormDlg dlg(&form);
+    dlg.script.Add([&] {
+        // Alt+A checks Alpha; Alt+S unticks Shown; Alt+N (a label) moves to the edit after it.
+        input.Key(VK_TAB);
+        WM().SetKeyDown(VK_MENU, true);
+        input.Key('A');
+        EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_A), BST_CHECKED);
+        EXPECT_EQ(CWnd::GetFocus(), dlg.Item(IDC_A));
+        input.Key('S');
+        EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_CHECK), BST_UNCHECKED);
+        input.Key('N');
+        EXPECT_EQ(CWnd::GetFocus(), dlg.Item(IDC_NAME));
+        WM().SetKeyDown(VK_MENU, false);
+        dlg.EndDialog(IDCANCEL);
+    });
+    dlg.DoModal();
+}
+
+// A number that does not parse, or that the field's type cannot hold, is refused: the classic
+// message, the focus and selection on the control, the dialog still open, the field unchanged.
+// A number out of a DDV range is refused the same way, but (as classic) the DDX before it has
+// already stored it.
+TEST_F(DialogTest, BadNumbersAreRefusedAndNothingIsStored)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* message;
+        int stored;
+    };
+    const Case cases[] = {
+        {"abc", "Please enter an integer.", 7},
+        {"12abc", "Please enter an integer.", 7},
+        {"99999999999", "Please enter an integer.", 7},
+        {"", "Please enter an integer.", 7},
+        {"1e3", "Please enter an integer.", 7},
+        {"-5", "Please enter an integer between 0 and 100.", -5},
+        {"101", "Please enter an integer between 0 and 100.", 101},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        MessageBoxRecorder boxes;
+        FormDlg dlg(&form);
+        bool stillOpen = false;
+        dlg.script.Add([&] {
+            dlg.SetDlgItemText(IDC_COUNT, c.typed);
+            input.Key(VK_RETURN);
+            stillOpen = ::IsWindow(dlg.m_hWnd) != FALSE;
+            EXPECT_EQ(CWnd::GetFocus(), dlg.Item(IDC_COUNT));
+            int s = 0, e = 0;
+            static_cast<CEdit*>(dlg.Item(IDC_COUNT))->GetSel(s, e);
+            EXPECT_EQ(s, 0);
+            EXPECT_EQ(e, static_cast<int>(std::string(c.typed).size()));
+            dlg.EndDialog(IDCANCEL);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        EXPECT_TRUE(stillOpen);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes[0].text, c.message);
+        EXPECT_EQ(boxes[0].type & MB_ICONMASK, MB_ICONEXCLAMATION);
+        EXPECT_EQ(dlg.m_nCount, c.stored);
+    }
+}
+
+TEST_F(DialogTest, AnOverlongTextIsRefusedAndTheEditIsLimited)
+{
+    MessageBoxRecorder boxes;
+    FormDlg dlg(&form);
+    dlg.script.Add([&] {
+        // Loading limited the edit to ten characters: typing stops there.
+        input.Type("abcdefghijklmnop");
+        EXPECT_EQ(dlg.Text(IDC_NAME), "abcdefghij");
+        // A text set by the program is not limited; the exchange refuses it.
+        dlg.SetDlgItemText(IDC_NAME, "abcdefghijklmnop");
+        EXPECT_FALSE(dlg.UpdateData(TRUE));
+        dlg.EndDialog(IDCANCEL);
+    });
+    dlg.DoModal();
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes[0].text, "Please enter no more than 10 characters.");
+}
+
+TEST_F(DialogTest, AModalDialogNobodyDrivesEndsAsCancelled)
+{
+    FormDlg dlg(&form);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+TEST_F(DialogTest, BadTemplatesCreateNoDialog)
+{
+    vrk::ui::DialogTemplate unknown = Form();
+    unknown.items.push_back(Item(300, "NoSuchClass", "", 0, 0, 0, 10, 10));
+    FormDlg a(&unknown);
+    EXPECT_EQ(a.DoModal(), -1);
+    EXPECT_EQ(a.m_hWnd, nullptr);
+
+    // A template of zero size still makes a (tiny) dialog that runs and ends.
+    vrk::ui::DialogTemplate empty = Template("Empty", 0, 0, {});
+    FormDlg b(&empty);
+    b.script.Add([&] {
+        CRect r;
+        b.GetClientRect(&r);
+        EXPECT_TRUE(r.IsRectEmpty());
+        b.EndDialog(IDOK);
+    });
+    EXPECT_EQ(b.DoModal(), IDOK);
+
+    // No template registered under the number.
+    CDialog c(54321u);
+    EXPECT_EQ(c.DoModal(), -1);
+}
+
+TEST_F(DialogTest, RegisteredTemplatesAreFoundByNumberAndName)
+{
+    vrk::ui::RegisterDialogTemplate(4711, form);
+    EXPECT_NE(vrk::ui::FindDialogTemplate(4711u), nullptr);
+    EXPECT_EQ(vrk::ui::FindDialogTemplate(MAKEINTRESOURCE(4711)),
+              vrk::ui::FindDialogTemplate(4711u));
+    EXPECT_EQ(vrk::ui::FindDialogTemplate("#4711"), vrk::ui::FindDialogTemplate(4711u));
+    Scripted<CDialog> dlg(4711u);
+    dlg.script.Add([&] {
+        EXPECT_NE(dlg.GetDlgItem(IDC_NAME), nullptr);
+        dlg.EndDialog(77);
+    });
+    EXPECT_EQ(dlg.DoModal(), 77);
+    vrk::ui::UnregisterDialogTemplate(4711);
+    EXPECT_EQ(vrk::ui::FindDialogTemplate(4711u), nullptr);
+}
+
+TEST_F(DialogTest, ModelessDialogsShowAndGo)
+{
+    vrk::ui::DialogTemplate t = Form();
+    t.dwStyle |= WS_VISIBLE;
+    FormDlg dlg(&t);
+    ASSERT_TRUE(dlg.CreateIndirect(&t));
+    EXPECT_TRUE(dlg.IsWindowVisible());
+    EXPECT_EQ(dlg.Text(IDC_NAME), "start");
+    dlg.DestroyWindow();
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
+}
+
+TEST_F(DialogTest, RadioGroupHelpers)
+{
+    vrk::ui::DialogTemplate t = Form();
+    FormDlg dlg(&t);
+    ASSERT_TRUE(dlg.CreateIndirect(&t));
+    dlg.CheckRadioButton(IDC_A, IDC_C, IDC_C);
+    EXPECT_EQ(dlg.GetCheckedRadioButton(IDC_A, IDC_C), static_cast<int>(IDC_C));
+    dlg.CheckRadioButton(IDC_A, IDC_C, 0);
+    EXPECT_EQ(dlg.GetCheckedRadioButton(IDC_A, IDC_C), 0);
+    EXPECT_TRUE(dlg.UpdateData(TRUE));
+    EXPECT_EQ(dlg.m_nChoice, -1);
+    dlg.DestroyWindow();
+}
+
+TEST_F(DialogTest, ExchangeNamingAMissingControlFailsQuietly)
+{
+    struct Missing : CDialog
+    {
+        int v = 3;
+        void DoDataExchange(CDataExchange* pDX) override { DDX_Text(pDX, 999, v); }
+    };
+    vrk::ui::DialogTemplate t = Form();
+    Missing dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(&t));
+    EXPECT_FALSE(dlg.UpdateData(TRUE));
+    EXPECT_EQ(dlg.v, 3);
+    dlg.DestroyWindow();
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+#include <vrk07/platform/ui/detail/ItemList.h>
+
+#include <cctype>
+#include <new>
+#include <stdexcept>
+
+namespace vrk::ui::detail {
+
+namespace {
+
+int Fold(unsigned char c)
+{
+    return std::tolower(c);
+}
+
+bool StartsWithNoCase(const std::string& text, const char* prefix)
+{
+    size_t i = 0;
+    for (; prefix[i]; ++i) {
+        if (i >= text.size() || Fold(static_cast<unsigned char>(text[i])) !=
+                                    Fold(static_cast<unsigned char>(prefix[i])))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int ItemList::CompareText(const std::string& a, const std::string& b)
+{
+    size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < n; ++i) {
+        int ca = Fold(static_cast<unsigned char>(a[i]));
+        int cb = Fold(static_cast<unsigned char>(b[i]));
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (a.size() == b.size())
+        return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+int ItemList::Add(ListItem item, const Compare* sorted)
+{
+    int pos = Count();
+    if (sorted && *sorted) {
+        // Binary insertion: each probe compares an existing item (first) with the new one.
+        int lo = 0, hi = Count();
+        while (lo < hi) {
+            int mid = lo + (hi - lo) / 2;
+            if ((*sorted)(mid, item) > 0)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        pos = lo;
+    }
+    return Insert(pos, std::move(item));
+}
+
+int ItemList::Insert(int nIndex, ListItem item)
+{
+    if (nIndex == -1)
+        nIndex = Count();
+    if (nIndex < 0 || nIndex > Count())
+        return -1;
+    try {
+        m_items.insert(m_items.begin() + nIndex, std::move(item));
+    } catch (const std::bad_alloc&) {
+        return -2;
+    } catch (const std::length_error&) {
+        return -2;
+    }
+    if (m_nSel >= nIndex)
+        ++m_nSel;
+    if (m_nCaret >= nIndex)
+        ++m_nCaret;
+    return nIndex;
+}
+
+bool ItemList::Delete(int nIndex)
+{
+    if (!Valid(nIndex))
+        return false;
+    m_items.erase(m_items.begin() + nIndex);
+    if (m_nSel == nIndex)
+        m_nSel = -1;
+    else if (m_nSel > nIndex)
+        --m_nSel;
+    if (m_nCaret >= Count())
+        m_nCaret = Count() - 1;
+    else if (m_nCaret > nIndex)
+        --m_nCaret;
+    if (m_nTop >= Count())
+        m_nTop = Count() > 0 ? Count() - 1 : 0;
+    return true;
+}
+
+void ItemList::Clear()
+{
+    m_items.clear();
+    m_nSel = -1;
+    m_nTop = 0;
+    m_nCaret = -1;
+}
+
+int ItemList::FindText(int nStart, const char* lpsz, bool bExact) const
+{
+    int n = Count();
+    if (n == 0 || !lpsz)
+        return -1;
+    if (nStart < -1 || nStart >= n)
+        nStart = -1;
+    for (int k = 1; k <= n; ++k) {
+        int i = (nStart + k) % n;
+        const std::string& t = m_items[static_cast<size_t>(i)].text;
+        if (bExact ? CompareText(t, lpsz) == 0 : StartsWithNoCase(t, lpsz))
+            return i;
+    }
+    return -1;
+}
+
+int ItemList::FindData(int nStart, ULONG_PTR value) const
+{
+    int n = Count();
+    if (n == 0)
+        return -1;
+    if (nStart < -1 || nStart >= n)
+        nStart = -1;
+    for (int k = 1; k <= n; ++k) {
+        int i = (nStart + k) % n;
+        if (m_items[static_cast<size_t>(i)].data == value)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace vrk::ui::detail
