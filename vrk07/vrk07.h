@@ -21,6 +21,7 @@
 #include <vrk07/platform/core/Size.h>
 #include <vrk07/platform/core/String.h>
 #include <vrk07/platform/core/StringArray.h>
+#include <vrk07/platform/core/StringTable.h>
 #include <vrk07/platform/core/Types.h>
 #include <vrk07/platform/core/Utf8.h>
 #include <vrk07/platform/core/Version.h>
@@ -42,17 +43,31 @@
 #include <vrk07/platform/gdi/SyntheticFonts.h>
 #include <vrk07/platform/gdi/WindowHooks.h>
 
+#include <vrk07/platform/ui/Button.h>
 #include <vrk07/platform/ui/Clipboard.h>
+#include <vrk07/platform/ui/ComboBox.h>
 #include <vrk07/platform/ui/ControlClass.h>
+#include <vrk07/platform/ui/ControlTypes.h>
+#include <vrk07/platform/ui/DataExchange.h>
+#include <vrk07/platform/ui/Dialog.h>
+#include <vrk07/platform/ui/DialogTemplate.h>
 #include <vrk07/platform/ui/Edit.h>
 #include <vrk07/platform/ui/FrameWnd.h>
+#include <vrk07/platform/ui/ListBox.h>
 #include <vrk07/platform/ui/MessageBoxWnd.h>
+#include <vrk07/platform/ui/MessageMapMacros.h>
 #include <vrk07/platform/ui/Msg.h>
 #include <vrk07/platform/ui/PrintInfo.h>
+#include <vrk07/platform/ui/PropertyPage.h>
+#include <vrk07/platform/ui/PropertySheet.h>
 #include <vrk07/platform/ui/ScreenPort.h>
 #include <vrk07/platform/ui/ScrollBar.h>
 #include <vrk07/platform/ui/ScrollBarModel.h>
+#include <vrk07/platform/ui/SpinButtonCtrl.h>
+#include <vrk07/platform/ui/Static.h>
+#include <vrk07/platform/ui/TabCtrl.h>
 #include <vrk07/platform/ui/TextEditModel.h>
+#include <vrk07/platform/ui/UserException.h>
 #include <vrk07/platform/ui/WindowManager.h>
 #include <vrk07/platform/ui/Wnd.h>
 

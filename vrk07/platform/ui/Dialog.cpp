@@ -3,7 +3,7 @@
 #include <vrk07/platform/gdi/Font.h>
 #include <vrk07/platform/gdi/GdiApi.h>
 #include <vrk07/platform/ui/WindowManager.h>
-#include <vrk07/platform/ui/detail/ControlFactory.h>
+#include <vrk07/platform/ui/ControlClass.h>
 #include <vrk07/platform/ui/detail/ControlKit.h>
 #include <vrk07/platform/ui/detail/DialogNav.h>
 
@@ -54,12 +54,6 @@ CDialog::~CDialog()
 {
     if (m_hWnd && ::IsWindow(m_hWnd) && CWnd::FromHandle(m_hWnd) == this)
         DestroyWindow();
-    DestroyOwnedControls();
-}
-
-void CDialog::DestroyOwnedControls()
-{
-    m_controls.clear();
 }
 
 const DialogTemplate* CDialog::FindTemplate() const
@@ -121,7 +115,6 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& tpl, CWnd* pParent, bool 
     if (bChild && (!pParent || !::IsWindow(pParent->m_hWnd)))
         return FALSE;
     m_pTemplate = &tpl;
-    m_controls.clear();
     m_pFont = std::make_unique<CFont>();
     if (!m_pFont->CreatePointFont(std::max<int>(1, tpl.wPointSize) * 10, tpl.strFaceName.c_str()))
         m_pFont.reset();
@@ -173,13 +166,9 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& tpl, CWnd* pParent, bool 
     for (const auto& item : tpl.items) {
         if (!::IsWindow(self))
             return FALSE;
-        std::unique_ptr<CWnd> obj = NewControlObject(item.strClass.c_str());
-        if (!obj)
-            continue;
-        CRect r =
-            vrk::ui::DialogUnitsToPixels(CRect(item.x, item.y, item.x + std::max<short>(0, item.cx),
-                                               item.y + std::max<short>(0, item.cy)),
-                                         m_sizeBaseUnits);
+        CRect r = vrk::ui::DialogUnitsToPixels(
+            CRect(item.x, item.y, item.x + std::max<short>(0, item.cx), item.y + std::max<short>(0, item.cy)),
+            m_sizeBaseUnits);
         DWORD st = item.dwStyle | WS_CHILD | WS_VISIBLE;
         DWORD ex = item.dwExStyle;
         std::string cls = Upper(item.strClass);
@@ -188,13 +177,14 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& tpl, CWnd* pParent, bool 
             st &= ~WS_BORDER;
             ex |= WS_EX_CLIENTEDGE;
         }
-        if (!obj->CreateEx(ex, item.strClass.c_str(), item.strText.c_str(), st, r, this,
-                           item.nID)) {
+        // The control's object belongs to its window (the registry's rule).
+        CWnd* obj = vrk::ui::ControlClassRegistry::CreateControl(item.strClass.c_str(), item.strText.c_str(),
+                                                                 st, r, self, item.nID, ex);
+        if (!obj) {
             std::fprintf(stderr, "Error: the dialog control %u could not be made.\n", item.nID);
             continue;
         }
         ::SendMessage(obj->m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE);
-        m_controls.push_back(std::move(obj));
     }
     if (!::IsWindow(self))
         return FALSE;
@@ -234,7 +224,6 @@ INT_PTR CDialog::DoModal()
         m_bModal = false;
         if (reenable && ::IsWindow(owner))
             ::EnableWindow(owner, TRUE);
-        DestroyOwnedControls();
         return -1;
     }
     HWND self = m_hWnd;
@@ -257,7 +246,6 @@ INT_PTR CDialog::DoModal()
         ShowWindow(SW_HIDE);
         DestroyWindow();
     }
-    DestroyOwnedControls();
     if (owner && ::IsWindow(owner))
         ::SetActiveWindow(owner);
     return result;
@@ -344,7 +332,7 @@ BOOL CDialog::PreTranslateMessage(MSG* pMsg)
     // A page inside a sheet leaves the keyboard to the sheet.
     if (GetStyle() & WS_CHILD)
         return FALSE;
-    return IsDialogMessage(pMsg);
+    return DialogKey(m_hWnd, pMsg) ? TRUE : FALSE;
 }
 
 LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -392,16 +380,7 @@ BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam)
     return FALSE;
 }
 
-void CDialog::PostNcDestroy()
-{
-    // The template's controls went with the window; their objects follow.
-    m_controls.clear();
-}
-
-BOOL IsDialogMessage(HWND hDlg, LPMSG lpMsg)
-{
-    return DialogKey(hDlg, lpMsg) ? TRUE : FALSE;
-}
+void CDialog::PostNcDestroy() {}
 
 BOOL MapDialogRect(HWND hDlg, LPRECT lpRect)
 {

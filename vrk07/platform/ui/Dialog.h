@@ -90,9 +90,6 @@ protected:
     bool m_bModal = false;
 
 private:
-    void DestroyOwnedControls();
-
-    std::vector<std::unique_ptr<CWnd>> m_controls; // the template's control objects
     std::unique_ptr<CFont> m_pFont;
     CSize m_sizeBaseUnits;
     UINT m_nDefID = IDOK;
@@ -101,6 +98,3 @@ private:
 #if defined(__clang__)
 #pragma clang diagnostic pop
 #endif
-
-// Handle-level form of CWnd::IsDialogMessage.
-VRK07_API BOOL IsDialogMessage(HWND hDlg, LPMSG lpMsg);

@@ -4,10 +4,10 @@
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/Font.h>
 #include <vrk07/platform/gdi/GdiApi.h>
+#include <vrk07/platform/ui/ControlClass.h>
 #include <vrk07/platform/ui/ControlTypes.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -20,14 +20,6 @@ std::map<UINT, std::unique_ptr<DialogTemplate>>& Templates()
 {
     static auto* t = new std::map<UINT, std::unique_ptr<DialogTemplate>>;
     return *t;
-}
-
-std::string Upper(const char* s)
-{
-    std::string u = s ? s : "";
-    for (char& c : u)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return u;
 }
 
 // The base units of whatever font is selected into dc.
@@ -94,14 +86,7 @@ const DialogTemplate* FindDialogTemplate(LPCTSTR lpszName)
 
 bool IsDialogControlClass(const char* lpszClass)
 {
-    static const char* const kKnown[] = {"BUTTON",          "EDIT",           "STATIC",
-                                         "COMBOBOX",        "LISTBOX",        "SCROLLBAR",
-                                         "MSCTLS_UPDOWN32", "SYSTABCONTROL32"};
-    std::string u = Upper(lpszClass);
-    for (const char* k : kKnown)
-        if (u == k)
-            return true;
-    return false;
+    return ControlClassRegistry::IsRegistered(lpszClass);
 }
 
 CSize DialogBaseUnits(WORD wPointSize, const std::string& strFaceName)

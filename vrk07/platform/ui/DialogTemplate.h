@@ -49,7 +49,7 @@ VRK07_API const DialogTemplate* FindDialogTemplate(UINT nID);
 // A template named by MAKEINTRESOURCE(nID), or by a decimal string such as "#2000".
 VRK07_API const DialogTemplate* FindDialogTemplate(LPCTSTR lpszName);
 
-// Whether a window class name is one the dialog builder can create (case does not matter).
+// Whether a window class name is a registered control class (case does not matter).
 VRK07_API bool IsDialogControlClass(const char* lpszClass);
 
 // The dialog base units (average character width, line height) of the font that a template

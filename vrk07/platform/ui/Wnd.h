@@ -27,10 +27,6 @@ class CRgn;
 class CScrollBar;
 class CWnd;
 struct CCreateContext;
-struct DRAWITEMSTRUCT;
-struct MEASUREITEMSTRUCT;
-struct COMPAREITEMSTRUCT;
-struct DELETEITEMSTRUCT;
 
 namespace vrk::ui {
 
@@ -372,16 +368,6 @@ public:
     void CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
     int GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton);
     LRESULT SendDlgItemMessage(int nID, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
-    CWnd* GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
-    CWnd* GetNextDlgGroupItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
-    // Dialog keyboard handling for a message to this window or one of its descendants.
-    BOOL IsDialogMessage(LPMSG lpMsg);
-    // The owner-draw requests of a child control, handed to the control's own DrawItem,
-    // MeasureItem, CompareItem and DeleteItem (the classic reflection).
-    void OnDrawItem(int nIDCtl, DRAWITEMSTRUCT* lpDrawItemStruct);
-    void OnMeasureItem(int nIDCtl, MEASUREITEMSTRUCT* lpMeasureItemStruct);
-    int OnCompareItem(int nIDCtl, COMPAREITEMSTRUCT* lpCompareItemStruct);
-    void OnDeleteItem(int nIDCtl, DELETEITEMSTRUCT* lpDeleteItemStruct);
     // ---- the window's menu bar (frames draw it; with the menus, in Menu.cpp)
     BOOL SetMenu(CMenu* pMenu);
     CMenu* GetMenu() const;

@@ -1,10 +1,8 @@
-// The dialog members of CWnd: data exchange, dialog items and owner-draw reflection.
+// The dialog members of CWnd: data exchange and dialog items.
 #include <vrk07/platform/ui/Wnd.h>
 
-#include <vrk07/platform/ui/Button.h>
-#include <vrk07/platform/ui/ComboBox.h>
+#include <vrk07/platform/ui/ControlTypes.h>
 #include <vrk07/platform/ui/DataExchange.h>
-#include <vrk07/platform/ui/ListBox.h>
 #include <vrk07/platform/ui/UserException.h>
 #include <vrk07/platform/ui/detail/DialogNav.h>
 
@@ -72,80 +70,4 @@ int CWnd::GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton)
 LRESULT CWnd::SendDlgItemMessage(int nID, UINT message, WPARAM wParam, LPARAM lParam) const
 {
     return ::SendMessage(::GetDlgItem(m_hWnd, nID), message, wParam, lParam);
-}
-
-CWnd* CWnd::GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const
-{
-    return FromHandle(NextTabItem(m_hWnd, pWndCtl ? pWndCtl->m_hWnd : nullptr, bPrevious != FALSE));
-}
-
-CWnd* CWnd::GetNextDlgGroupItem(CWnd* pWndCtl, BOOL bPrevious) const
-{
-    if (!pWndCtl)
-        return nullptr;
-    return FromHandle(NextGroupItem(m_hWnd, pWndCtl->m_hWnd, bPrevious != FALSE));
-}
-
-BOOL CWnd::IsDialogMessage(LPMSG lpMsg)
-{
-    return DialogKey(m_hWnd, lpMsg) ? TRUE : FALSE;
-}
-
-namespace {
-
-CWnd* ItemOf(HWND h)
-{
-    return CWnd::FromHandle(h);
-}
-
-} // namespace
-
-void CWnd::OnDrawItem(int nIDCtl, DRAWITEMSTRUCT* p)
-{
-    (void)nIDCtl;
-    if (!p)
-        return;
-    CWnd* w = ItemOf(p->hwndItem);
-    if (auto* c = dynamic_cast<CComboBox*>(w))
-        c->DrawItem(p);
-    else if (auto* l = dynamic_cast<CListBox*>(w))
-        l->DrawItem(p);
-    else if (auto* b = dynamic_cast<CButton*>(w))
-        b->DrawItem(p);
-}
-
-void CWnd::OnMeasureItem(int nIDCtl, MEASUREITEMSTRUCT* p)
-{
-    if (!p)
-        return;
-    CWnd* w = ItemOf(::GetDlgItem(m_hWnd, nIDCtl));
-    if (auto* c = dynamic_cast<CComboBox*>(w))
-        c->MeasureItem(p);
-    else if (auto* l = dynamic_cast<CListBox*>(w))
-        l->MeasureItem(p);
-}
-
-int CWnd::OnCompareItem(int nIDCtl, COMPAREITEMSTRUCT* p)
-{
-    (void)nIDCtl;
-    if (!p)
-        return 0;
-    CWnd* w = ItemOf(p->hwndItem);
-    if (auto* c = dynamic_cast<CComboBox*>(w))
-        return c->CompareItem(p);
-    if (auto* l = dynamic_cast<CListBox*>(w))
-        return l->CompareItem(p);
-    return 0;
-}
-
-void CWnd::OnDeleteItem(int nIDCtl, DELETEITEMSTRUCT* p)
-{
-    (void)nIDCtl;
-    if (!p)
-        return;
-    CWnd* w = ItemOf(p->hwndItem);
-    if (auto* c = dynamic_cast<CComboBox*>(w))
-        c->DeleteItem(p);
-    else if (auto* l = dynamic_cast<CListBox*>(w))
-        l->DeleteItem(p);
 }
