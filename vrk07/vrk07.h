@@ -45,6 +45,7 @@
 
 #include <vrk07/platform/ui/Button.h>
 #include <vrk07/platform/ui/Clipboard.h>
+#include <vrk07/platform/ui/ClipboardApi.h>
 #include <vrk07/platform/ui/ComboBox.h>
 #include <vrk07/platform/ui/ControlClass.h>
 #include <vrk07/platform/ui/ControlTypes.h>
@@ -54,6 +55,7 @@
 #include <vrk07/platform/ui/Edit.h>
 #include <vrk07/platform/ui/FrameWnd.h>
 #include <vrk07/platform/ui/ListBox.h>
+#include <vrk07/platform/ui/Menu.h>
 #include <vrk07/platform/ui/MessageBoxWnd.h>
 #include <vrk07/platform/ui/MessageMapMacros.h>
 #include <vrk07/platform/ui/Msg.h>

@@ -1,5 +1,7 @@
 #include <vrk07/platform/ui/FrameWnd.h>
 
+#include <vrk07/platform/ui/Menu.h>
+
 #include <vrk07/platform/ui/WindowManager.h>
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
@@ -86,7 +88,9 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
 {
-    // No accelerator tables: nothing is translated here.
+    // The frame's accelerators and its menu bar's keyboard come first.
+    if (vrk::ui::FramePreTranslate(this, pMsg))
+        return TRUE;
     return CWnd::PreTranslateMessage(pMsg);
 }
 

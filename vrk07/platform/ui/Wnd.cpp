@@ -641,6 +641,9 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     UINT nID = LOWORD(wParam);
     UINT nCode = HIWORD(wParam);
+    // A command from an accelerator (code 1, no control) is a command like a menu's.
+    if (nCode == 1 && lParam == 0)
+        nCode = 0;
     // A control's notification goes to the control first (reflection); what it takes stops.
     HWND hCtrl = reinterpret_cast<HWND>(lParam);
     if (hCtrl && hCtrl != m_hWnd && ReflectMessage(hCtrl, WM_COMMAND, wParam, lParam))
