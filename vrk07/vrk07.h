@@ -44,6 +44,7 @@
 #include <vrk07/platform/gdi/WindowHooks.h>
 
 #include <vrk07/platform/ui/Button.h>
+#include <vrk07/platform/ui/ClassicLook.h>
 #include <vrk07/platform/ui/Clipboard.h>
 #include <vrk07/platform/ui/ClipboardApi.h>
 #include <vrk07/platform/ui/ComboBox.h>

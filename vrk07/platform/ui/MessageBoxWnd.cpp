@@ -6,6 +6,7 @@
 #include <vrk07/platform/gdi/GdiApi.h>
 #include <vrk07/platform/gdi/Pen.h>
 #include <vrk07/platform/gdi/WindowHooks.h>
+#include <vrk07/platform/ui/ClassicLook.h>
 #include <vrk07/platform/ui/WindowManager.h>
 
 #include <algorithm>
@@ -288,28 +289,13 @@ void MessageBoxWnd::Paint()
     CRect text = m_textRect;
     dc.DrawText(m_text.c_str(), -1, &text, DT_WORDBREAK | DT_NOPREFIX | DT_LEFT);
     for (size_t i = 0; i < m_buttonRects.size(); ++i) {
-        CRect b = m_buttonRects[i];
-        bool focused = static_cast<int>(i) == m_nFocus;
-        bool pressed = static_cast<int>(i) == m_nPressed;
-        dc.FillSolidRect(&b, ::GetSysColor(COLOR_BTNFACE));
-        if (focused) {
-            dc.Draw3dRect(&b, RGB(0, 0, 0), RGB(0, 0, 0));
-            b.DeflateRect(1, 1);
-        }
-        if (pressed)
-            dc.Draw3dRect(&b, ::GetSysColor(COLOR_BTNSHADOW), ::GetSysColor(COLOR_BTNSHADOW));
-        else
-            dc.Draw3dRect(&b, ::GetSysColor(COLOR_BTNHIGHLIGHT), ::GetSysColor(COLOR_3DDKSHADOW));
-        dc.SetTextColor(::GetSysColor(COLOR_BTNTEXT));
-        CRect label = b;
-        if (pressed)
-            label.OffsetRect(1, 1);
-        dc.DrawText(Label(m_buttons[i]), -1, &label, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        if (focused) {
-            CRect f = b;
-            f.DeflateRect(3, 3);
-            dc.DrawFocusRect(&f);
-        }
+        // The focused button is the default one: Enter presses it.
+        UINT state = ClassicLook::kNormal;
+        if (static_cast<int>(i) == m_nFocus)
+            state |= ClassicLook::kDefault | ClassicLook::kFocused;
+        if (static_cast<int>(i) == m_nPressed)
+            state |= ClassicLook::kPressed;
+        ClassicLook::PushButton(dc, m_buttonRects[i], state, Label(m_buttons[i]));
     }
     dc.SelectObject(oldFont);
     EndPaint(&ps);

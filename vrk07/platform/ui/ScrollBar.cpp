@@ -1,6 +1,7 @@
 #include <vrk07/platform/ui/ScrollBar.h>
 
 #include <vrk07/platform/gdi/PaintDC.h>
+#include <vrk07/platform/ui/ClassicLook.h>
 #include <vrk07/platform/ui/ScrollBarModel.h>
 #include <vrk07/platform/ui/WindowManager.h>
 
@@ -12,12 +13,6 @@ using vrk::ui::WindowManager;
 using vrk::ui::WindowRecord;
 
 IMPLEMENT_DYNCREATE(CScrollBar, CWnd)
-
-namespace vrk::ui {
-// The drawing of a bar (WndPaint.cpp), shared with the windows' own bars.
-void DrawScrollBar(CDC& dc, const ScrollBarState& s, const CRect& barRect, bool vertical,
-                   bool enabled, ScrollPart pressed);
-} // namespace vrk::ui
 
 namespace {
 
@@ -238,7 +233,7 @@ void CScrollBar::Paint()
     CRect rc;
     GetClientRect(&rc);
     ScrollPart pressed = static_cast<ScrollPart>(m_nPart);
-    vrk::ui::DrawScrollBar(dc, *s, rc, Vertical(), IsWindowEnabled() != FALSE, pressed);
+    vrk::ui::ClassicLook::ScrollBar(dc, *s, rc, Vertical(), IsWindowEnabled() != FALSE, pressed);
 }
 
 LRESULT CScrollBar::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)

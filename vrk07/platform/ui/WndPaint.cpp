@@ -2,11 +2,12 @@
 // EndPaint, background erasing, and the frame (border and scroll bars) of a window.
 #include <vrk07/platform/gdi/Brush.h>
 #include <vrk07/platform/gdi/DC.h>
-#include <vrk07/platform/gdi/detail/DeviceContext.h>
 #include <vrk07/platform/gdi/GdiApi.h>
-#include <vrk07/platform/gdi/detail/ImageSurface.h>
 #include <vrk07/platform/gdi/Pen.h>
 #include <vrk07/platform/gdi/WindowHooks.h>
+#include <vrk07/platform/gdi/detail/DeviceContext.h>
+#include <vrk07/platform/gdi/detail/ImageSurface.h>
+#include <vrk07/platform/ui/ClassicLook.h>
 #include <vrk07/platform/ui/WindowManager.h>
 #include <vrk07/platform/ui/Wnd.h>
 
@@ -19,9 +20,6 @@ using vrk::ui::WindowManager;
 using vrk::ui::WindowRecord;
 
 namespace vrk::ui {
-
-void DrawScrollBar(CDC& dc, const ScrollBarState& s, const CRect& barRect, bool vertical,
-                   bool enabled, ScrollPart pressed);
 
 namespace {
 
@@ -177,91 +175,15 @@ COLORREF Sys(int n)
     return ::GetSysColor(n);
 }
 
-void Bevel(CDC& dc, const CRect& r, bool pressed)
-{
-    dc.FillSolidRect(&r, Sys(COLOR_BTNFACE));
-    if (r.Width() < 2 || r.Height() < 2)
-        return;
-    if (pressed) {
-        dc.Draw3dRect(&r, Sys(COLOR_BTNSHADOW), Sys(COLOR_BTNSHADOW));
-        return;
-    }
-    dc.Draw3dRect(&r, Sys(COLOR_3DLIGHT), Sys(COLOR_3DDKSHADOW));
-    CRect in = r;
-    in.DeflateRect(1, 1);
-    if (in.Width() >= 2 && in.Height() >= 2)
-        dc.Draw3dRect(&in, Sys(COLOR_BTNHIGHLIGHT), Sys(COLOR_BTNSHADOW));
-}
-
-// A small filled triangle pointing up, down, left or right (0..3) in r.
-void Arrow(CDC& dc, const CRect& r, int dir, COLORREF color)
-{
-    int cx = r.left + r.Width() / 2;
-    int cy = r.top + r.Height() / 2;
-    int s = std::max(1, std::min(r.Width(), r.Height()) / 4);
-    POINT p[3];
-    switch (dir) {
-    case 0:
-        p[0] = {cx, cy - s + 1};
-        p[1] = {cx - s, cy + 1};
-        p[2] = {cx + s, cy + 1};
-        break;
-    case 1:
-        p[0] = {cx, cy + s - 1};
-        p[1] = {cx - s, cy - 1};
-        p[2] = {cx + s, cy - 1};
-        break;
-    case 2:
-        p[0] = {cx - s + 1, cy};
-        p[1] = {cx + 1, cy - s};
-        p[2] = {cx + 1, cy + s};
-        break;
-    default:
-        p[0] = {cx + s - 1, cy};
-        p[1] = {cx - 1, cy - s};
-        p[2] = {cx - 1, cy + s};
-        break;
-    }
-    CPen pen(PS_SOLID, 1, color);
-    CBrush brush(color);
-    CPen* oldPen = dc.SelectObject(&pen);
-    CBrush* oldBrush = dc.SelectObject(&brush);
-    dc.Polygon(p, 3);
-    dc.SelectObject(oldPen);
-    dc.SelectObject(oldBrush);
-}
-
 void DrawBar(CDC& dc, const WindowRecord& r, int nBar, const CRect& barRect)
 {
     const WindowManager::ScrollTrack* t = WM().Tracking();
     ScrollPart pressed = t && t->hwnd == r.hwnd && t->nBar == nBar ? t->part : ScrollPart::None;
-    DrawScrollBar(dc, r.bars[nBar], barRect, nBar == SB_VERT, !(r.style & WS_DISABLED), pressed);
+    ClassicLook::ScrollBar(dc, r.bars[nBar], barRect, nBar == SB_VERT, !(r.style & WS_DISABLED),
+                           pressed);
 }
 
 } // namespace
-
-void DrawScrollBar(CDC& dc, const ScrollBarState& s, const CRect& barRect, bool vertical,
-                   bool enabled, ScrollPart pressed)
-{
-    if (barRect.IsRectEmpty())
-        return;
-    ScrollBarLayout l = ScrollBarModel::Layout(s, barRect, vertical);
-    // Where the scroll bar colour is the face colour, a lighter shaft sets the thumb apart.
-    COLORREF shaft =
-        Sys(COLOR_SCROLLBAR) == Sys(COLOR_BTNFACE) ? Sys(COLOR_3DLIGHT) : Sys(COLOR_SCROLLBAR);
-    dc.FillSolidRect(&barRect, shaft);
-    bool scrollable = ScrollBarModel::IsScrollable(s) && enabled;
-    Bevel(dc, l.lineUp, pressed == ScrollPart::LineUp);
-    Bevel(dc, l.lineDown, pressed == ScrollPart::LineDown);
-    COLORREF upColor = scrollable && !(s.disabledArrows & ESB_DISABLE_LTUP) ? Sys(COLOR_BTNTEXT)
-                                                                            : Sys(COLOR_GRAYTEXT);
-    COLORREF downColor = scrollable && !(s.disabledArrows & ESB_DISABLE_RTDN) ? Sys(COLOR_BTNTEXT)
-                                                                              : Sys(COLOR_GRAYTEXT);
-    Arrow(dc, l.lineUp, vertical ? 0 : 2, upColor);
-    Arrow(dc, l.lineDown, vertical ? 1 : 3, downColor);
-    if (scrollable && !l.thumb.IsRectEmpty())
-        Bevel(dc, l.thumb, false);
-}
 
 void InstallPaintHooks()
 {
@@ -317,9 +239,7 @@ void DefaultNcPaint(HWND hWnd)
                     dc.Draw3dRect(&edge, Sys(COLOR_WINDOWFRAME), Sys(COLOR_WINDOWFRAME));
                     edge.DeflateRect(1, 1);
                 }
-                dc.Draw3dRect(&edge, Sys(COLOR_BTNSHADOW), Sys(COLOR_BTNHIGHLIGHT));
-                edge.DeflateRect(1, 1);
-                dc.Draw3dRect(&edge, Sys(COLOR_3DDKSHADOW), Sys(COLOR_3DLIGHT));
+                ClassicLook::SunkenFrame(dc, edge);
             } else {
                 dc.Draw3dRect(&edge, Sys(COLOR_WINDOWFRAME), Sys(COLOR_WINDOWFRAME));
             }
