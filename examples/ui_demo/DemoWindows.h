@@ -10,6 +10,7 @@
 #include <vrk07/platform/ui/FrameWnd.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,15 @@ public:
     CEdit m_edit;
     std::vector<std::string> m_notes; // "EN_CHANGE:<text>", "EN_SETFOCUS", ...
     int m_nChanges = 0;
+    // Told about each piece of input the frame has handled (a live run reports it, so that
+    // whoever drives the demo knows when to send the next).
+    std::function<void(const std::string&)> m_ack;
+
+    void Ack(const std::string& what)
+    {
+        if (m_ack)
+            m_ack(what);
+    }
 
     std::string EditText() const
     {
@@ -198,9 +208,11 @@ public:
             case EN_CHANGE:
                 ++m_nChanges;
                 m_notes.push_back("EN_CHANGE:" + EditText());
+                Ack("change text=" + EditText());
                 break;
             case EN_SETFOCUS:
                 m_notes.push_back("EN_SETFOCUS");
+                Ack("focus edit");
                 break;
             case EN_KILLFOCUS:
                 m_notes.push_back("EN_KILLFOCUS");
@@ -220,6 +232,7 @@ public:
         if (message == kScrolled) {
             CRect status = StatusRect();
             InvalidateRect(&status);
+            Ack("scrolled vscroll=" + std::to_string(m_view.GetScrollPos(SB_VERT)));
             return 0;
         }
         return CFrameWnd::WindowProc(message, wParam, lParam);

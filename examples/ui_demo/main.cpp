@@ -7,6 +7,9 @@
 // ui_demo_end.png. With a display (or VRK07_SCREEN=sdl) it runs live until the window is
 // closed (or Ctrl+Q) and then writes ui_demo_live.png. Either way it prints a summary line:
 //   text=<edit text> changes=<EN_CHANGE count> vscroll=<view position> hscroll=<...>
+// Live, it also prints "ready" once its window has been painted and "ack <what>" after each
+// piece of input it has handled ("ack focus edit", "ack change text=ab", "ack scrolled
+// vscroll=20"), so that a program driving it waits for these instead of guessing.
 #include "DemoWindows.h"
 
 #include <vrk07/platform/display/HeadlessScreen.h>
@@ -67,6 +70,11 @@ int Live(const std::string& out)
                       CRect(40, 40, 680, 460)))
         return 1;
     AfxSetMainWnd(&frame);
+    frame.m_ack = [](const std::string& what) {
+        std::printf("ack %s\n", what.c_str());
+        std::fflush(stdout);
+    };
+    bool ready = false;
     int vscroll = 0, hscroll = 0;
     // The picture and positions are taken when the close request comes, before the frame goes.
     std::string shot = out + "/ui_demo_live.png";
@@ -81,6 +89,11 @@ int Live(const std::string& out)
         if (!CWnd::WalkPreTranslateTree(frame.m_hWnd, &msg)) {
             ::TranslateMessage(&msg);
             ::DispatchMessage(&msg);
+        }
+        if (!ready && msg.message == WM_PAINT && msg.hwnd == frame.m_hWnd) {
+            ready = true;
+            std::printf("ready\n");
+            std::fflush(stdout);
         }
     }
     if (::IsWindow(frame.m_hWnd)) {

@@ -1,7 +1,9 @@
 // The ui_demo program live on an X server of its own (Xvfb) with the SDL screen, driven by
 // xdotool: a click into the edit control, typed text, two presses on the view's down arrow,
-// Ctrl+Q. Skipped, with the reason, where Xvfb, xdotool or the program is missing or the
-// server cannot start.
+// Ctrl+Q. Every step waits for the program's word that it is ready ("ready" after its first
+// paint) or has handled the previous input ("ack ..."), with a time limit: no fixed sleeps, so
+// a busy machine makes it slower, not wrong. Skipped, with the reason, where Xvfb, xdotool or
+// the program is missing or the server cannot start.
 #include <vrk07/platform/gdi/detail/ImageSurface.h>
 
 #include <gtest/gtest.h>
@@ -97,6 +99,24 @@ std::string ReadFile(const fs::path& p)
     return s.str();
 }
 
+// Waits until the program's output holds the line, the program ends, or the limit passes.
+bool WaitForLine(const fs::path& out, const std::string& line, pid_t app,
+                 std::chrono::milliseconds limit = 30000ms)
+{
+    auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        std::istringstream text(ReadFile(out));
+        for (std::string l; std::getline(text, l);)
+            if (l == line)
+                return true;
+        int status = 0;
+        if (::waitpid(app, &status, WNOHANG) == app || std::chrono::steady_clock::now() > end)
+            return false;
+        // Polls the output; the program writes each line once, flushed.
+        std::this_thread::sleep_for(10ms);
+    }
+}
+
 class XServer
 {
 public:
@@ -166,37 +186,49 @@ TEST(XvfbTest, TheDemoRunsLiveAndAnswersRealInput)
                       (dir / "out.txt").string(), (dir / "err.txt").string());
     ASSERT_GT(app, 0);
     std::string xdo = "DISPLAY=" + x.Display() + " xdotool ";
-    std::string window;
-    for (int i = 0; i < 100 && window.empty(); ++i) {
-        window = Shell(xdo + "search --onlyvisible --name 'VRK07 UI demo' 2>/dev/null");
-        if (!window.empty() && window.back() == '\n')
-            window.pop_back();
-        if (window.find('\n') != std::string::npos)
-            window = window.substr(0, window.find('\n'));
-        if (window.empty())
-            std::this_thread::sleep_for(100ms);
-    }
-    if (window.empty()) {
+    fs::path out = dir / "out.txt";
+    auto fail = [&](const std::string& what) {
         ::kill(app, SIGKILL);
         WaitFor(app, 2000ms);
-        FAIL() << "the demo window did not appear; stderr: " << ReadFile(dir / "err.txt");
-    }
-    auto run = [&](const std::string& args) {
-        Shell(xdo + args + " 2>&1");
-        std::this_thread::sleep_for(200ms);
+        return what + "; output: " + ReadFile(out) + " stderr: " + ReadFile(dir / "err.txt");
     };
-    run("windowfocus --sync " + window);
+    if (!WaitForLine(out, "ready", app))
+        FAIL() << fail("the demo never said it was ready");
+    std::string window;
+    for (auto end = std::chrono::steady_clock::now() + 30s;
+         window.empty() && std::chrono::steady_clock::now() < end;) {
+        // --sync waits until the window is there and mapped.
+        window = Shell(xdo + "search --sync --onlyvisible --name 'VRK07 UI demo' 2>/dev/null");
+        if (window.find('\n') != std::string::npos)
+            window = window.substr(0, window.find('\n'));
+    }
+    if (window.empty())
+        FAIL() << fail("the demo window did not appear");
+    auto step = [&](const std::string& args, const std::string& ack) {
+        Shell(xdo + args + " 2>&1");
+        return WaitForLine(out, "ack " + ack, app);
+    };
+    Shell(xdo + "windowfocus --sync " + window + " 2>&1");
     // The edit control sits at the top of the right half of the 640 x 420 client area.
-    run("mousemove --window " + window + " 340 20 click 1");
-    run("type --delay 40 abc");
+    if (!step("mousemove --sync --window " + window + " 340 20 click 1", "focus edit"))
+        FAIL() << fail("the click into the edit control was not acknowledged");
+    std::string typed;
+    for (char c : std::string("abc")) {
+        typed += c;
+        if (!step(std::string("type ") + c, "change text=" + typed))
+            FAIL() << fail("typing '" + typed + "' was not acknowledged");
+    }
     // The view's down arrow: the view spans (10, 10)-(320, 410) with a border.
-    run("mousemove --window " + window + " 311 385 click 1");
-    run("mousemove --window " + window + " 311 385 click 1");
-    run("key ctrl+q");
-    int status = WaitFor(app, 10000ms);
-    std::string out = ReadFile(dir / "out.txt");
+    for (int pos : {20, 40}) {
+        if (!step("mousemove --sync --window " + window + " 311 385 click 1",
+                  "scrolled vscroll=" + std::to_string(pos)))
+            FAIL() << fail("the press on the down arrow was not acknowledged");
+    }
+    Shell(xdo + "key ctrl+q 2>&1");
+    int status = WaitFor(app, 30000ms);
+    std::string summary = ReadFile(out);
     EXPECT_EQ(status, 0) << ReadFile(dir / "err.txt");
-    EXPECT_NE(out.find("text=abc changes=3 vscroll=40"), std::string::npos) << out;
+    EXPECT_NE(summary.find("text=abc changes=3 vscroll=40"), std::string::npos) << summary;
     auto shot = vrk::gdi::ImageSurface::LoadPng((dir / "ui_demo_live.png").string());
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->Width(), 640);

@@ -63,6 +63,10 @@ struct SdlScreen::Impl
 
 std::unique_ptr<SdlScreen> SdlScreen::Create()
 {
+    // A click that brings a window the focus is a click like any other, as on the classic
+    // desktop. SDL otherwise drops a press it reads within a few milliseconds of the focus
+    // change, which is what happens whenever the program is slow to read its events.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Shutdown();
         return nullptr;
@@ -112,6 +116,9 @@ void SdlScreen::WindowShown(HWND hWnd, bool bShown)
                              std::max(1, r->rect.Width()), std::max(1, r->rect.Height()), flags);
         if (!w)
             return;
+        // Taking the window's surface may make SDL create the window again (for a renderer
+        // of its own); done now, the native window a program is shown is the one that stays.
+        SDL_GetWindowSurface(w);
         m_impl->windows[hWnd] = w;
         m_impl->byId[SDL_GetWindowID(w)] = hWnd;
     } else {
