@@ -367,3 +367,24 @@ TEST(GridModel, FixedRowsAndColumnsAreColouredAndLocked)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GridModel, AFontMadeBeforeTheWindowHasOnlyHeightAndFace)
+{
+    CGridCtrl g;
+    g.CreateFonts(-12);
+    LOGFONT lf;
+    ASSERT_TRUE(g.m_Font.GetLogFont(&lf));
+    EXPECT_EQ(lf.lfHeight, -12);
+    EXPECT_EQ(lf.lfWidth, 0);
+    EXPECT_EQ(lf.lfWeight, 0);
+    EXPECT_EQ(lf.lfItalic, 0);
+    EXPECT_EQ(lf.lfCharSet, 0);
+    EXPECT_STREQ(lf.lfFaceName, "Courier New");
+    g.CreateFonts(30); // kept: a font made once stays until the window makes its own
+    g.m_Font.GetLogFont(&lf);
+    EXPECT_EQ(lf.lfHeight, -12);
+}
+
+} // namespace

@@ -504,6 +504,30 @@ TEST_F(GridWindowTest, RangeRepaintCoversItsCellsAndTheirHandles)
     EXPECT_FALSE(grid->GetUpdateRect(&update));
 }
 
+TEST_F(GridWindowTest, WithoutBarsRowsShrinkToFitAndColumnsStretch)
+{
+    // No vertical bar: rows fit the client height, never below a third of the measured height
+    // nor above it.
+    Make(WS_HSCROLL);
+    CRect client;
+    grid->GetClientRect(&client);
+    ASSERT_EQ(client.Height(), 284); // 300 less the horizontal bar
+    for (auto [rows, height] : std::vector<std::pair<int, int>>{{10, 20}, {20, 14}, {60, 20}}) {
+        grid->m_nRowHeight = 20;
+        grid->SetRows(rows);
+        EXPECT_EQ(grid->m_nRowHeight, height) << rows;
+        EXPECT_EQ(grid->GetCell(rows - 1, 0)->m_rcCell.bottom, rows * height) << rows;
+    }
+    // No horizontal bar: the five 60-pixel columns stretch to the 384-pixel client width for
+    // good (60 + MulDiv(60, 84, 300) each).
+    Make(WS_VSCROLL);
+    grid->GetClientRect(&client);
+    ASSERT_EQ(client.Width(), 384);
+    for (int c = 1; c <= 5; ++c)
+        EXPECT_EQ(grid->m_ColWidths[c - 1], 77u) << c;
+    EXPECT_EQ(grid->GetCell(0, 4)->m_rcCell.right, 385);
+}
+
 TEST(GridClass, CreatableByName)
 {
     CRuntimeClass* rc = CRuntimeClass::FromName("CGridCtrl");
