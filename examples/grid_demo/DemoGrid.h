@@ -9,6 +9,7 @@
 #include <vrk07/platform/gdi/ClientDC.h>
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/GdiApi.h>
+#include <vrk07/platform/ui/ClassicLook.h>
 #include <vrk07/platform/ui/FrameWnd.h>
 
 #include <cstdio>
@@ -62,11 +63,9 @@ public:
         auto raise = [&](CCellObj* cell) {
             CRect rc = cell->m_rcCell;
             DocToClient(rc);
-            rc.right -= 1;
-            rc.bottom -= 1;
-            rc.left += 1;
-            rc.top += 1;
-            dc.Draw3dRect(&rc, RGB(0xFF, 0xFF, 0xFF), RGB(0xA0, 0xA0, 0xA0));
+            // Inside the grid line the cell border draws.
+            rc.DeflateRect(1, 1, 1, 1);
+            vrk::ui::ClassicLook::ThinFrame(dc, rc, true);
         };
         // The row numbers below the header rows, then the header rows, as the grid stacks them.
         const int saved = dc.SaveDC();
