@@ -43,6 +43,7 @@ std::vector<DenseCase> DenseCases()
             c.SetXScale(0, 1);
             AddSeries(c, {0, x1 / 2, x1}, {1, 3, 2});
             c.ScaleChart(1);
+            EXPECT_GE(c.GetXMax(), x1); // whole tens past the int range as well
         };
     };
     return {

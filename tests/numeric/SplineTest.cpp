@@ -456,6 +456,27 @@ TEST(Spline, ValuesNearTheDoubleRangeStayFinite)
     }
 }
 
+// A step far shorter than the next one makes a curvature whose terms outweigh the values
+// by hundreds of decades in the plain formula; the curve still passes through its points.
+TEST(Spline, ShortStepsBesideSteepOnesKeepThePoints)
+{
+    const Points cases[] = {
+        {{4.9406564584124654e-324, 1e-20, 1},
+         {4.9406564584124654e-324, 1, 6.4757780852131225e+305}},
+        {{0, 1e-15, 1, 2}, {1, 2, 1e300, -1e300}},
+    };
+    for (Points p : cases) {
+        CSpline s = Build(p);
+        s.Solve();
+        for (size_t i = 0; i < p.x.size(); i++) {
+            EXPECT_DOUBLE_EQ(s.Expect(p.x[i]), p.y[i]) << i;
+        }
+        for (int i = 0; i <= 32; i++) {
+            EXPECT_TRUE(std::isfinite(s.Expect(p.x.back() * i / 32.0)));
+        }
+    }
+}
+
 TEST(Spline, NonFiniteValuesGiveDefinedResults)
 {
     Points p{{0, 1, 2, 3}, {0, kNaN, 1, 2}};

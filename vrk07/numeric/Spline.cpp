@@ -308,12 +308,18 @@ double CSpline::Expect(double dX)
     double S1 = m_E[k];
     double v = a * a * a * S0 / (6.0 * h) + b * b * b * S1 / (6.0 * h) +
                a * (y[k - 1] / h - S0 * h * dSixth) + b * (y[k] / h - h * S1 * dSixth);
-    if (std::isfinite(v)) {
+    // The curvature terms above cancel each other at the ends of the interval; where they
+    // outweigh the values by far (a step much shorter than its neighbours) the cancellation
+    // would leave nothing of the values.
+    const double yMax = std::fmax(std::fabs(y[k - 1]), std::fabs(y[k]));
+    const double bend = h * h * std::fmax(std::fabs(S0), std::fabs(S1)) * dSixth;
+    const bool bCancels = yMax > 0.0 && bend > 0x1p40 * yMax;
+    if (std::isfinite(v) && !bCancels) {
         return v;
     }
-    // Finite points and curvatures whose terms leave the range of a double: the same
-    // curve in a wider range, written with the fractions of the interval, so that a tiny
-    // step is not divided into a large value; the value is kept within the double range.
+    // Finite points and curvatures: the same curve in a wider range, written with the
+    // fractions of the interval, so that a tiny step is not divided into a large value; the
+    // value is kept within the double range.
     for (double d : {dX, x[k - 1], x[k], y[k - 1], y[k], S0, S1}) {
         if (!std::isfinite(d)) {
             return v;

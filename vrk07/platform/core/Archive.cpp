@@ -511,6 +511,13 @@ CArchive::DepthGuard::DepthGuard(CArchive& ar) : m_ar(ar)
 
 void CArchive::DeleteLoadedSince(std::size_t mark, const std::vector<CObject*>& roots)
 {
+    // A failure deep in nested lists passes through every level; those with nothing of
+    // their own to give back cost nothing.
+    bool bAny = false;
+    for (CObject* p : roots)
+        bAny = bAny || p != nullptr;
+    if (!bAny)
+        return;
     std::unordered_set<const void*> created;
     for (std::size_t i = mark; i < m_loadArray.size(); ++i) {
         if (!m_loadIsClass[i] && m_loadArray[i] != nullptr)
