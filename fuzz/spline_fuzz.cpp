@@ -77,9 +77,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     for (size_t i = 0; i < x.size(); ++i) {
         const double v = spline.Expect(x[i]);
-        // At a shared X the first of its points holds.
+        // At a shared X the first of its points holds, up to the rounding of the terms that
+        // meet there: the values and the bend h^2 S / 6 of the intervals on either side.
         const bool first = i == 0 || x[i - 1] != x[i];
-        if (checked && first && !(std::fabs(v - y[i]) <= 1e-6 * std::fabs(y[i]) + 1e-300)) {
+        long double local = std::fabs(y[i]);
+        for (size_t j = (i > 0 ? i - 1 : 0); j < i + 1 && j + 1 < x.size(); ++j) {
+            const long double h = static_cast<long double>(x[j + 1]) - x[j];
+            const long double s = std::fmax(std::fabs(spline.m_E[static_cast<int>(j)]),
+                                            std::fabs(spline.m_E[static_cast<int>(j + 1)]));
+            local = std::fmax(local, std::fmax(std::fabs(y[j]), std::fabs(y[j + 1])));
+            local = std::fmax(local, h * h * s / 6);
+        }
+        if (checked && first && !(std::fabs(v - y[i]) <= 1e-9L * local + 1e-300L)) {
             std::abort();
         }
     }
