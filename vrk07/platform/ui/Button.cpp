@@ -218,10 +218,48 @@ void CButton::Paint()
     EndPaint(&ps);
 }
 
+namespace {
+
+// A group box is transparent to the mouse, as classic: the press belongs to the control under
+// it (usually drawn inside its frame, but earlier in the z-order).
+bool ForwardMouse(HWND h, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    HWND parent = ::GetParent(h);
+    if (!parent)
+        return false;
+    POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ::ClientToScreen(h, &pt);
+    bool after = false;
+    for (HWND c = ::GetWindow(parent, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        if (c == h) {
+            after = true;
+            continue;
+        }
+        if (!after || !::IsWindowVisible(c) || !::IsWindowEnabled(c))
+            continue;
+        CRect r;
+        ::GetWindowRect(c, &r);
+        if (!r.PtInRect(pt))
+            continue;
+        POINT local = pt;
+        ::ScreenToClient(c, &local);
+        ::SendMessage(c, message, wParam,
+                      MAKELPARAM(static_cast<WORD>(local.x), static_cast<WORD>(local.y)));
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 LRESULT CButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     HWND h = m_hWnd;
     DWORD t = TypeOf(GetStyle());
+    if (t == BS_GROUPBOX && message >= WM_MOUSEFIRST && message <= WM_MBUTTONDBLCLK) {
+        ForwardMouse(h, message, wParam, lParam);
+        return 0;
+    }
     switch (message) {
     case WM_PAINT:
         Paint();

@@ -84,6 +84,8 @@ BOOL CComboBox::PreCreateWindow(CREATESTRUCT& cs)
 {
     if (!cs.lpszClass)
         cs.lpszClass = "COMBOBOX";
+    // The scroll bar styles are the dropped list's (it shows a bar when it needs one).
+    cs.style &= ~static_cast<LONG>(WS_VSCROLL | WS_HSCROLL);
     return TRUE;
 }
 
