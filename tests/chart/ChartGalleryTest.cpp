@@ -99,6 +99,7 @@ TEST_F(ChartGalleryTest, DocumentsHoldVectorsAndTextButNoImage)
         ASSERT_FALSE(svg.empty());
         EXPECT_EQ(Count(svg, "<image"), 0u);
         EXPECT_GT(Count(svg, "<path"), 20u);
+        EXPECT_GT(Count(svg, "<text"), 5u);
         const std::string pdf = ReadFile(Path(std::string(chart) + ".pdf"));
         ASSERT_FALSE(pdf.empty());
         EXPECT_EQ(Count(pdf, "/Subtype /Image"), 0u);

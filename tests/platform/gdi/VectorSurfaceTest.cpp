@@ -406,3 +406,22 @@ TEST(VectorSurface, RepeatedSmallShapesAreWrittenOnceAndReferred)
     EXPECT_EQ(Count(data, "<use"), 39u + 9u);
     EXPECT_LT(Count(data, "<path"), 20u);
 }
+
+TEST(VectorSurface, SvgTextIsRealTextAsWellAsOutlines)
+{
+    const std::string path = TempPath("text.svg");
+    {
+        CDC dc;
+        ASSERT_TRUE(dc.CreateSvgDC(path.c_str(), 200, 100));
+        dc.TextOut(10, 10, "Flow <l/s> & \"head\"");
+        dc.IntersectClipRect(0, 0, 50, 50);
+        dc.TextOut(120, 60, "clipped away");
+        dc.DeleteDC();
+    }
+    const std::string data = Slurp(path);
+    EXPECT_EQ(Count(data, "<text"), 1u);
+    EXPECT_NE(data.find(">Flow &lt;l/s&gt; &amp; &quot;head&quot;</text>"), std::string::npos);
+    EXPECT_EQ(data.find("clipped away"), std::string::npos);
+    EXPECT_NE(data.find("fill-opacity=\"0\""), std::string::npos); // the outlines show it
+    EXPECT_EQ(data.rfind("</svg>"), data.size() - 7);              // "</svg>\n" ends the file
+}

@@ -12,7 +12,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <locale>
 #include <numbers>
+#include <sstream>
 #include <vector>
 
 namespace vrk::gdi {
@@ -135,6 +139,7 @@ std::shared_ptr<VectorSurface> VectorSurface::Open(Format format, const std::str
     if (width < 1 || height < 1 || width > kMaxSize || height > kMaxSize || dpi < 1 || dpi > 100000)
         return nullptr;
     std::shared_ptr<VectorSurface> s(new VectorSurface(format, width, height, dpi));
+    s->m_path = path;
     // Cairo's vector units are points (SVG user units come out as CSS pixels, 96 per inch);
     // drawing happens in device pixels scaled to them.
     double k = 72.0 / dpi;
@@ -609,7 +614,84 @@ bool VectorSurface::DrawText(const FontFace& face, const TextRun& run, const Dra
     r.antialias = true;
     face.Draw(m_cr, r);
     End();
+    if (m_format == Format::Svg && !run.text.empty() && std::isfinite(run.x) &&
+        std::isfinite(run.y) && std::isfinite(run.angle) &&
+        (!info.clip || info.clip->Contains(static_cast<int>(std::floor(run.x)),
+                                           static_cast<int>(std::floor(run.y))))) {
+        const FontMetrics& m = face.Metrics();
+        m_texts.push_back(SvgText{
+            std::string(run.text), run.x, run.y, run.angle, static_cast<double>(m.ascent),
+            static_cast<double>(m.height - m.internalLeading),
+            static_cast<double>(face.Extent(run.text).cx), face.FamilyName(), m.weight, m.italic});
+    }
     return true;
+}
+
+void VectorSurface::WriteSvgTexts()
+{
+    // Cairo writes glyphs as outlines; the texts go in as real text as well, laid over
+    // their outlines and transparent, so that the figure can be searched and its text
+    // copied while it keeps its exact look.
+    if (m_texts.empty())
+        return;
+    std::string data;
+    {
+        std::ifstream in(m_path, std::ios::binary);
+        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const size_t end = data.rfind("</svg>");
+    if (end == std::string::npos)
+        return;
+    auto escape = [](const std::string& t) {
+        std::string out;
+        for (char c : t) {
+            switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) >= 0x20 || c == '\t')
+                    out += c;
+                break;
+            }
+        }
+        return out;
+    };
+    const double k = 72.0 / m_dpi;
+    std::ostringstream g;
+    g.imbue(std::locale::classic());
+    g << "<g fill-opacity=\"0\" stroke=\"none\">\n";
+    for (const SvgText& t : m_texts) {
+        if (t.size <= 0 || t.width <= 0)
+            continue;
+        g << "<text transform=\"translate(" << t.x * k << " " << t.y * k << ")";
+        if (t.angle != 0)
+            g << " rotate(" << -t.angle << ")";
+        g << "\" x=\"0\" y=\"" << t.ascent * k << "\" font-family=\"" << escape(t.family)
+          << "\" font-size=\"" << t.size * k << "\"";
+        if (t.weight >= 600)
+            g << " font-weight=\"bold\"";
+        if (t.italic)
+            g << " font-style=\"italic\"";
+        g << " textLength=\"" << t.width * k << "\" lengthAdjust=\"spacingAndGlyphs\">"
+          << escape(t.text) << "</text>\n";
+    }
+    g << "</g>\n";
+    data.insert(end, g.str());
+    std::ofstream out(m_path, std::ios::binary | std::ios::trunc);
+    out << data;
+    if (!out && m_status == 0)
+        m_status = CAIRO_STATUS_WRITE_ERROR;
+    m_texts.clear();
 }
 
 bool VectorSurface::Blit(const BlitRequest& q, const DrawInfo& info)
@@ -831,6 +913,8 @@ bool VectorSurface::Finish()
     if (m_surface) {
         cairo_surface_finish(m_surface);
         Check();
+        if (m_format == Format::Svg && m_status == 0)
+            WriteSvgTexts();
     }
     m_finished = true;
     return m_status == 0;

@@ -23,7 +23,11 @@
 // BLACKNESS and WHITENESS fill; any other code copies the source (or the
 // pattern). A source blitted again with the same pixels is written once and
 // referred to. Pen and brush ROP2 modes other than R2_NOP draw as
-// R2_COPYPEN. Output is always antialiased.
+// R2_COPYPEN. Output is always antialiased. Thin lines bend round (no mitre
+// spikes where dense data turn back); a small shape drawn again as it was,
+// elsewhere, is written once and referred to. Text is embedded fonts in PDF;
+// in SVG, where cairo writes glyph outlines, each run is also written as
+// transparent real text over its outlines, for search and copy.
 //
 // Errors stick: the first cairo error (a file that cannot be written, memory)
 // is kept in Status() and reported by EndDoc as a failure (SP_ERROR, -1).
@@ -150,6 +154,18 @@ private:
     };
     std::vector<StampEntry> m_stamps; // the shapes written once, referred to since
     ShapeKey m_lastShape;             // the last small shape drawn plainly
+    // SVG: the texts drawn, written as real text when the file is complete.
+    struct SvgText
+    {
+        std::string text;
+        double x, y, angle, ascent, size, width;
+        std::string family;
+        int weight;
+        bool italic;
+    };
+    std::vector<SvgText> m_texts;
+    std::string m_path;
+    void WriteSvgTexts();
 };
 
 } // namespace vrk::gdi
