@@ -378,12 +378,14 @@ TEST(VectorSurface, ThinLinesBendRoundAndShapesKeepTheirCorners)
     EXPECT_EQ(Count(data, "stroke-linejoin:miter"), 1u);
 }
 
-TEST(VectorSurface, RepeatedSmallShapesAreWrittenOnceAndReferred)
+TEST(VectorSurface, RepeatedSmallShapesAreWrittenOnceAndReferredInPdf)
 {
+    const std::string pdfPath = TempPath("repeat.pdf");
     const std::string path = TempPath("repeat.svg");
-    {
+    for (const std::string& file : {pdfPath, path}) {
         CDC dc;
-        ASSERT_TRUE(dc.CreateSvgDC(path.c_str(), 400, 100));
+        ASSERT_TRUE(file == path ? dc.CreateSvgDC(file.c_str(), 400, 100)
+                                 : dc.CreatePdfDC(file.c_str(), 400, 100));
         CBrush red(RGB(255, 0, 0));
         dc.SelectObject(&red);
         for (int i = 0; i < 40; ++i) {
@@ -401,10 +403,12 @@ TEST(VectorSurface, RepeatedSmallShapesAreWrittenOnceAndReferred)
         dc.SelectStockObject(WHITE_BRUSH);
         dc.DeleteDC();
     }
-    const std::string data = Slurp(path);
-    // The first of each look plainly, one stamp of it, and references to the stamp.
-    EXPECT_EQ(Count(data, "<use"), 39u + 9u);
-    EXPECT_LT(Count(data, "<path"), 20u);
+    // PDF: the two stamps as two forms, referred to by all but the first of each look.
+    const std::string pdf = Slurp(pdfPath);
+    EXPECT_EQ(Count(pdf, "/Subtype /Form"), 2u);
+    // SVG draws every shape (cairo would leak the stamps there), each as it was.
+    const std::string svg = Slurp(path);
+    EXPECT_GE(Count(svg, "<path"), 51u);
 }
 
 TEST(VectorSurface, SvgTextIsRealTextAsWellAsOutlines)

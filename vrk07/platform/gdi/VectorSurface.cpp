@@ -357,8 +357,9 @@ bool VectorSurface::Stamp(const Path& path, const DevicePen* pen, const DeviceBr
 {
     // A small shape drawn again as it was, only elsewhere (markers on every point of a
     // series), is written once and referred to: every further one costs a reference.
-    if (path.kind == Path::Polyline || (pen && (pen->style & PS_STYLE_MASK) != PS_SOLID) ||
-        (brush && brush->style != BS_SOLID))
+    // PDF only: cairo 1.16's SVG output keeps a copy of every such stamp it never frees.
+    if (m_format != Format::Pdf || path.kind == Path::Polyline ||
+        (pen && (pen->style & PS_STYLE_MASK) != PS_SOLID) || (brush && brush->style != BS_SOLID))
         return false;
     RECT box = path.rect;
     if (path.kind == Path::Polygon) {
@@ -901,6 +902,10 @@ bool VectorSurface::Finish()
 {
     if (m_finished)
         return m_status == 0;
+    // The page holds what it uses of the stamps.
+    for (StampEntry& e : m_stamps)
+        cairo_surface_destroy(e.surface);
+    m_stamps.clear();
     if (m_cr) {
         if (m_format == Format::Pdf && (m_pageDirty || m_pagesWritten == 0)) {
             cairo_show_page(m_cr);

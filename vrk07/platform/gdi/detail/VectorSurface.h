@@ -25,7 +25,7 @@
 // referred to. Pen and brush ROP2 modes other than R2_NOP draw as
 // R2_COPYPEN. Output is always antialiased. Thin lines bend round (no mitre
 // spikes where dense data turn back); a small shape drawn again as it was,
-// elsewhere, is written once and referred to. Text is embedded fonts in PDF;
+// elsewhere, is written once and referred to in PDF. Text is embedded fonts in PDF;
 // in SVG, where cairo writes glyph outlines, each run is also written as
 // transparent real text over its outlines, for search and copy.
 //
