@@ -528,6 +528,27 @@ TEST_F(GridWindowTest, WithoutBarsRowsShrinkToFitAndColumnsStretch)
     EXPECT_EQ(grid->GetCell(0, 4)->m_rcCell.right, 385);
 }
 
+TEST_F(GridWindowTest, FieldsSetOutOfRangeByTheHostAreSurvived)
+{
+    // Public counts the host set by hand, beyond what the cells are: nothing is read out of
+    // bounds, clicks and paints still work on what exists.
+    grid->m_nFixedRows = -3;
+    grid->m_nFixedCols = 9;
+    screen.Click(grid.get(), CPoint(200, 100));
+    grid->Invalidate(FALSE);
+    screen.Pump();
+    grid->m_nFixedRows = 1;
+    grid->m_nFixedCols = 1;
+    grid->m_nCurRow = 500;
+    grid->InsertRows(1);
+    grid->DeleteRows(1);
+    EXPECT_EQ(grid->m_nRows, 20);
+    EXPECT_EQ(grid->GetText(0), "");
+    EXPECT_EQ(Cell(1, 1)->SendMessageToEdit(nullptr), 0);
+    MSG nothing{};
+    EXPECT_FALSE(grid->PreTranslateMessage(&nothing));
+}
+
 TEST(GridClass, CreatableByName)
 {
     CRuntimeClass* rc = CRuntimeClass::FromName("CGridCtrl");

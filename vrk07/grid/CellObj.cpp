@@ -248,7 +248,7 @@ int CCellObj::IsOpen()
 
 int CCellObj::SendMessageToEdit(MSG* pMsg)
 {
-    return IsOpen() ? m_Edit.PreTranslateMessage(pMsg) : 0;
+    return pMsg && IsOpen() ? m_Edit.PreTranslateMessage(pMsg) : 0;
 }
 
 void CCellObj::SetFont(CFont* pFont)

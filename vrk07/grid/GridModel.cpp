@@ -962,7 +962,7 @@ void CGridCtrl::Select(CCellObj* cell)
 void CGridCtrl::DeselectAllCells()
 {
     auto visit = [&](CCellObj* cell) {
-        if (cell->IsOpen())
+        if (cell->m_Edit.GetSafeHwnd()) // IsOpen, without the call for every closed cell
             CloseCell(cell, 1);
         if (cell->m_bSelected) {
             cell->m_bSelected = 0;
@@ -983,8 +983,8 @@ void CGridCtrl::DeselectAllCells()
         for (size_t i = 0; i < m_index.size() && unchanged(); ++i) {
             // Every cell has to be asked; fetching the ones ahead keeps the walk off the
             // memory latency.
-            if (i + 8 < m_index.size()) {
-                const CCellObj* ahead = m_index[i + 8];
+            if (i + 16 < m_index.size()) {
+                const CCellObj* ahead = m_index[i + 16];
                 __builtin_prefetch(&ahead->m_Edit);
                 __builtin_prefetch(&ahead->m_bSelected);
             }
