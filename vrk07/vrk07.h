@@ -108,4 +108,6 @@
 #include <vrk07/views/ChartFile.h>
 #include <vrk07/views/ChartWnd.h>
 #include <vrk07/views/CsvData.h>
+#include <vrk07/views/DataSet.h>
 #include <vrk07/views/ReportFile.h>
+#include <vrk07/views/WorkbenchFrame.h>

@@ -91,7 +91,10 @@ void CChartWnd::Layout()
     file.m_nHeight = chartHeight;
     const bool legend = m_Chart.GetLegendType().m_bShow != 0;
     m_Chart.SetChartRect(file.GetChartRect());
-    m_Chart.SetPlotRect(file.GetPlotRect(legend));
+    CRect plot = file.GetPlotRect(legend);
+    if (m_bSecondX)
+        plot.bottom = std::min(plot.top - 2, plot.bottom + 2 * 42); // room for the second scale
+    m_Chart.SetPlotRect(plot);
     if (legend) {
         const CRect r = file.GetLegendRect(m_Chart.GetDataSerials());
         m_Chart.SetLegendRect(r);
@@ -350,10 +353,65 @@ void CChartWnd::DrawChart(CDC& dc, int cx, int cy)
     file.m_nHeight = std::max(m_cy - m_nStatusHeight, 16);
     file.SetSpace(dc, cx, cy);
     dc.SetAntialias(m_bAntialias);
+    DrawAll(dc);
+}
+
+void CChartWnd::DrawAll(CDC& dc)
+{
     m_Chart.ShowChart(&dc);
     m_Chart.DrawDataSerials();
     if (m_Chart.GetLegendType().m_bShow != 0)
         m_Chart.DrawLegend();
+    if (m_bSecondX)
+        DrawSecondScale(dc);
+}
+
+void CChartWnd::DrawSecondScale(CDC& dc)
+{
+    const double x0 = m_Chart.GetXMin();
+    const double x1 = m_Chart.GetXMax();
+    const double f = m_dSecondXFactor;
+    if (!(x1 > x0) || !std::isfinite(f) || f == 0)
+        return;
+    // Round values of the second scale inside the X range, ticked where they fall.
+    const double lo = std::min(x0 * f, x1 * f);
+    const double hi = std::max(x0 * f, x1 * f);
+    double mantissa = 1.0;
+    const double step = NiceStep((hi - lo) / 5, mantissa);
+    const double from = std::ceil(lo / step - 1e-9) * step;
+    const double to = std::floor(hi / step + 1e-9) * step;
+    const int count = static_cast<int>(std::lround((to - from) / step));
+    if (count < 1)
+        return;
+    CChartRY second;
+    second.m_nFontScale = m_Chart.m_nFontScale;
+    second.m_nFontSize = m_Chart.m_nFontSize;
+    // The overlay's plot reaches below the first X labels and title: its axis runs there.
+    CRect plot = m_Chart.GetPlotRect();
+    plot.bottom -= 2 * 46;
+    second.Create2ndX(m_Chart.GetChartRect(), plot, "", "", "");
+    second.SetXScale(x0, x1);
+    second.SetYScale(m_Chart.GetYMin(), m_Chart.GetYMax());
+    second.m_bTopDown = m_Chart.m_bTopDown;
+    second.Scale();
+    second.SetShowAxis(0, 0);
+    second.SetShowAxis(0, 1);
+    second.SetShowGrid(false, 0);
+    second.SetShowGrid(false, 1);
+    second.SetTitleView(false, 0);
+    second.SetTitleView(false, 1);
+    second.GetTitle().m_bShow = 0;
+    second.GetYlabel().m_bShow = 0;
+    second.GetXlabel().m_bShow = 0;
+    second.m_bHideXLabels = 1;
+    second.m_YAxis.m_bShowLabels = 0;
+    second.SetTickPercent(0.025);
+    second.Set2ndAxisPen(0, PS_SOLID, 0);
+    second.Set2ndAxisGridNum(count, 0);
+    second.ShowChart(&dc);
+    second.Add2ndXtics(from / f, to / f);
+    second.AddLabels2ndScale(from / f, to / f, from, to, DecimalsFor(step, mantissa),
+                             m_strSecondXTitle);
 }
 
 BOOL CChartWnd::SaveAs(const std::string& path, std::string& error)
@@ -363,14 +421,7 @@ BOOL CChartWnd::SaveAs(const std::string& path, std::string& error)
     file.m_nHeight = std::max(m_cy - m_nStatusHeight, 16);
     file.m_bAntialias = m_bAntialias != FALSE;
     return file.Write(
-               path,
-               [&](CDC& dc) {
-                   m_Chart.ShowChart(&dc);
-                   m_Chart.DrawDataSerials();
-                   if (m_Chart.GetLegendType().m_bShow != 0)
-                       m_Chart.DrawLegend();
-               },
-               error)
+               path, [&](CDC& dc) { DrawAll(dc); }, error)
                ? TRUE
                : FALSE;
 }

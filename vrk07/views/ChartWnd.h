@@ -43,6 +43,11 @@ public:
     int m_nStatusHeight = 20;
     // Antialiased drawing of the chart.
     BOOL m_bAntialias = FALSE;
+    // A second X scale under the plot, following every zoom: it reads X times the factor
+    // at round values, with its title under it.
+    BOOL m_bSecondX = FALSE;
+    double m_dSecondXFactor = 1.0;
+    CString m_strSecondXTitle;
 
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
@@ -106,6 +111,8 @@ private:
     };
 
     void Layout();
+    void DrawSecondScale(CDC& dc);
+    void DrawAll(CDC& dc);
     void SetRange(int axis, double lo, double hi, bool bOutward);
     void RememberHostScale();
     void RenderCache();
