@@ -18,6 +18,7 @@
 #include <vrk07/platform/ui/PropertySheet.h>
 #include <vrk07/platform/ui/SpinButtonCtrl.h>
 
+#include <functional>
 #include <string>
 
 namespace demo {
@@ -164,6 +165,7 @@ public:
     int m_bSmooth = 1;
     int m_nColor = 1;
     CString m_strUnit = "SI";
+    std::function<void(const std::string&)> m_ack; // live runs: says what was handled
     ColorCombo m_color;
     CListBox m_units;
     CSpinButtonCtrl m_spin;
@@ -197,11 +199,27 @@ public:
             m_units.AddString(u);
         m_spin.SetRange(2, 72);
         UpdateData(FALSE);
+        if (m_ack)
+            m_ack("dialog");
         return TRUE;
     }
+    afx_msg void OnNameChange()
+    {
+        CString s;
+        GetDlgItemText(IDC_NAME, s);
+        if (m_ack)
+            m_ack("name=" + std::string(s));
+    }
+    DECLARE_MESSAGE_MAP()
 };
 
-class LinePage : public CPropertyPage
+// clang-format off
+inline BEGIN_MESSAGE_MAP(EveryControlDlg, CDialog)
+    ON_EN_CHANGE(IDC_NAME, OnNameChange)
+END_MESSAGE_MAP()
+    // clang-format on
+
+    class LinePage : public CPropertyPage
 {
 public:
     LinePage() : CPropertyPage(static_cast<UINT>(IDD_PAGE_LINE)) {}
@@ -253,9 +271,11 @@ public:
         m_menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(file.Detach()), "&File");
         return SetMenu(&m_menu);
     }
+    std::function<void(const std::string&)> m_ack;
     afx_msg void OnDialog()
     {
         EveryControlDlg dlg(this);
+        dlg.m_ack = m_ack;
         m_pDialog = &dlg;
         m_nDialogResult = static_cast<int>(dlg.DoModal());
         m_pDialog = nullptr;
@@ -263,6 +283,15 @@ public:
             std::string(dlg.m_strName) + " size=" + std::to_string(dlg.m_nSize) +
             " line=" + std::to_string(dlg.m_nLine) + " smooth=" + std::to_string(dlg.m_bSmooth) +
             " color=" + std::to_string(dlg.m_nColor) + " unit=" + std::string(dlg.m_strUnit);
+        if (m_ack)
+            m_ack("closed " + std::to_string(m_nDialogResult) + " " + m_strLast);
+    }
+    afx_msg void OnInitMenuPopup(CMenu* pMenu, UINT nIndex, BOOL bSysMenu)
+    {
+        (void)pMenu;
+        (void)bSysMenu;
+        if (m_ack)
+            m_ack("menu " + std::to_string(nIndex));
     }
     afx_msg void OnSheet()
     {
@@ -276,7 +305,13 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 
-inline BEGIN_MESSAGE_MAP(DemoFrame, CFrameWnd) ON_COMMAND(ID_FILE_DIALOG, OnDialog)
-    ON_COMMAND(ID_FILE_SHEET, OnSheet) ON_COMMAND(ID_FILE_EXIT, OnExit) END_MESSAGE_MAP()
+// clang-format off
+inline BEGIN_MESSAGE_MAP(DemoFrame, CFrameWnd)
+    ON_COMMAND(ID_FILE_DIALOG, OnDialog)
+    ON_COMMAND(ID_FILE_SHEET, OnSheet)
+    ON_COMMAND(ID_FILE_EXIT, OnExit)
+    ON_WM_INITMENUPOPUP()
+END_MESSAGE_MAP()
+// clang-format on
 
 } // namespace demo

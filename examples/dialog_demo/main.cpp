@@ -103,18 +103,35 @@ int Headless(const std::string& out)
     return ok ? 0 : 1;
 }
 
+// Live: "ready" once the frame has been painted, then "ack <what>" after each piece of input
+// the program has handled, so a driver (xdotool) can wait for it instead of sleeping.
 int Live()
 {
-    auto screen = vrk::display::Screen::CreateDefault();
-    vrk::display::Screen::Install(std::move(screen));
     demo::RegisterTemplates();
     demo::DemoFrame frame;
     if (!frame.Make())
         return 1;
     AfxSetMainWnd(&frame);
-    std::printf("ready\n");
+    frame.m_ack = [](const std::string& what) {
+        std::printf("ack %s\n", what.c_str());
+        std::fflush(stdout);
+    };
+    bool ready = false;
+    MSG msg{};
+    while (::GetMessage(&msg, nullptr, 0, 0)) {
+        if (!CWnd::WalkPreTranslateTree(nullptr, &msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+        }
+        if (!ready && msg.message == WM_PAINT && msg.hwnd == frame.m_hWnd) {
+            ready = true;
+            std::printf("ready\n");
+            std::fflush(stdout);
+        }
+    }
+    std::printf("bye %d %s\n", frame.m_nDialogResult, frame.m_strLast.c_str());
     std::fflush(stdout);
-    return vrk::display::RunMessageLoop();
+    return 0;
 }
 
 } // namespace
@@ -122,7 +139,7 @@ int Live()
 int main(int argc, char** argv)
 {
     std::string out = argc > 1 ? argv[1] : ".";
-    if (vrk::display::Screen::DefaultKind() == vrk::display::Screen::Kind::Sdl)
+    if (vrk::display::Screen::DefaultKind() != vrk::display::Screen::Kind::Headless)
         return Live();
     return Headless(out);
 }

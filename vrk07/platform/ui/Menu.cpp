@@ -719,6 +719,8 @@ UINT Run(MenuLoop& loop)
                 break;
             }
             if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST) {
+                // Letters come as characters too, for the '&' mnemonics.
+                ::TranslateMessage(&m);
                 loop.Key(m);
                 continue;
             }
