@@ -3,6 +3,7 @@
 // edit and a unit switch together.
 #include <vrk07/platform/core/Archive.h>
 #include <vrk07/platform/core/MemFile.h>
+#include <vrk07/platform/ui/ClipboardApi.h>
 #include <vrk07/views/WorkbenchFrame.h>
 
 #include <gtest/gtest.h>
@@ -224,6 +225,60 @@ TEST_F(WorkbenchFrameTest, KeysSwitchUnitsSetsAndAddRows)
     EXPECT_EQ(frame.GetChartView().m_Chart.GetDataSerialAt(0)->GetCount(), rows + 1);
     EXPECT_EQ(frame.GetGrid().GetRows(), rows + 2);
     EXPECT_FALSE(key('2', false)); // a plain digit is the grid's
+}
+
+TEST_F(WorkbenchFrameTest, MenuCommandsReachTheViewsAndTheFiles)
+{
+    ASSERT_NE(frame.GetMenu(), nullptr);
+    EXPECT_EQ(frame.GetMenu()->GetMenuItemCount(), 4u);
+    frame.SendMessage(WM_COMMAND, CWorkbenchFrame::ID_UNITS_METRIC);
+    EXPECT_EQ(frame.m_Doc.m_nUnitSystem, 2);
+    CMenu* units = frame.GetMenu()->GetSubMenu(2);
+    ASSERT_NE(units, nullptr);
+    EXPECT_NE(units->GetMenuState(CWorkbenchFrame::ID_UNITS_METRIC, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    EXPECT_EQ(units->GetMenuState(CWorkbenchFrame::ID_UNITS_SI, MF_BYCOMMAND) & MF_CHECKED, 0u);
+
+    const fs::path dir = fs::temp_directory_path() / ("wb-menu-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    frame.m_strOutFolder = dir.string();
+    const struct
+    {
+        UINT id;
+        const char* file;
+    } files[] = {{CWorkbenchFrame::ID_FILE_SAVE_PNG, "load-test-chart.png"},
+                 {CWorkbenchFrame::ID_FILE_SAVE_PDF, "load-test-chart.pdf"},
+                 {CWorkbenchFrame::ID_FILE_EXPORT_CSV, "load-test-report.csv"},
+                 {CWorkbenchFrame::ID_FILE_PRINT_REPORT, "load-test-report.pdf"},
+                 {CWorkbenchFrame::ID_FILE_SAVE_DOC, "load-test.vrk"}};
+    for (const auto& f : files) {
+        frame.SendMessage(WM_COMMAND, f.id);
+        EXPECT_TRUE(fs::exists(dir / f.file)) << f.file << ": " << frame.m_strLastMessage;
+        EXPECT_EQ(frame.m_strLastMessage, "Wrote " + (dir / f.file).string());
+    }
+    // The saved document opens again with the unit system it was saved in.
+    CWorkbenchDoc back;
+    std::string error;
+    ASSERT_TRUE(back.Open((dir / "load-test.vrk").string(), error)) << error;
+    EXPECT_EQ(back.m_nUnitSystem, 2);
+    frame.m_strOutFolder = "/nonexistent-folder";
+    frame.SendMessage(WM_COMMAND, CWorkbenchFrame::ID_FILE_SAVE_SVG);
+    EXPECT_NE(frame.m_strLastMessage.find("cannot write"), std::string::npos)
+        << frame.m_strLastMessage;
+    fs::remove_all(dir);
+}
+
+TEST_F(WorkbenchFrameTest, ChartMenuCopiesTheData)
+{
+    CChartWnd& chart = frame.GetChartView();
+    ASSERT_TRUE(chart.RunCommand(CChartWnd::ID_CHART_COPY_DATA));
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    HANDLE h = ::GetClipboardData(CF_TEXT);
+    ASSERT_NE(h, nullptr);
+    const std::string text(static_cast<const char*>(::GlobalLock(h)));
+    ::GlobalUnlock(h);
+    ::CloseClipboard();
+    EXPECT_EQ(text.rfind("X\tMeasured\n0\t0\n250\t", 0), 0u) << text.substr(0, 40);
+    EXPECT_FALSE(chart.RunCommand(0xFFFF));
 }
 
 TEST(WorkbenchProgram, RenderWritesEveryViewAndExitsZero)

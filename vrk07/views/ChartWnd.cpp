@@ -5,10 +5,13 @@
 #include <vrk07/platform/gdi/GdiApi.h>
 #include <vrk07/platform/gdi/PaintDC.h>
 #include <vrk07/platform/gdi/Pen.h>
+#include <vrk07/platform/ui/ClipboardApi.h>
+#include <vrk07/platform/ui/Menu.h>
 #include <vrk07/views/ChartFile.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -428,8 +431,74 @@ BOOL CChartWnd::SaveAs(const std::string& path, std::string& error)
 
 BOOL CChartWnd::CopyData()
 {
-    // Filled in by the clipboard of the window system.
+    const CString text = GetDataText();
+    if (!::OpenClipboard(m_hWnd))
+        return FALSE;
+    ::EmptyClipboard();
+    const std::size_t n = static_cast<std::size_t>(text.GetLength());
+    HGLOBAL mem = ::GlobalAlloc(GMEM_MOVEABLE, n + 1);
+    BOOL ok = FALSE;
+    if (mem != nullptr) {
+        if (char* p = static_cast<char*>(::GlobalLock(mem))) {
+            std::memcpy(p, text.GetString(), n + 1);
+            ::GlobalUnlock(mem);
+            ok = ::SetClipboardData(CF_TEXT, mem) != nullptr;
+        }
+        if (!ok)
+            ::GlobalFree(mem);
+    }
+    ::CloseClipboard();
+    return ok;
+}
+
+BOOL CChartWnd::RunCommand(UINT nID)
+{
+    std::string error;
+    const std::string folder = m_strSaveFolder.empty() ? std::string(".") : m_strSaveFolder;
+    switch (nID) {
+    case ID_CHART_COPY_DATA:
+        SetStatus(CopyData() ? "The data is on the clipboard"
+                             : "The clipboard could not be opened");
+        break;
+    case ID_CHART_SAVE_PNG:
+    case ID_CHART_SAVE_SVG:
+    case ID_CHART_SAVE_PDF: {
+        static const char* const kExt[] = {".png", ".svg", ".pdf"};
+        const std::string path = folder + "/chart" + kExt[nID - ID_CHART_SAVE_PNG];
+        const CString shown(path.c_str());
+        SetStatus(SaveAs(path, error) ? "Saved " + shown : CString(error.c_str()));
+        break;
+    }
+    case ID_CHART_RESET:
+        ResetView();
+        break;
+    case ID_CHART_PROPERTIES:
+        if (EditChartProperties())
+            ChartChanged(FALSE);
+        break;
+    default:
+        return FALSE;
+    }
+    if (m_hWnd != nullptr)
+        Invalidate(FALSE);
+    return TRUE;
+}
+
+BOOL CChartWnd::CanEditChartProperties() const
+{
     return FALSE;
+}
+
+BOOL CChartWnd::EditChartProperties()
+{
+    return FALSE;
+}
+
+BOOL CChartWnd::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (RunCommand(LOWORD(wParam)))
+        return TRUE;
+    return CWnd::OnCommand(wParam, lParam);
 }
 
 // ---------------------------------------------------------------------------
@@ -599,7 +668,23 @@ void CChartWnd::OnRButtonUp(UINT nFlags, CPoint point)
 
 void CChartWnd::OnContextMenu(CPoint pt)
 {
-    (void)pt;
+    CMenu menu;
+    if (!menu.CreatePopupMenu())
+        return;
+    menu.AppendMenu(MF_STRING, ID_CHART_COPY_DATA, "Copy data");
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(MF_STRING, ID_CHART_SAVE_PNG, "Save as PNG");
+    menu.AppendMenu(MF_STRING, ID_CHART_SAVE_SVG, "Save as SVG");
+    menu.AppendMenu(MF_STRING, ID_CHART_SAVE_PDF, "Save as PDF");
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(MF_STRING, ID_CHART_RESET, "Reset view\tHome");
+    menu.AppendMenu(MF_STRING | (CanEditChartProperties() ? MF_ENABLED : MF_GRAYED),
+                    ID_CHART_PROPERTIES, "Chart Properties...");
+    ClientToScreen(&pt);
+    const UINT chosen = static_cast<UINT>(
+        menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, pt.x, pt.y, this));
+    if (chosen != 0)
+        RunCommand(chosen);
 }
 
 BOOL CChartWnd::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)

@@ -80,6 +80,22 @@ public:
     BOOL SaveAs(const std::string& path, std::string& error);
     // Puts the data text on the clipboard.
     BOOL CopyData();
+
+    // The items of the context menu, as their WM_COMMAND identifiers.
+    enum : UINT
+    {
+        ID_CHART_COPY_DATA = 0xE201,
+        ID_CHART_SAVE_PNG,
+        ID_CHART_SAVE_SVG,
+        ID_CHART_SAVE_PDF,
+        ID_CHART_RESET,
+        ID_CHART_PROPERTIES
+    };
+    // Runs one of them; the "Save as" items write chart.png, .svg or .pdf in m_strSaveFolder.
+    // FALSE for an unknown identifier.
+    BOOL RunCommand(UINT nID);
+    // Where the "Save as" items write (the current folder when empty); the last message.
+    std::string m_strSaveFolder;
     // Draws the chart in its current view onto dc, whose device is cx x cy pixels.
     void DrawChart(CDC& dc, int cx, int cy);
 
@@ -99,8 +115,13 @@ protected:
     void OnCaptureChanged(CWnd* pWnd) override;
     UINT OnGetDlgCode() override;
 
-    // The right button was released at pt (client): hosts show their menu here.
+    // The right button was released at pt (client): shows the chart's menu ("Copy data",
+    // "Save as PNG/SVG/PDF", "Reset view", "Chart Properties...") and runs the chosen item.
     virtual void OnContextMenu(CPoint pt);
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // "Chart Properties...": the chart's property sheet; TRUE when the user changed the chart.
+    virtual BOOL CanEditChartProperties() const;
+    virtual BOOL EditChartProperties();
 
 private:
     enum class Drag

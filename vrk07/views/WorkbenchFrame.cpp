@@ -182,6 +182,8 @@ int CWorkbenchFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
         !m_report.Create(nullptr, "", child, CRect(0, 0, 10, 10), this, kReportId))
         return -1;
     m_grid.SetDlgCtrlID(kGridId);
+    BuildMenu();
+    GetClientRect(&client);
     LayoutChildren(client.Width(), client.Height());
     Refresh(TRUE);
     return 0;
@@ -191,12 +193,155 @@ void CWorkbenchFrame::LayoutChildren(int cx, int cy)
 {
     if (m_chart.m_hWnd == nullptr)
         return;
-    // The chart on the left, the grid above the report on the right.
+    // Under the menu bar: the chart on the left, the grid above the report on the right.
+    int bar = 0;
+    if (CWnd* pBar = vrk::ui::MenuBarOf(this)) {
+        CRect r;
+        pBar->GetWindowRect(&r);
+        bar = r.Height();
+    }
+    const int h = std::max(cy - bar, 1);
     const int left = std::max(cx * 3 / 5, 1);
-    const int top = std::max(cy / 2, 1);
-    m_chart.MoveWindow(0, 0, left, cy);
-    m_grid.MoveWindow(left, 0, cx - left, top);
-    m_report.MoveWindow(left, top, cx - left, cy - top);
+    const int top = std::max(h / 2, 1);
+    m_chart.MoveWindow(0, bar, left, h);
+    m_grid.MoveWindow(left, bar, cx - left, top);
+    m_report.MoveWindow(left, bar + top, cx - left, h - top);
+}
+
+void CWorkbenchFrame::BuildMenu()
+{
+    m_menu.CreateMenu();
+    CMenu file, view, units, help;
+    file.CreatePopupMenu();
+    file.AppendMenu(MF_STRING, ID_FILE_SAVE_DOC, "&Save document (.vrk)");
+    file.AppendMenu(MF_SEPARATOR);
+    file.AppendMenu(MF_STRING, ID_FILE_SAVE_PNG, "Save chart as &PNG");
+    file.AppendMenu(MF_STRING, ID_FILE_SAVE_SVG, "Save chart as S&VG");
+    file.AppendMenu(MF_STRING, ID_FILE_SAVE_PDF, "Save chart as P&DF");
+    file.AppendMenu(MF_SEPARATOR);
+    file.AppendMenu(MF_STRING, ID_FILE_EXPORT_TEXT, "Export table as &text");
+    file.AppendMenu(MF_STRING, ID_FILE_EXPORT_CSV, "Export table as &CSV");
+    file.AppendMenu(MF_STRING, ID_FILE_PRINT_REPORT, "P&rint report to PDF");
+    file.AppendMenu(MF_SEPARATOR);
+    file.AppendMenu(MF_STRING, ID_FILE_EXIT, "E&xit");
+    view.CreatePopupMenu();
+    view.AppendMenu(MF_STRING, ID_VIEW_NEXT, "&Next data set\tCtrl+Tab");
+    view.AppendMenu(MF_STRING, ID_VIEW_PREVIOUS, "&Previous data set\tCtrl+Shift+Tab");
+    view.AppendMenu(MF_SEPARATOR);
+    view.AppendMenu(MF_STRING, ID_VIEW_RESET, "&Reset chart\tHome");
+    view.AppendMenu(MF_STRING, ID_VIEW_ADD_ROW, "&Add row\tCtrl+N");
+    units.CreatePopupMenu();
+    units.AppendMenu(MF_STRING, ID_UNITS_SI, "&SI\tCtrl+1");
+    units.AppendMenu(MF_STRING, ID_UNITS_ENGLISH, "&ENGLISH\tCtrl+2");
+    units.AppendMenu(MF_STRING, ID_UNITS_METRIC, "&METRIC\tCtrl+3");
+    units.AppendMenu(MF_STRING, ID_UNITS_MKS, "M&KS\tCtrl+4");
+    help.CreatePopupMenu();
+    help.AppendMenu(MF_STRING, ID_HELP_ABOUT, "&About VRK07 workbench");
+    m_menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(file.Detach()), "&File");
+    m_menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(view.Detach()), "&View");
+    m_menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(units.Detach()), "&Units");
+    m_menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(help.Detach()), "&Help");
+    SetMenu(&m_menu);
+    UpdateUnitChecks();
+}
+
+void CWorkbenchFrame::UpdateUnitChecks()
+{
+    if (m_menu.GetSafeHmenu() != nullptr)
+        m_menu.CheckMenuRadioItem(ID_UNITS_SI, ID_UNITS_MKS,
+                                  ID_UNITS_SI + static_cast<UINT>(m_Doc.m_nUnitSystem),
+                                  MF_BYCOMMAND);
+}
+
+std::string CWorkbenchFrame::OutPath(const char* suffix) const
+{
+    const std::string folder = m_strOutFolder.empty() ? std::string(".") : m_strOutFolder;
+    const CDataSet* set = m_Doc.GetCurrent();
+    return folder + "/" + (set ? Slug(set->m_strName) : std::string("workbench")) + suffix;
+}
+
+BOOL CWorkbenchFrame::RunCommand(UINT nID)
+{
+    std::string error;
+    auto report = [&](bool ok, const std::string& path) {
+        m_strLastMessage = ok ? "Wrote " + path : error;
+    };
+    switch (nID) {
+    case ID_FILE_SAVE_DOC: {
+        const std::string path = OutPath(".vrk");
+        report(m_Doc.Save(path, error) != FALSE, path);
+        break;
+    }
+    case ID_FILE_SAVE_PNG:
+    case ID_FILE_SAVE_SVG:
+    case ID_FILE_SAVE_PDF: {
+        static const char* const kExt[] = {"-chart.png", "-chart.svg", "-chart.pdf"};
+        const std::string path = OutPath(kExt[nID - ID_FILE_SAVE_PNG]);
+        report(m_chart.SaveAs(path, error) != FALSE, path);
+        break;
+    }
+    case ID_FILE_EXPORT_TEXT:
+    case ID_FILE_EXPORT_CSV: {
+        const bool csv = nID == ID_FILE_EXPORT_CSV;
+        const std::string path = OutPath(csv ? "-report.csv" : "-report.txt");
+        CTableReport tr(m_table);
+        const CString body = csv ? tr.ConvertToCsv() : tr.ConvertToText();
+        report(CChartFile::WriteAtomically(
+                   path,
+                   [&](const std::string& temp) {
+                       std::FILE* f = std::fopen(temp.c_str(), "wb");
+                       if (!f)
+                           return false;
+                       const std::size_t n = static_cast<std::size_t>(body.GetLength());
+                       const bool ok = std::fwrite(body.GetString(), 1, n, f) == n;
+                       return std::fclose(f) == 0 && ok;
+                   },
+                   error),
+               path);
+        break;
+    }
+    case ID_FILE_PRINT_REPORT: {
+        const std::string path = OutPath("-report.pdf");
+        report(CReportFile::Write(m_table, m_report.GetHeaderRows(), path, error) > 0, path);
+        break;
+    }
+    case ID_FILE_EXIT:
+        PostMessage(WM_CLOSE);
+        break;
+    case ID_VIEW_NEXT:
+        SelectDataSet(m_Doc.m_nCurrent + 1);
+        break;
+    case ID_VIEW_PREVIOUS:
+        SelectDataSet(m_Doc.m_nCurrent - 1);
+        break;
+    case ID_VIEW_RESET:
+        m_chart.ResetView();
+        break;
+    case ID_VIEW_ADD_ROW:
+        AddRow();
+        break;
+    case ID_UNITS_SI:
+    case ID_UNITS_ENGLISH:
+    case ID_UNITS_METRIC:
+    case ID_UNITS_MKS:
+        SetUnitSystem(static_cast<int>(nID - ID_UNITS_SI));
+        break;
+    case ID_HELP_ABOUT:
+        AfxMessageBox(
+            "VRK07 workbench\n\nCharts, grids, report tables and unit systems for engineers.",
+            MB_OK | MB_ICONINFORMATION);
+        break;
+    default:
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CWorkbenchFrame::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (RunCommand(LOWORD(wParam)))
+        return TRUE;
+    return CFrameWnd::OnCommand(wParam, lParam);
 }
 
 void CWorkbenchFrame::OnSize(UINT nType, int cx, int cy)
@@ -251,6 +396,7 @@ void CWorkbenchFrame::SetUnitSystem(int system)
     if (system < 0 || system > 3 || system == m_Doc.m_nUnitSystem)
         return;
     m_Doc.m_nUnitSystem = system;
+    UpdateUnitChecks();
     Refresh(TRUE);
 }
 

@@ -15,6 +15,7 @@
 #include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/gdi/Bitmap.h>
 #include <vrk07/platform/ui/FrameWnd.h>
+#include <vrk07/platform/ui/Menu.h>
 #include <vrk07/table/Table.h>
 #include <vrk07/views/ChartWnd.h>
 #include <vrk07/views/DataSet.h>
@@ -33,6 +34,7 @@ public:
     void SetTable(CTable* pTable, int headerRows); // not owned
     int GetPage() const { return m_nPage; }
     int GetPageCount() const { return m_nPages; }
+    int GetHeaderRows() const { return m_nHeaderRows; }
     void SetPage(int page);
     // Draws the page on dc over a device of cx x cy pixels.
     void DrawPage(CDC& dc, int cx, int cy);
@@ -76,6 +78,33 @@ public:
     CReportView& GetReportView() { return m_report; }
     CTable& GetTable() { return m_table; }
 
+    // The menu commands (File, View, Units, Help); the file items write into m_strOutFolder
+    // (the current folder when empty), named after the data set.
+    enum : UINT
+    {
+        ID_FILE_SAVE_DOC = 0xE301,
+        ID_FILE_SAVE_PNG,
+        ID_FILE_SAVE_SVG,
+        ID_FILE_SAVE_PDF,
+        ID_FILE_EXPORT_TEXT,
+        ID_FILE_EXPORT_CSV,
+        ID_FILE_PRINT_REPORT,
+        ID_FILE_EXIT,
+        ID_VIEW_NEXT,
+        ID_VIEW_PREVIOUS,
+        ID_VIEW_RESET,
+        ID_VIEW_ADD_ROW,
+        ID_UNITS_SI,
+        ID_UNITS_ENGLISH,
+        ID_UNITS_METRIC,
+        ID_UNITS_MKS,
+        ID_HELP_ABOUT
+    };
+    BOOL RunCommand(UINT nID);
+    std::string m_strOutFolder;
+    // What the last file command wrote, or why it could not.
+    std::string m_strLastMessage;
+
     // Every data set's chart (.png, .svg, .pdf), grid (.png) and report (.pdf, and its first
     // page as .png and .svg) into dir; the paths written, in order. FALSE with error set when
     // a file could not be written.
@@ -87,13 +116,18 @@ protected:
     void OnSize(UINT nType, int cx, int cy) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
     void LayoutChildren(int cx, int cy);
+    void BuildMenu();
+    void UpdateUnitChecks();
+    std::string OutPath(const char* suffix) const;
     void ApplyToChart(CChartWnd& view, const CDataSet& set) const;
 
     CChartWnd m_chart;
     CGridCtrl m_grid;
     CTable m_table;
     CReportView m_report;
+    CMenu m_menu;
 };
