@@ -7,6 +7,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
 namespace {
 
 void BM_ArrayAdd(benchmark::State& state)
@@ -21,6 +25,35 @@ void BM_ArrayAdd(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_ArrayAdd)->Arg(1000)->Arg(1000000);
+
+// A block of doubles appended at once (one growth, one copy), beside the copy of the same
+// bytes into fresh memory.
+void BM_ArrayAppendRange(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    std::vector<double> src(static_cast<size_t>(n), 1.5);
+    for (auto _ : state) {
+        CArray<double, double> a;
+        a.AppendRange(src.data(), n);
+        benchmark::DoNotOptimize(a.GetData());
+    }
+    state.SetBytesProcessed(state.iterations() * 8LL * n);
+}
+BENCHMARK(BM_ArrayAppendRange)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
+
+void BM_MemcpyToFreshMemory(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    std::vector<double> src(static_cast<size_t>(n), 1.5);
+    for (auto _ : state) {
+        void* p = std::malloc(static_cast<size_t>(n) * 8);
+        std::memcpy(p, src.data(), static_cast<size_t>(n) * 8);
+        benchmark::DoNotOptimize(p);
+        std::free(p);
+    }
+    state.SetBytesProcessed(state.iterations() * 8LL * n);
+}
+BENCHMARK(BM_MemcpyToFreshMemory)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 
 void BM_FormatNumber(benchmark::State& state)
 {
