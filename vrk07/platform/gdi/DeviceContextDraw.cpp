@@ -5,6 +5,7 @@
 #include <vrk07/platform/gdi/detail/DeviceContext.h>
 #include <vrk07/platform/gdi/detail/Geometry.h>
 #include <vrk07/platform/gdi/detail/ImageSurface.h>
+#include <vrk07/platform/gdi/detail/RecordingSurface.h>
 
 #include <algorithm>
 #include <cmath>
@@ -177,7 +178,9 @@ BOOL DeviceContext::PolyPolyline(const POINT* pts, const DWORD* counts, int nPol
             return FALSE;
         total += counts[i];
     }
-    if (solid && total <= 0x7FFFFFFF && m_state.rop2 == R2_COPYPEN) {
+    // A recording keeps one item per polyline, as the calls were made.
+    const bool recording = dynamic_cast<const RecordingSurface*>(m_surface.get()) != nullptr;
+    if (solid && !recording && total <= 0x7FFFFFFF && m_state.rop2 == R2_COPYPEN) {
         std::vector<int> sizes(counts, counts + nPolys);
         StrokePolylines(pts, sizes.data(), nPolys, false, "PolyPolyline");
         m_state.dashPhase = keep;
