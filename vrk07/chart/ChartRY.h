@@ -172,8 +172,8 @@ private:
                  const SerialRun& run);
     bool SmoothPath(CArray<CPoint, CPoint>& path, int count, const SerialRun& run);
     // Whether the line of the first count points may be drawn through the per-pixel-column
-    // reduction: a thin solid unsmoothed line without markers, on an aliased image, with
-    // many more points than the plot has pixel columns.
+    // reduction: a thin solid unsmoothed line without markers, on an image (aliased or
+    // smoothed) or a document, with many more points than the plot has device columns.
     bool ReducedLineApplies(CDataSerial* pSerial, int count);
     // Draws that reduced line; false (nothing drawn) when X runs both ways.
     bool DrawReducedSerial(CDataSerial* pSerial, int count);
