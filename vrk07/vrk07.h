@@ -54,6 +54,7 @@
 #include <vrk07/platform/ui/Dialog.h>
 #include <vrk07/platform/ui/DialogTemplate.h>
 #include <vrk07/platform/ui/Edit.h>
+#include <vrk07/platform/ui/FileDialog.h>
 #include <vrk07/platform/ui/FrameWnd.h>
 #include <vrk07/platform/ui/ListBox.h>
 #include <vrk07/platform/ui/Menu.h>
