@@ -107,3 +107,25 @@ TEST_F(UiTest, ClassicMessageMapsDispatchAndChainToTheBase)
 }
 
 } // namespace
+
+namespace {
+
+// A class that handles nothing itself still spells its (empty) map the classic way.
+class CQuiet : public CWnd
+{
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CQuiet, CWnd)
+END_MESSAGE_MAP()
+
+TEST_F(UiTest, AnEmptyMessageMapChainsToTheBase)
+{
+    CQuiet q;
+    const vrk::ui::MessageMap* map = static_cast<CWnd&>(q).GetMessageMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->nEntries, 0);
+    EXPECT_EQ(map->pBase, nullptr);
+}
+
+} // namespace

@@ -52,7 +52,7 @@ protected:                                                                      
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                     \
     const ::vrk::ui::MessageMap* theClass::GetMessageMap() const                                   \
     {                                                                                              \
-        typedef theClass ThisClass;                                                                \
+        [[maybe_unused]] typedef theClass ThisClass;                                               \
         typedef baseClass TheBaseClass;                                                            \
         static const ::vrk::ui::MessageMapEntry _messageEntries[] = {
 

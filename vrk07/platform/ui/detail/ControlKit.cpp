@@ -5,6 +5,7 @@
 #include <vrk07/platform/gdi/Font.h>
 #include <vrk07/platform/gdi/GdiApi.h>
 #include <vrk07/platform/gdi/Pen.h>
+#include <vrk07/platform/ui/ClassicLook.h>
 #include <vrk07/platform/ui/WindowManager.h>
 
 #include <algorithm>
@@ -186,121 +187,44 @@ int MnemonicOf(const char* text)
 
 COLORREF Sys(int nIndex)
 {
-    return ::GetSysColor(nIndex);
+    return ClassicLook::Color(nIndex);
 }
 
+// The classic look is the window system's painter; these name the few uses the controls share.
 void DrawPushFace(CDC& dc, CRect r, bool bPressed, bool bDefault)
 {
-    dc.FillSolidRect(&r, Sys(COLOR_BTNFACE));
-    if (bDefault) {
-        dc.Draw3dRect(&r, Sys(COLOR_WINDOWFRAME), Sys(COLOR_WINDOWFRAME));
-        r.DeflateRect(1, 1);
-    }
-    if (bPressed) {
-        dc.Draw3dRect(&r, Sys(COLOR_BTNSHADOW), Sys(COLOR_BTNSHADOW));
-    } else {
-        dc.Draw3dRect(&r, Sys(COLOR_BTNHIGHLIGHT), Sys(COLOR_3DDKSHADOW));
-        r.DeflateRect(1, 1);
-        dc.Draw3dRect(&r, Sys(COLOR_3DLIGHT), Sys(COLOR_BTNSHADOW));
-    }
+    ClassicLook::PushButton(
+        dc, r, (bPressed ? ClassicLook::kPressed : 0u) | (bDefault ? ClassicLook::kDefault : 0u),
+        "");
 }
 
 void DrawSunkenField(CDC& dc, CRect& r)
 {
-    dc.Draw3dRect(&r, Sys(COLOR_BTNSHADOW), Sys(COLOR_BTNHIGHLIGHT));
-    r.DeflateRect(1, 1);
-    dc.Draw3dRect(&r, Sys(COLOR_3DDKSHADOW), Sys(COLOR_3DLIGHT));
-    r.DeflateRect(1, 1);
+    ClassicLook::SunkenFrame(dc, r);
 }
 
 void DrawCheckBoxMark(CDC& dc, const CRect& box, int nCheck, bool bEnabled, bool bPushed)
 {
-    CRect r = box;
-    DrawSunkenField(dc, r);
-    dc.FillSolidRect(&r, bEnabled && !bPushed ? Sys(COLOR_WINDOW) : Sys(COLOR_BTNFACE));
-    if (nCheck == 0)
-        return;
-    COLORREF c = !bEnabled || nCheck == 2 ? Sys(COLOR_GRAYTEXT) : Sys(COLOR_WINDOWTEXT);
-    // The tick: a short stroke down and a long one up, three pixels thick.
-    int x = r.left + (r.Width() - 7) / 2, y = r.top + (r.Height() - 7) / 2 + 2;
-    for (int i = 0; i < 7; ++i) {
-        int dy = i < 3 ? i : 4 - i;
-        for (int t = 0; t < 3; ++t)
-            dc.SetPixelV(x + i, y + dy + t, c);
-    }
+    ClassicLook::CheckMark(dc, box, nCheck, bEnabled, bPushed);
 }
 
 void DrawRadioMark(CDC& dc, const CRect& box, bool bChecked, bool bEnabled, bool bPushed)
 {
-    int d = std::min(box.Width(), box.Height());
-    CRect r(box.left, box.top + (box.Height() - d) / 2, box.left + d,
-            box.top + (box.Height() - d) / 2 + d);
-    CBrush fill(bEnabled && !bPushed ? Sys(COLOR_WINDOW) : Sys(COLOR_BTNFACE));
-    CPen outer(PS_SOLID, 1, Sys(COLOR_BTNSHADOW));
-    CBrush* ob = dc.SelectObject(&fill);
-    CPen* op = dc.SelectObject(&outer);
-    dc.Ellipse(&r);
-    if (bChecked) {
-        CRect dot = r;
-        dot.DeflateRect(d / 3, d / 3);
-        CBrush black(bEnabled ? Sys(COLOR_WINDOWTEXT) : Sys(COLOR_GRAYTEXT));
-        CPen none(PS_NULL, 0, RGB(0, 0, 0));
-        dc.SelectObject(&black);
-        dc.SelectObject(&none);
-        dot.right += 1;
-        dot.bottom += 1;
-        dc.Ellipse(&dot);
-        dc.SelectObject(&fill);
-    }
-    dc.SelectObject(ob);
-    dc.SelectObject(op);
+    ClassicLook::RadioMark(dc, box, bChecked, bEnabled, bPushed);
 }
 
 void DrawArrowGlyph(CDC& dc, const CRect& rect, int nDir, COLORREF color)
 {
-    int cx = rect.left + rect.Width() / 2, cy = rect.top + rect.Height() / 2;
-    int n = std::max(1, std::min(4, std::min(rect.Width(), rect.Height()) / 3));
-    for (int i = 0; i < n; ++i) {
-        int half = i;
-        switch (nDir) {
-        case 0: // up: narrow at the top
-            for (int x = -half; x <= half; ++x)
-                dc.SetPixelV(cx + x, cy - n / 2 + i, color);
-            break;
-        case 1:
-            for (int x = -half; x <= half; ++x)
-                dc.SetPixelV(cx + x, cy + n / 2 - i, color);
-            break;
-        case 2:
-            for (int y = -half; y <= half; ++y)
-                dc.SetPixelV(cx - n / 2 + i, cy + y, color);
-            break;
-        default:
-            for (int y = -half; y <= half; ++y)
-                dc.SetPixelV(cx + n / 2 - i, cy + y, color);
-            break;
-        }
-    }
+    static const ClassicLook::Direction dirs[4] = {
+        ClassicLook::Direction::Up, ClassicLook::Direction::Down, ClassicLook::Direction::Left,
+        ClassicLook::Direction::Right};
+    ClassicLook::ArrowGlyph(dc, rect, dirs[nDir & 3], color);
 }
 
 void DrawLabel(CDC& dc, const char* text, CRect rect, UINT nFormat, bool bEnabled)
 {
-    if (!text || !*text)
-        return;
-    int oldMode = dc.SetBkMode(TRANSPARENT);
-    COLORREF oldColor;
-    if (!bEnabled) {
-        CRect shifted = rect;
-        shifted.OffsetRect(1, 1);
-        oldColor = dc.SetTextColor(Sys(COLOR_BTNHIGHLIGHT));
-        dc.DrawText(text, -1, &shifted, nFormat);
-        dc.SetTextColor(Sys(COLOR_GRAYTEXT));
-    } else {
-        oldColor = dc.SetTextColor(Sys(COLOR_BTNTEXT));
-    }
-    dc.DrawText(text, -1, &rect, nFormat);
-    dc.SetTextColor(oldColor);
-    dc.SetBkMode(oldMode);
+    if (text && *text)
+        ClassicLook::Text(dc, text, rect, nFormat, bEnabled, Sys(COLOR_BTNTEXT));
 }
 
 } // namespace vrk::ui::detail
