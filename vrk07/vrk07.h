@@ -72,7 +72,6 @@
 #include <vrk07/platform/ui/TabCtrl.h>
 #include <vrk07/platform/ui/TextEditModel.h>
 #include <vrk07/platform/ui/UserException.h>
-#include <vrk07/platform/ui/WindowManager.h>
 #include <vrk07/platform/ui/Wnd.h>
 
 #include <vrk07/platform/display/HeadlessScreen.h>

@@ -5,7 +5,7 @@
 // Windows live in the window system's built-in headless mode (no screen needed).
 #include <vrk07/grid/GridCtrl.h>
 #include <vrk07/grid/detail/GridPaint.h>
-#include <vrk07/platform/ui/WindowManager.h>
+#include <vrk07/platform/ui/detail/WindowManager.h>
 
 #include <benchmark/benchmark.h>
 

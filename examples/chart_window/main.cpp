@@ -12,7 +12,7 @@
 #include <vrk07/platform/display/HeadlessScreen.h>
 #include <vrk07/platform/display/Screen.h>
 #include <vrk07/platform/gdi/detail/ImageSurface.h>
-#include <vrk07/platform/ui/WindowManager.h>
+#include <vrk07/platform/ui/detail/WindowManager.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -266,11 +266,12 @@ int Live(const std::string& out)
         return 1;
     AfxSetMainWnd(&frame);
     const std::string shot = out + "/chart_window_live.png";
-    vrk::ui::WindowManager& wm = vrk::ui::WindowManager::Get();
     auto save = [&]() {
-        vrk::ui::WindowRecord* r = wm.Find(frame.m_hWnd);
-        if (r && r->backing)
-            r->backing->SavePng(shot);
+        CRect rc;
+        frame.GetWindowRect(&rc);
+        CDC image;
+        if (image.CreateImageDC(rc.Width(), rc.Height()) && frame.PrintWindow(&image))
+            image.SaveImage(shot.c_str());
         Summary(frame);
     };
     MSG msg{};
@@ -278,7 +279,7 @@ int Live(const std::string& out)
         // The picture is taken when the close request comes, before the frame goes.
         if (msg.message == WM_CLOSE && msg.hwnd == frame.m_hWnd)
             save();
-        if (!wm.PreTranslate(&msg)) {
+        if (!vrk::ui::WindowManager::Get().PreTranslate(&msg)) {
             ::TranslateMessage(&msg);
             ::DispatchMessage(&msg);
         }

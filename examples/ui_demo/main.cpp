@@ -14,8 +14,7 @@
 
 #include <vrk07/platform/display/HeadlessScreen.h>
 #include <vrk07/platform/display/Screen.h>
-#include <vrk07/platform/gdi/detail/ImageSurface.h>
-#include <vrk07/platform/ui/WindowManager.h>
+#include <vrk07/platform/gdi/DC.h>
 
 #include <cstdio>
 #include <string>
@@ -29,11 +28,14 @@ void Summary(demo::DemoFrame& frame, int vscroll, int hscroll)
     std::fflush(stdout);
 }
 
+// The window as it is shown, to a PNG file.
 bool SaveWindow(CWnd& wnd, const std::string& path)
 {
-    vrk::ui::WindowManager& wm = vrk::ui::WindowManager::Get();
-    vrk::ui::WindowRecord* r = wm.Find(wnd.m_hWnd);
-    return r && r->backing && r->backing->SavePng(path);
+    CRect rc;
+    wnd.GetWindowRect(&rc);
+    CDC image;
+    return image.CreateImageDC(rc.Width(), rc.Height()) && wnd.PrintWindow(&image) &&
+           image.SaveImage(path.c_str());
 }
 
 int Headless(const std::string& out)

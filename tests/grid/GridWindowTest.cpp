@@ -4,7 +4,7 @@
 #include <vrk07/grid/detail/GridPaint.h>
 #include <vrk07/platform/display/HeadlessScreen.h>
 #include <vrk07/platform/gdi/GdiApi.h>
-#include <vrk07/platform/ui/WindowManager.h>
+#include <vrk07/platform/ui/detail/WindowManager.h>
 
 #include <gtest/gtest.h>
 

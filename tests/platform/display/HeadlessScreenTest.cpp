@@ -7,7 +7,7 @@
 #include <vrk07/platform/display/Screen.h>
 #include <vrk07/platform/gdi/detail/ImageSurface.h>
 #include <vrk07/platform/ui/MessageBoxWnd.h>
-#include <vrk07/platform/ui/WindowManager.h>
+#include <vrk07/platform/ui/detail/WindowManager.h>
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include <vrk07/platform/gdi/ClientDC.h>
 #include <vrk07/platform/gdi/GdiApi.h>
 #include <vrk07/platform/gdi/PaintDC.h>
+#include <vrk07/platform/gdi/Rgn.h>
 #include <vrk07/platform/ui/FrameWnd.h>
 
 using namespace uitest;
@@ -269,6 +270,67 @@ TEST_F(PaintTest, MovingAChildRepaintsWhereItWasAndWhereItGoes)
     input.Pump();
     EXPECT_EQ(ClientPixel(&top, 55, 55), kRed);
     top.DestroyWindow();
+}
+
+TEST_F(PaintTest, SeparateInvalidAreasRepaintOnlyTheirOwnPixels)
+{
+    Solid w(kRed);
+    ASSERT_TRUE(
+        w.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr));
+    input.Pump();
+    ASSERT_EQ(ClientPixel(&w, 100, 50), kRed);
+    w.color = kBlue;
+    CRect left(0, 0, 10, 10), right(190, 90, 200, 100);
+    w.InvalidateRect(&left, FALSE);
+    w.InvalidateRect(&right, FALSE);
+    CRgn update;
+    update.CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(w.GetUpdateRgn(&update), COMPLEXREGION);
+    EXPECT_FALSE(update.PtInRegion(100, 50)); // the gap between them is not part of it
+    EXPECT_TRUE(update.PtInRegion(5, 5));
+    EXPECT_TRUE(update.PtInRegion(195, 95));
+    w.UpdateWindow();
+    EXPECT_EQ(w.paints, 2);
+    EXPECT_EQ(w.lastPaint, CRect(0, 0, 200, 100)); // rcPaint: the box around both
+    EXPECT_EQ(ClientPixel(&w, 5, 5), kBlue);
+    EXPECT_EQ(ClientPixel(&w, 195, 95), kBlue);
+    EXPECT_EQ(ClientPixel(&w, 100, 50), kRed); // painted nowhere between
+    EXPECT_EQ(ClientPixel(&w, 15, 5), kRed);
+    EXPECT_EQ(w.GetUpdateRgn(&update), NULLREGION);
+
+    // Regions in, regions out: ValidateRgn takes a part back, InvalidateRgn adds a region.
+    CRgn band, hole;
+    band.CreateRectRgn(0, 40, 200, 60);
+    hole.CreateRectRgn(90, 40, 110, 60);
+    w.color = kBlue;
+    w.InvalidateRgn(&band, FALSE);
+    w.ValidateRgn(&hole);
+    w.UpdateWindow();
+    EXPECT_EQ(ClientPixel(&w, 50, 50), kBlue);
+    EXPECT_EQ(ClientPixel(&w, 100, 50), kRed);
+    EXPECT_EQ(ClientPixel(&w, 50, 20), kRed);
+    w.DestroyWindow();
+}
+
+// Windows bigger than a backing surface can be: size, backing store and paint agree, and a
+// paint validates the window for good.
+TEST_F(PaintTest, AWindowBeyondTheLargestSurfacePaintsOnce)
+{
+    struct Case
+    {
+        int cx, cy;
+    };
+    for (Case c : {Case{40000, 50}, Case{50, 40000}, Case{32768, 40}}) {
+        Solid w(kBlue);
+        ASSERT_TRUE(
+            w.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, c.cx, c.cy, nullptr, nullptr));
+        input.Pump();
+        EXPECT_EQ(w.paints, 1) << c.cx << "x" << c.cy;
+        CRect inv;
+        EXPECT_FALSE(w.GetUpdateRect(&inv)) << c.cx << "x" << c.cy;
+        EXPECT_EQ(ClientPixel(&w, 10, 10), kBlue);
+        w.DestroyWindow();
+    }
 }
 
 } // namespace

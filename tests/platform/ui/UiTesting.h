@@ -3,7 +3,7 @@
 #pragma once
 
 #include <vrk07/platform/gdi/detail/ImageSurface.h>
-#include <vrk07/platform/ui/WindowManager.h>
+#include <vrk07/platform/ui/detail/WindowManager.h>
 #include <vrk07/platform/ui/Wnd.h>
 
 #include <gtest/gtest.h>

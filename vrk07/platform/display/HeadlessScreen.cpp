@@ -2,7 +2,7 @@
 
 #include <vrk07/platform/core/Utf8.h>
 #include <vrk07/platform/gdi/detail/ImageSurface.h>
-#include <vrk07/platform/ui/WindowManager.h>
+#include <vrk07/platform/ui/detail/WindowManager.h>
 #include <vrk07/platform/ui/Wnd.h>
 
 namespace vrk::display {

@@ -2,7 +2,7 @@
 
 #include <vrk07/platform/display/HeadlessScreen.h>
 #include <vrk07/platform/display/SdlScreen.h>
-#include <vrk07/platform/ui/WindowManager.h>
+#include <vrk07/platform/ui/detail/WindowManager.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include <vrk07/platform/ui/Clipboard.h>
 
-#include <vrk07/platform/ui/WindowManager.h>
+#include <vrk07/platform/ui/detail/WindowManager.h>
 
 namespace vrk::ui {
 

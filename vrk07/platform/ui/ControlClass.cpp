@@ -1,6 +1,6 @@
 #include <vrk07/platform/ui/ControlClass.h>
 
-#include <vrk07/platform/ui/WindowManager.h>
+#include <vrk07/platform/ui/detail/WindowManager.h>
 #include <vrk07/platform/ui/Wnd.h>
 
 #include <cctype>

@@ -2,7 +2,7 @@
 
 #include <vrk07/platform/gdi/Font.h>
 #include <vrk07/platform/gdi/GdiApi.h>
-#include <vrk07/platform/ui/WindowManager.h>
+#include <vrk07/platform/ui/detail/WindowManager.h>
 #include <vrk07/platform/ui/ControlClass.h>
 #include <vrk07/platform/ui/detail/ControlKit.h>
 #include <vrk07/platform/ui/detail/DialogNav.h>

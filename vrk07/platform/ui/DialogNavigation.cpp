@@ -1,6 +1,6 @@
 // The keyboard of dialog-like windows: the tab order, groups, the default and cancel
 // buttons, and WM_GETDLGCODE, through which a control keeps the keys it wants.
-#include <vrk07/platform/ui/WindowManager.h>
+#include <vrk07/platform/ui/detail/WindowManager.h>
 #include <vrk07/platform/ui/Wnd.h>
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include <vrk07/platform/gdi/GdiApi.h>
 #include <vrk07/platform/gdi/WindowHooks.h>
 #include <vrk07/platform/ui/Clipboard.h>
-#include <vrk07/platform/ui/WindowManager.h>
+#include <vrk07/platform/ui/detail/WindowManager.h>
 
 #include <algorithm>
 #include <cctype>

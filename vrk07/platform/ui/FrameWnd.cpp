@@ -2,7 +2,7 @@
 
 #include <vrk07/platform/ui/Menu.h>
 
-#include <vrk07/platform/ui/WindowManager.h>
+#include <vrk07/platform/ui/detail/WindowManager.h>
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 

@@ -3,7 +3,7 @@
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/GdiApi.h>
 #include <vrk07/platform/ui/MessageMapMacros.h>
-#include <vrk07/platform/ui/WindowManager.h>
+#include <vrk07/platform/ui/detail/WindowManager.h>
 #include <vrk07/platform/ui/detail/ControlKit.h>
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include <vrk07/platform/gdi/Pen.h>
 #include <vrk07/platform/gdi/WindowHooks.h>
 #include <vrk07/platform/ui/ClassicLook.h>
-#include <vrk07/platform/ui/WindowManager.h>
+#include <vrk07/platform/ui/detail/WindowManager.h>
 
 #include <algorithm>
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include <vrk07/platform/ui/DialogTemplate.h>
 #include <vrk07/platform/ui/PropertyPage.h>
 #include <vrk07/platform/ui/TabCtrl.h>
-#include <vrk07/platform/ui/WindowManager.h>
+#include <vrk07/platform/ui/detail/WindowManager.h>
 #include <vrk07/platform/ui/detail/DialogNav.h>
 
 #include <algorithm>

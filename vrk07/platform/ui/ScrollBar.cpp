@@ -3,7 +3,7 @@
 #include <vrk07/platform/gdi/PaintDC.h>
 #include <vrk07/platform/ui/ClassicLook.h>
 #include <vrk07/platform/ui/ScrollBarModel.h>
-#include <vrk07/platform/ui/WindowManager.h>
+#include <vrk07/platform/ui/detail/WindowManager.h>
 
 using vrk::ui::ScrollBarLayout;
 using vrk::ui::ScrollBarModel;

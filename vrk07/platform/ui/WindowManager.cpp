@@ -1,6 +1,6 @@
 // Window records: creation, destruction, geometry, visibility, focus, capture, activation,
 // window classes and the screen.
-#include <vrk07/platform/ui/WindowManager.h>
+#include <vrk07/platform/ui/detail/WindowManager.h>
 
 #include <vrk07/platform/gdi/detail/ImageSurface.h>
 #include <vrk07/platform/ui/ControlClass.h>
@@ -26,6 +26,9 @@ constexpr int kDefaultX = 40;
 constexpr int kDefaultY = 40;
 constexpr int kDefaultCx = 640;
 constexpr int kDefaultCy = 480;
+
+// The largest backing surface side (the rasteriser's coordinate limit).
+constexpr int kMaxBacking = 32767;
 
 } // namespace
 
@@ -728,11 +731,14 @@ void WindowManager::SetClock(std::function<DWORD()> clock)
 
 void WindowManager::EnsureBacking(WindowRecord& top)
 {
-    int w = std::max(1, top.rect.Width());
-    int h = std::max(1, top.rect.Height());
+    // The backing store is at most as big as a surface can be; a bigger window shows (and
+    // paints) its first 32,767 pixels each way. Compared at that size, so that such a window
+    // does not get a new surface, and a new repaint, every time it paints.
+    int w = std::clamp(top.rect.Width(), 1, kMaxBacking);
+    int h = std::clamp(top.rect.Height(), 1, kMaxBacking);
     if (top.backing && top.backing->Width() == w && top.backing->Height() == h)
         return;
-    auto surface = vrk::gdi::ImageSurface::Create(std::min(w, 32767), std::min(h, 32767));
+    auto surface = vrk::gdi::ImageSurface::Create(w, h);
     if (!surface)
         return; // keep the old one: painting goes on into what fits
     top.backing = surface;

@@ -1,6 +1,6 @@
 // Input routing: keys to the focus window, the mouse by hit test or to the capture window,
 // the wheel to the focus window; double-clicks from click timing; scroll bar presses.
-#include <vrk07/platform/ui/WindowManager.h>
+#include <vrk07/platform/ui/detail/WindowManager.h>
 
 #include <vrk07/platform/ui/Wnd.h>
 

@@ -1,7 +1,7 @@
 // The message queue: sending, posting, retrieval (posted messages, then WM_QUIT, then paints,
 // then timers), pre-translation, translation, dispatch, modal loops; invalid regions and
 // scrolling of window contents.
-#include <vrk07/platform/ui/WindowManager.h>
+#include <vrk07/platform/ui/detail/WindowManager.h>
 
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/GdiObject.h>
@@ -101,6 +101,18 @@ UINT CharFromKey(UINT vk, bool shift, bool caps, bool ctrl)
     default:
         return 0;
     }
+}
+
+// An update region of more rectangles than this is merged into its bounding box: beyond a
+// few separate areas, one repaint of the box is cheaper than keeping them apart.
+constexpr size_t kMaxUpdateRects = 32;
+
+// Adds a rectangle (client coordinates, not empty) to a window's update region.
+void AddToUpdate(WindowRecord& r, const RECT& area)
+{
+    r.invalid.Combine(r.invalid, vrk::gdi::Region(area), RGN_OR);
+    if (r.invalid.Rects().size() > kMaxUpdateRects)
+        r.invalid.SetRect(r.invalid.Bounds());
 }
 
 // Restores a saved value when a scope ends, also by an exception.
@@ -228,7 +240,7 @@ bool WindowManager::NextPaint(MSG* pMsg, HWND hFilter)
             if ((r = FindLive(h)) == nullptr)
                 continue;
         }
-        if (r->invalid.IsRectEmpty())
+        if (r->invalid.IsEmpty())
             continue;
         if (hFilter && h != hFilter)
             continue;
@@ -482,10 +494,7 @@ void WindowManager::Invalidate(HWND hWnd, const RECT* lpRect, bool bErase, bool 
     }
     if (area.IsRectEmpty())
         return;
-    if (r->invalid.IsRectEmpty())
-        r->invalid = area;
-    else
-        r->invalid |= area;
+    AddToUpdate(*r, area);
     r->eraseNeeded = r->eraseNeeded || bErase;
     // A parent that does not clip its children paints over them: they paint again after it.
     if (!bChildren || (r->style & WS_CLIPCHILDREN))
@@ -512,32 +521,34 @@ void WindowManager::Validate(HWND hWnd, const RECT* lpRect)
     if (!r)
         return;
     ++r->paintSerial;
-    if (!lpRect) {
-        r->invalid = CRect();
+    if (lpRect) {
+        CRect v(*lpRect);
+        v.NormalizeRect();
+        r->invalid.SubtractRect(v);
+    } else {
+        r->invalid.SetEmpty();
+    }
+    if (r->invalid.IsEmpty())
         r->eraseNeeded = false;
+}
+
+void WindowManager::InvalidateRegion(HWND hWnd, const vrk::gdi::Region& region, bool bErase,
+                                     bool bChildren)
+{
+    // Rectangle by rectangle, so children under each part hear of it as with a rectangle.
+    for (const RECT& rc : std::vector<RECT>(region.Rects()))
+        Invalidate(hWnd, &rc, bErase, bChildren);
+}
+
+void WindowManager::ValidateRegion(HWND hWnd, const vrk::gdi::Region& region)
+{
+    WindowRecord* r = Find(hWnd);
+    if (!r)
         return;
-    }
-    // One update rectangle: validating a part keeps the rest's bounding box.
-    CRect v(*lpRect);
-    v.NormalizeRect();
-    CRect inv = r->invalid;
-    if ((inv & v) == inv) {
-        r->invalid = CRect();
+    ++r->paintSerial;
+    r->invalid.Combine(r->invalid, region, RGN_DIFF);
+    if (r->invalid.IsEmpty())
         r->eraseNeeded = false;
-        return;
-    }
-    if (v.left <= inv.left && v.right >= inv.right) {
-        if (v.top <= inv.top && v.bottom > inv.top)
-            inv.top = v.bottom;
-        else if (v.bottom >= inv.bottom && v.top < inv.bottom)
-            inv.bottom = v.top;
-    } else if (v.top <= inv.top && v.bottom >= inv.bottom) {
-        if (v.left <= inv.left && v.right > inv.left)
-            inv.left = v.right;
-        else if (v.right >= inv.right && v.left < inv.right)
-            inv.right = v.left;
-    }
-    r->invalid = inv.IsRectEmpty() ? CRect() : inv;
 }
 
 void WindowManager::InvalidateFrame(HWND hWnd)
@@ -569,7 +580,7 @@ bool WindowManager::UpdateWindow(HWND hWnd)
                 if ((w = FindLive(h)) == nullptr)
                     break;
             }
-            if (w->invalid.IsRectEmpty())
+            if (w->invalid.IsEmpty())
                 break;
             MSG msg{h, WM_PAINT, 0, 0, Now(), m_cursor};
             Dispatch(&msg);
@@ -654,14 +665,13 @@ bool WindowManager::ScrollWindow(HWND hWnd, int dx, int dy, const RECT* lpRect, 
             MarkPresent(hWnd);
         }
         // The pending update region moves with the pixels.
-        if (!r->invalid.IsRectEmpty()) {
-            CRect inv = r->invalid & src;
-            if (!inv.IsRectEmpty()) {
-                inv.OffsetRect(dx, dy);
-                inv &= clip;
-                if (!inv.IsRectEmpty())
-                    r->invalid |= inv;
-            }
+        if (!r->invalid.IsEmpty()) {
+            vrk::gdi::Region moved = r->invalid;
+            moved.IntersectRect(src);
+            moved.Offset(dx, dy);
+            moved.IntersectRect(clip);
+            for (const RECT& rc : moved.Rects())
+                AddToUpdate(*r, rc);
         }
         // What the copy did not fill is painted again: the part of src inside clip that
         // scrolled away, and destination pixels whose source could not be seen.

@@ -4,7 +4,7 @@
 #include <vrk07/platform/gdi/Font.h>
 #include <vrk07/platform/gdi/Rgn.h>
 #include <vrk07/platform/ui/ScrollBar.h>
-#include <vrk07/platform/ui/WindowManager.h>
+#include <vrk07/platform/ui/detail/WindowManager.h>
 
 #include <algorithm>
 #include <cstring>
@@ -514,6 +514,22 @@ void CWnd::UpdateWindow()
 BOOL CWnd::GetUpdateRect(LPRECT lpRect, BOOL bErase)
 {
     return ::GetUpdateRect(m_hWnd, lpRect, bErase);
+}
+
+int CWnd::GetUpdateRgn(CRgn* pRgn, BOOL bErase)
+{
+    return ::GetUpdateRgn(m_hWnd, pRgn ? static_cast<HRGN>(pRgn->GetSafeHandle()) : nullptr,
+                          bErase);
+}
+
+void CWnd::InvalidateRgn(CRgn* pRgn, BOOL bErase)
+{
+    ::InvalidateRgn(m_hWnd, pRgn ? static_cast<HRGN>(pRgn->GetSafeHandle()) : nullptr, bErase);
+}
+
+void CWnd::ValidateRgn(CRgn* pRgn)
+{
+    ::ValidateRgn(m_hWnd, pRgn ? static_cast<HRGN>(pRgn->GetSafeHandle()) : nullptr);
 }
 
 BOOL CWnd::RedrawWindow(LPCRECT lpRectUpdate, CRgn* prgnUpdate, UINT flags)

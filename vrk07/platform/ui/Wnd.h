@@ -240,6 +240,11 @@ public:
     void ValidateRect(LPCRECT lpRect);
     void UpdateWindow();
     BOOL GetUpdateRect(LPRECT lpRect, BOOL bErase = FALSE);
+    // The update region: what is invalid, as a region (two invalid rectangles far apart stay
+    // two rectangles; BeginPaint draws only inside it).
+    int GetUpdateRgn(CRgn* pRgn, BOOL bErase = FALSE);
+    void InvalidateRgn(CRgn* pRgn, BOOL bErase = TRUE);
+    void ValidateRgn(CRgn* pRgn);
     BOOL RedrawWindow(LPCRECT lpRectUpdate = nullptr, CRgn* prgnUpdate = nullptr,
                       UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
     // While off (WM_SETREDRAW FALSE), repaint requests are dropped; switching it on again
@@ -252,6 +257,11 @@ public:
     CDC* GetDC();
     CDC* GetWindowDC();
     int ReleaseDC(CDC* pDC);
+    // Renders the window as it is shown (brought up to date first: pending paints run) into
+    // pDC at (0, 0): the whole window, or the client area with PW_CLIENTONLY. With a memory
+    // context on a CBitmap (CDC::CreateImageDC) this captures the window to an image or PNG
+    // (CDC::SaveImage). FALSE when the window is not shown or nothing could be copied.
+    BOOL PrintWindow(CDC* pDC, UINT nFlags = 0);
 
     // ---- scroll bars of the window (nBar SB_HORZ or SB_VERT)
     int SetScrollPos(int nBar, int nPos, BOOL bRedraw = TRUE);

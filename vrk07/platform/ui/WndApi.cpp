@@ -5,8 +5,8 @@
 #include <vrk07/platform/gdi/Rgn.h>
 
 #include <vrk07/platform/ui/ControlClass.h>
-#include <vrk07/platform/ui/WindowManager.h>
 #include <vrk07/platform/ui/Wnd.h>
+#include <vrk07/platform/ui/detail/WindowManager.h>
 
 #include <algorithm>
 #include <cctype>
@@ -599,6 +599,12 @@ BOOL UpdateWindow(HWND hWnd)
 
 namespace {
 
+const vrk::gdi::Region* RegionOf(HRGN hRgn)
+{
+    CRgn* rgn = hRgn ? CRgn::FromHandle(hRgn) : nullptr;
+    return rgn ? rgn->GetRegion() : nullptr;
+}
+
 // Invalidates a window and, when bAll, every visible descendant under the area, whether or not
 // the windows clip their children.
 void InvalidateTree(HWND hWnd, const RECT* lpRect, bool bErase, bool bChildren, bool bAll)
@@ -639,28 +645,72 @@ BOOL RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags
     WindowRecord* r = WM().FindLive(hWnd);
     if (!r)
         return FALSE;
-    CRect area;
-    const RECT* pArea = nullptr;
+    // The area: the rectangle, else the region's rectangles, else the whole client area.
+    std::vector<CRect> areas;
+    bool whole = false;
     if (lprcUpdate) {
-        area = *lprcUpdate;
-        pArea = &area;
-    } else if (hrgnUpdate) {
-        if (CRgn* rgn = CRgn::FromHandle(hrgnUpdate))
-            rgn->GetRgnBox(&area);
-        pArea = &area;
+        areas.emplace_back(*lprcUpdate);
+    } else if (const vrk::gdi::Region* rgn = RegionOf(hrgnUpdate)) {
+        for (const RECT& rc : rgn->Rects())
+            areas.emplace_back(rc);
+    } else {
+        whole = true;
     }
     bool all = (flags & RDW_ALLCHILDREN) != 0;
     bool children = !(flags & RDW_NOCHILDREN);
-    if (flags & RDW_INVALIDATE)
-        InvalidateTree(hWnd, pArea, (flags & RDW_ERASE) != 0, children, all);
-    if (flags & RDW_VALIDATE)
-        WM().Validate(hWnd, pArea);
+    if (flags & RDW_INVALIDATE) {
+        if (whole)
+            InvalidateTree(hWnd, nullptr, (flags & RDW_ERASE) != 0, children, all);
+        for (const CRect& a : areas)
+            InvalidateTree(hWnd, &a, (flags & RDW_ERASE) != 0, children, all);
+    }
+    if (flags & RDW_VALIDATE) {
+        if (whole)
+            WM().Validate(hWnd, nullptr);
+        for (const CRect& a : areas)
+            WM().Validate(hWnd, &a);
+    }
     if ((flags & RDW_FRAME) && WM().FindLive(hWnd))
         WM().InvalidateFrame(hWnd);
     if (flags & RDW_UPDATENOW)
         WM().UpdateWindow(hWnd);
     else if (flags & RDW_ERASENOW)
         GetUpdateRect(hWnd, nullptr, TRUE);
+    return TRUE;
+}
+
+int GetUpdateRgn(HWND hWnd, HRGN hRgn, BOOL bErase)
+{
+    WindowRecord* r = WM().FindLive(hWnd);
+    CRgn* rgn = CRgn::FromHandle(hRgn);
+    vrk::gdi::Region* out = rgn ? rgn->GetRegion() : nullptr;
+    if (!r || !out)
+        return ERROR;
+    *out = r->invalid;
+    if (bErase && !r->invalid.IsEmpty())
+        GetUpdateRect(hWnd, nullptr, TRUE); // erases now, as classic
+    return out->Type();
+}
+
+BOOL InvalidateRgn(HWND hWnd, HRGN hRgn, BOOL bErase)
+{
+    if (!WM().FindLive(hWnd))
+        return FALSE;
+    if (const vrk::gdi::Region* rgn = RegionOf(hRgn))
+        WM().InvalidateRegion(hWnd, *rgn, bErase != FALSE);
+    else
+        WM().Invalidate(hWnd, nullptr, bErase != FALSE); // no region: the whole client area
+    return TRUE;
+}
+
+BOOL ValidateRgn(HWND hWnd, HRGN hRgn)
+{
+    if (!WM().FindLive(hWnd))
+        return FALSE;
+    if (const vrk::gdi::Region* rgn = RegionOf(hRgn))
+        WM().ValidateRegion(hWnd, *rgn);
+    else
+        WM().Validate(hWnd, nullptr);
     return TRUE;
 }
 
@@ -673,8 +723,8 @@ BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase)
         return FALSE;
     }
     if (lpRect)
-        *lpRect = r->invalid;
-    bool any = !r->invalid.IsRectEmpty();
+        *lpRect = r->invalid.Bounds();
+    bool any = !r->invalid.IsEmpty();
     if (any && bErase && r->eraseNeeded) {
         // Erase now, on a context of the update area, as classic.
         r->eraseNeeded = false;

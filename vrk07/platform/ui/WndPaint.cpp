@@ -8,8 +8,8 @@
 #include <vrk07/platform/gdi/detail/DeviceContext.h>
 #include <vrk07/platform/gdi/detail/ImageSurface.h>
 #include <vrk07/platform/ui/ClassicLook.h>
-#include <vrk07/platform/ui/WindowManager.h>
 #include <vrk07/platform/ui/Wnd.h>
+#include <vrk07/platform/ui/detail/WindowManager.h>
 
 #include <algorithm>
 #include <map>
@@ -129,13 +129,16 @@ HDC BeginPaintOn(HWND hWnd, PAINTSTRUCT* ps)
     }
     CRect c = WM().ClientRectInWindow(*r);
     CRect client(0, 0, c.Width(), c.Height());
-    CRect update = r->invalid & client;
+    // The context draws only where the window was invalid; rcPaint is the box around that.
+    vrk::gdi::Region region = r->invalid;
+    region.IntersectRect(client);
+    CRect update(region.Bounds());
     bool erase = r->eraseNeeded;
     WM().Validate(hWnd, nullptr);
     r->painting = true;
     HDC hdc = MakeWindowDC(hWnd, true);
     if (DeviceContext* dc = DeviceContext::FromHandle(hdc)) {
-        vrk::gdi::Region meta(update);
+        vrk::gdi::Region meta = region;
         if (const vrk::gdi::Region* m = dc->GetMetaRegion())
             meta.Combine(meta, *m, RGN_AND);
         dc->SetMetaRegion(&meta);
@@ -329,4 +332,35 @@ int CWnd::ReleaseDC(CDC* pDC)
     delete pDC;
     vrk::ui::FreeDC(hdc);
     return 1;
+}
+
+BOOL CWnd::PrintWindow(CDC* pDC, UINT nFlags)
+{
+    return ::PrintWindow(m_hWnd, pDC ? pDC->GetSafeHdc() : nullptr, nFlags);
+}
+
+BOOL PrintWindow(HWND hWnd, HDC hdcBlt, UINT nFlags)
+{
+    WindowManager& wm = vrk::ui::WindowManager::Get();
+    WindowRecord* r = wm.FindLive(hWnd);
+    CDC* pDest = hdcBlt ? CDC::FromHandle(hdcBlt) : nullptr;
+    if (!r || !pDest || !wm.IsShown(*r))
+        return FALSE;
+    wm.UpdateWindow(wm.TopLevelOf(hWnd));
+    if ((r = wm.FindLive(hWnd)) == nullptr)
+        return FALSE;
+    bool client = (nFlags & PW_CLIENTONLY) != 0;
+    CRect size =
+        client ? wm.ClientRectInWindow(*r) : CRect(0, 0, r->rect.Width(), r->rect.Height());
+    HDC hSrc = vrk::ui::MakeWindowDC(hWnd, client);
+    BOOL ok = FALSE;
+    {
+        CDC src;
+        if (src.Attach(hSrc)) {
+            ok = pDest->BitBlt(0, 0, size.Width(), size.Height(), &src, 0, 0, SRCCOPY);
+            src.Detach();
+        }
+    }
+    vrk::ui::FreeDC(hSrc);
+    return ok;
 }

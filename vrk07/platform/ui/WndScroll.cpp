@@ -3,7 +3,7 @@
 // scroll hides it, unless SIF_DISABLENOSCROLL asks to keep it (disabled).
 #include <vrk07/platform/ui/Msg.h>
 
-#include <vrk07/platform/ui/WindowManager.h>
+#include <vrk07/platform/ui/detail/WindowManager.h>
 #include <vrk07/platform/ui/Wnd.h>
 
 using vrk::ui::ScrollBarModel;

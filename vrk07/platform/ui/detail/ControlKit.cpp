@@ -6,7 +6,7 @@
 #include <vrk07/platform/gdi/GdiApi.h>
 #include <vrk07/platform/gdi/Pen.h>
 #include <vrk07/platform/ui/ClassicLook.h>
-#include <vrk07/platform/ui/WindowManager.h>
+#include <vrk07/platform/ui/detail/WindowManager.h>
 
 #include <algorithm>
 #include <cctype>

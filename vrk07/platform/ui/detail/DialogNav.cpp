@@ -2,7 +2,7 @@
 
 #include <vrk07/platform/core/MessageBox.h>
 #include <vrk07/platform/ui/ControlTypes.h>
-#include <vrk07/platform/ui/WindowManager.h>
+#include <vrk07/platform/ui/detail/WindowManager.h>
 #include <vrk07/platform/ui/detail/ControlKit.h>
 
 #include <algorithm>

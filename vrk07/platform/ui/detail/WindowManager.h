@@ -11,14 +11,16 @@
 //   into WM_HSCROLL / WM_VSCROLL requests.
 // * The wheel goes to the focus window; a window that leaves it to DefWindowProc passes it on
 //   to its parent.
-// * WM_PAINT and WM_TIMER are made only when the posted queue is empty; invalid rectangles of
-//   a window are merged into one update rectangle.
+// * WM_PAINT and WM_TIMER are made only when the posted queue is empty; what is invalid in a
+//   window is one update region (far-apart invalid rectangles stay apart), and BeginPaint
+//   clips to it.
 //
 // Handles are never reused, so a stale HWND names no window and every call on it fails
 // quietly.
 #pragma once
 
 #include <vrk07/platform/core/Rect.h>
+#include <vrk07/platform/gdi/detail/Region.h>
 #include <vrk07/platform/ui/Msg.h>
 #include <vrk07/platform/ui/ScreenPort.h>
 #include <vrk07/platform/ui/ScrollBarModel.h>
@@ -60,8 +62,8 @@ struct WindowRecord
     std::string className;
     UINT classStyle = 0;
     HFONT font = nullptr;
-    ScrollBarState bars[2]; // SB_HORZ, SB_VERT
-    CRect invalid;          // update rectangle in client coordinates (empty: valid)
+    ScrollBarState bars[2];   // SB_HORZ, SB_VERT
+    vrk::gdi::Region invalid; // update region in client coordinates (empty: valid)
     bool eraseNeeded = false;
     bool frameDirty = false; // border and scroll bars must be drawn again
     bool created = false;    // WM_CREATE has returned
@@ -134,6 +136,10 @@ public:
     // ---- painting
     void Invalidate(HWND hWnd, const RECT* lpRect, bool bErase, bool bChildren = true);
     void Validate(HWND hWnd, const RECT* lpRect);
+    // The same with a region in client coordinates.
+    void InvalidateRegion(HWND hWnd, const vrk::gdi::Region& region, bool bErase,
+                          bool bChildren = true);
+    void ValidateRegion(HWND hWnd, const vrk::gdi::Region& region);
     void InvalidateFrame(HWND hWnd);
     bool UpdateWindow(HWND hWnd); // paints the window and its children now
     void EnsureBacking(WindowRecord& top);
