@@ -89,6 +89,36 @@ bool AllFinite(const CChartRY& c)
 
 } // namespace
 
+// The font libraries fill process-long caches on first use; filled here, they no longer
+// make every input look like a leak (and run the slow leak check).
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    for (int surface = 0; surface < 3; ++surface) {
+        CDC dc;
+        const BOOL made = surface == 0   ? dc.CreateImageDC(200, 200)
+                          : surface == 1 ? dc.CreateRecordingDC(200, 200)
+                                         : dc.CreateSvgDC("/dev/null", 200, 200);
+        if (!made) {
+            continue;
+        }
+        CChartRY chart;
+        chart.SetChartRect(CRect(0, 0, 200, 200));
+        chart.SetPlotRect(CRect(20, 20, 180, 180));
+        CDoubleArray x;
+        CDoubleArray y;
+        x.Add(0);
+        x.Add(1);
+        y.Add(1);
+        y.Add(0);
+        chart.AddData(x, y, 1, CString("warm"), 0);
+        chart.ScaleChart(2);
+        chart.ShowChart(&dc);
+        chart.DrawDataSerials();
+        chart.DrawLegend();
+    }
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static vrk::core::testing::MessageBoxRecorder boxes;
