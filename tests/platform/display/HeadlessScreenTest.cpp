@@ -153,6 +153,92 @@ TEST_F(DemoTest, AScriptAnswersAMessageBoxInsideItsModalLoop)
     EXPECT_TRUE(frame.IsWindowEnabled());
 }
 
+// A queue that never runs empty: a window that posts itself from its handler, or paints
+// itself again from every paint.
+struct Restless : CWnd
+{
+    bool paints = false;
+    int handled = 0;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_APP) {
+            ++handled;
+            PostMessage(WM_APP);
+            return 0;
+        }
+        if (message == WM_PAINT && paints) {
+            ++handled;
+            PAINTSTRUCT ps;
+            BeginPaint(&ps);
+            EndPaint(&ps);
+            Invalidate(FALSE);
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST_F(DemoTest, ModalLoopsSeeTheirInputAndTheirEndWhenTheQueueNeverEmpties)
+{
+    for (bool paints : {false, true}) {
+        Restless busy;
+        busy.paints = paints;
+        ASSERT_TRUE(busy.CreateEx(0, nullptr, "busy", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, nullptr,
+                                  nullptr));
+        busy.PostMessage(WM_APP);
+        // Scripted input still reaches the box ...
+        screen.Script([&] {
+            auto* box = vrk::ui::MessageBoxWnd::Current();
+            ASSERT_NE(box, nullptr);
+            box->Press(IDNO);
+        });
+        EXPECT_EQ(AfxMessageBox("Busy?", MB_YESNO), IDNO) << paints;
+        // ... and with none left it takes its default answer instead of spinning for ever.
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(AfxMessageBox("Still busy", MB_YESNO | MB_DEFBUTTON2), IDNO) << paints;
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_GT(busy.handled, 0) << paints; // the busy window was served meanwhile
+        busy.DestroyWindow();
+        screen.Pump();
+    }
+}
+
+TEST_F(DemoTest, AMessageBoxWrapsAndClipsLongTextToFitTheScreen)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+    };
+    std::string lines;
+    for (int i = 0; i < 400; ++i)
+        lines += "line " + std::to_string(i) + "\n";
+    const Case cases[] = {
+        {"one word of 3300 characters", std::string(3300, 'W')},
+        {"3300 characters of short words",
+         [] {
+             std::string t;
+             while (t.size() < 3300)
+                 t += "word ";
+             return t;
+         }()},
+        {"400 lines", lines},
+    };
+    for (const Case& c : cases) {
+        CRect box;
+        screen.Script([&] {
+            auto* b = vrk::ui::MessageBoxWnd::Current();
+            ASSERT_NE(b, nullptr);
+            b->GetWindowRect(&box);
+            b->Press(IDOK);
+        });
+        EXPECT_EQ(AfxMessageBox(c.text.c_str(), MB_OKCANCEL), IDOK) << c.name;
+        EXPECT_GT(box.Width(), 0) << c.name;
+        EXPECT_LE(box.Width(), ::GetSystemMetrics(SM_CXSCREEN)) << c.name;
+        EXPECT_LE(box.Height(), ::GetSystemMetrics(SM_CYSCREEN)) << c.name;
+    }
+}
+
 TEST_F(DemoTest, ModifierFlagsAreHeldAroundTheEventAndDoubleClicksArrive)
 {
     struct Probe : CWnd

@@ -1,6 +1,7 @@
 #include <vrk07/platform/ui/MessageBoxWnd.h>
 
 #include <vrk07/platform/core/MessageBox.h>
+#include <vrk07/platform/core/Utf8.h>
 #include <vrk07/platform/gdi/Brush.h>
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/GdiApi.h>
@@ -67,6 +68,41 @@ std::vector<int> ButtonsOf(UINT nType)
     default:
         return {IDOK};
     }
+}
+
+// The text with every word wider than nWidth broken into pieces that fit (a line break
+// before each piece), so that word-wrapping keeps every line within nWidth.
+std::string BreakLongWords(CDC& dc, const std::string& text, int nWidth)
+{
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t end = text.find_first_of(" \t\r\n", i);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string_view word(text.data() + i, end - i);
+        if (dc.GetTextExtent(word.data(), static_cast<int>(word.size())).cx <= nWidth) {
+            out.append(word);
+        } else {
+            int x = 0;
+            for (size_t p = 0; p < word.size();) {
+                size_t q = vrk::core::Utf8Next(word, p);
+                int w = dc.GetTextExtent(word.data() + p, static_cast<int>(q - p)).cx;
+                if (x > 0 && x + w > nWidth) {
+                    out += '\n';
+                    x = 0;
+                }
+                out.append(word.substr(p, q - p));
+                x += w;
+                p = q;
+            }
+        }
+        if (end < text.size())
+            out += text[end];
+        i = end + 1;
+    }
+    return out;
 }
 
 void DrawIcon(CDC& dc, const CRect& r, UINT icon)
@@ -190,11 +226,18 @@ void MessageBoxWnd::Layout()
     CDC dc;
     dc.Attach(hdc);
     CGdiObject* old = dc.SelectStockObject(DEFAULT_GUI_FONT);
+    m_shown = BreakLongWords(dc, m_text, kMaxTextWidth);
     CRect text(0, 0, kMaxTextWidth, 0);
-    dc.DrawText(m_text.c_str(), -1, &text, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    dc.DrawText(m_shown.c_str(), -1, &text, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     dc.SelectObject(old);
     dc.Detach();
     vrk::gdi::DeleteScreenDC(hdc);
+    // The box fits the screen: text beyond what the screen can hold is cut off (clipped at
+    // the bottom), as the classic box does.
+    int maxTextH = ::GetSystemMetrics(SM_CYSCREEN) - ::GetSystemMetrics(SM_CYCAPTION) -
+                   (3 * kMargin + 2 + kButtonH + kMargin);
+    if (text.Height() > maxTextH)
+        text.bottom = text.top + std::max(0, maxTextH);
 
     bool icon = (m_nType & MB_ICONMASK) != 0;
     int x = kMargin + (icon ? kIcon + kMargin : 0);
@@ -287,7 +330,10 @@ void MessageBoxWnd::Paint()
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(::GetSysColor(COLOR_WINDOWTEXT));
     CRect text = m_textRect;
-    dc.DrawText(m_text.c_str(), -1, &text, DT_WORDBREAK | DT_NOPREFIX | DT_LEFT);
+    dc.SaveDC();
+    dc.IntersectClipRect(&text);
+    dc.DrawText(m_shown.c_str(), -1, &text, DT_WORDBREAK | DT_NOPREFIX | DT_LEFT);
+    dc.RestoreDC(-1);
     for (size_t i = 0; i < m_buttonRects.size(); ++i) {
         // The focused button is the default one: Enter presses it.
         UINT state = ClassicLook::kNormal;

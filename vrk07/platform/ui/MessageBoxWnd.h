@@ -53,6 +53,7 @@ private:
     int HitButton(POINT pt) const;
 
     std::string m_text;
+    std::string m_shown; // the text as laid out: words wider than a line broken up
     std::string m_caption;
     UINT m_nType;
     std::vector<int> m_buttons;

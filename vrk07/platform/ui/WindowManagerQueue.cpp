@@ -22,6 +22,10 @@ namespace {
 // caller forever.
 constexpr int kPumpLimit = 200000;
 
+// Messages a loop takes from a queue that does not run empty before it asks the screen for
+// input anyway.
+constexpr int kInputStarvation = 256;
+
 bool InRange(UINT message, UINT nMin, UINT nMax)
 {
     if (nMin == 0 && nMax == 0)
@@ -302,8 +306,15 @@ bool WindowManager::Peek(MSG* pMsg, HWND hFilter, UINT nMin, UINT nMax, bool bRe
 bool WindowManager::GetMessage(MSG* pMsg, HWND hFilter, UINT nMin, UINT nMax)
 {
     for (;;) {
+        // As in modal loops: a queue that never empties still lets the screen's input in.
+        if (++m_sinceInput > kInputStarvation) {
+            m_sinceInput = 0;
+            if (ScreenPort* s = Screen())
+                s->WaitForInput(0);
+        }
         if (Peek(pMsg, hFilter, nMin, nMax, true))
             return pMsg->message != WM_QUIT;
+        m_sinceInput = 0;
         Idle();
         ScreenPort* s = Screen();
         int timeout = NextTimerDelay();
@@ -398,7 +409,23 @@ void WindowManager::RunModalLoop(HWND hModal, const std::function<bool()>& done,
 {
     Restore<int> depth(m_modalDepth, m_modalDepth + 1);
     MSG msg;
+    int sinceInput = 0;
     while (FindLive(hModal) && !done()) {
+        // A queue that never runs empty (a handler that posts itself, a paint handler that
+        // invalidates) must not starve the loop of its input, nor of its end when no input can
+        // come: every so many messages the screen is asked as if the queue were empty.
+        if (++sinceInput > kInputStarvation) {
+            sinceInput = 0;
+            ScreenPort* s = Screen();
+            if (!(s && s->WaitForInput(0))) {
+                if (onUndriven)
+                    onUndriven();
+                if (FindLive(hModal) && !done())
+                    break;
+                continue;
+            }
+            continue;
+        }
         if (Peek(&msg, nullptr, 0, 0, true)) {
             if (msg.message == WM_QUIT) {
                 // Leave it for the outer loop, which ends too.

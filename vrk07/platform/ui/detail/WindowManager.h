@@ -264,6 +264,7 @@ private:
     int m_quitCode = 0;
     int m_sendDepth = 0;
     int m_modalDepth = 0;
+    int m_sinceInput = 0; // messages GetMessage took since the queue was last empty
     MSG m_current{};
     MSG m_lastSent{};
     HWND m_focus = nullptr;
