@@ -353,6 +353,8 @@ int CArray<TYPE, ARG_TYPE>::AppendRange(const TYPE* pSrc, int nCount)
         GrowForOverwrite(nOldSize + nCount);
         if (inside)
             pSrc = m_pData + offset;
+        vrk::core::PrepareForWrite(m_pData + nOldSize,
+                                   static_cast<std::size_t>(nCount) * sizeof(TYPE));
         std::memmove(static_cast<void*>(m_pData + nOldSize), static_cast<const void*>(pSrc),
                      static_cast<std::size_t>(nCount) * sizeof(TYPE));
     } else {
@@ -388,6 +390,7 @@ template <class TYPE, class ARG_TYPE> void CArray<TYPE, ARG_TYPE>::Copy(const CA
             vrk::core::FreeBlock(m_pData);
             m_pData = pNew;
             m_nMaxSize = nNewMax;
+            vrk::core::PrepareForWrite(m_pData, static_cast<std::size_t>(n) * sizeof(TYPE));
         }
         std::memcpy(static_cast<void*>(m_pData), static_cast<const void*>(src.m_pData),
                     static_cast<std::size_t>(n) * sizeof(TYPE));

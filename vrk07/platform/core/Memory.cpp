@@ -1,7 +1,11 @@
 #include <vrk07/platform/core/Exception.h>
 #include <vrk07/platform/core/Memory.h>
 
+#include <cstdint>
 #include <cstdlib>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace vrk::core {
 namespace {
@@ -46,6 +50,23 @@ void* ReallocateBlock(void* pBlock, std::size_t nBytes)
     if (p == nullptr)
         AfxThrowMemoryException();
     return p;
+}
+
+void PrepareForWrite(void* p, std::size_t nBytes) noexcept
+{
+#ifdef MADV_POPULATE_WRITE
+    constexpr std::size_t kWorthIt = std::size_t{1} << 20;
+    if (p == nullptr || nBytes < kWorthIt)
+        return;
+    static const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(p) + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(p) + nBytes) & ~(page - 1);
+    if (end > begin)
+        (void)madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+    (void)p;
+    (void)nBytes;
+#endif
 }
 
 void FreeBlock(void* pBlock) noexcept

@@ -14,6 +14,11 @@ VRK07_API void* AllocateBlock(std::size_t nBytes);
 // Grows or shrinks a block allocated above, keeping its contents; on failure throws
 // CMemoryException* and the old block is left as it was.
 VRK07_API void* ReallocateBlock(void* pBlock, std::size_t nBytes);
+// Makes the pages of [p, p + nBytes) of a block allocated above present and writable before
+// a large copy fills them: the system then maps them in one pass instead of one fault per
+// page, which costs more than the copy itself on fresh memory. Small ranges and systems
+// without the request are left alone; the contents do not change.
+void PrepareForWrite(void* p, std::size_t nBytes) noexcept;
 // Releases a block allocated above (null is fine).
 VRK07_API void FreeBlock(void* pBlock) noexcept;
 
