@@ -123,6 +123,14 @@ NumberResult ParseNumber(std::string_view text, double& value)
     return std::isfinite(value) ? NumberResult::Ok : NumberResult::NotFinite;
 }
 
+// Joins the parts into one string (GCC 12 at -O3 warns falsely on literal + std::string).
+template <class... T> std::string Join(const T&... parts)
+{
+    std::string out;
+    (out.append(parts), ...);
+    return out;
+}
+
 } // namespace
 
 // The RFC 4180 state machine, fed in chunks so that standard input and huge files are read
@@ -205,7 +213,7 @@ private:
 
     static std::string TooLong()
     {
-        return "the line is longer than " + std::to_string(kMaxLineBytes >> 20) + " MiB";
+        return Join("the line is longer than ", std::to_string(kMaxLineBytes >> 20), " MiB");
     }
 
     enum class State
@@ -313,8 +321,8 @@ private:
         if (n != m_data.m_columns.size()) {
             // The field named is the first one missing or the first one too many.
             Fail(m_rowLine, static_cast<int>(std::min(n, m_data.m_columns.size()) + 1),
-                 "the row has " + std::to_string(n) + " fields, the first row " +
-                     std::to_string(m_data.m_columns.size()));
+                 Join("the row has ", std::to_string(n), " fields, the first row ",
+                      std::to_string(m_data.m_columns.size())));
             return;
         }
         for (std::size_t k = 0; k < n; ++k) {
@@ -343,7 +351,7 @@ private:
         m_data.m_bHeader = !numeric;
         for (std::size_t k = 0; k < n; ++k) {
             if (numeric) {
-                m_data.m_names.push_back(k == 0 ? std::string("X") : "Y" + std::to_string(k));
+                m_data.m_names.push_back(k == 0 ? std::string("X") : Join("Y", std::to_string(k)));
                 m_data.m_columns[k].push_back(values[k]);
             } else {
                 m_data.m_names.emplace_back(Trim(m_fields[k]));
@@ -359,11 +367,11 @@ private:
         case NumberResult::Empty:
             return Fail(m_rowLine, field, "the field is empty");
         case NumberResult::NotFinite:
-            return Fail(m_rowLine, field, "'" + Shown(text) + "' is not a finite number");
+            return Fail(m_rowLine, field, Join("'", Shown(text), "' is not a finite number"));
         case NumberResult::NotNumber:
             break;
         }
-        return Fail(m_rowLine, field, "'" + Shown(text) + "' is not a number");
+        return Fail(m_rowLine, field, Join("'", Shown(text), "' is not a number"));
     }
 
     bool Fail(int line, int field, const std::string& message)
@@ -412,10 +420,10 @@ bool CCsvData::Fail(const std::string& name, int line, int field, const std::str
     m_errorField = field;
     m_error = name;
     if (line > 0)
-        m_error += ": line " + std::to_string(line);
+        m_error += Join(": line ", std::to_string(line));
     if (field > 0)
-        m_error += ", field " + std::to_string(field);
-    m_error += ": " + message;
+        m_error += Join(", field ", std::to_string(field));
+    m_error += Join(": ", message);
     return false;
 }
 
