@@ -4,6 +4,7 @@
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/GdiApi.h>
 #include <vrk07/platform/gdi/PaintDC.h>
+#include <vrk07/platform/ui/FileDialog.h>
 #include <vrk07/table/Table.h>
 #include <vrk07/table/TableReport.h>
 #include <vrk07/units/UnitSystem.h>
@@ -213,15 +214,17 @@ void CWorkbenchFrame::BuildMenu()
     m_menu.CreateMenu();
     CMenu file, view, units, help;
     file.CreatePopupMenu();
-    file.AppendMenu(MF_STRING, ID_FILE_SAVE_DOC, "&Save document (.vrk)");
+    file.AppendMenu(MF_STRING, ID_FILE_OPEN, "&Open...");
+    file.AppendMenu(MF_STRING, ID_FILE_OPEN_CSV, "Open &CSV...");
+    file.AppendMenu(MF_STRING, ID_FILE_SAVE_DOC, "&Save as...");
     file.AppendMenu(MF_SEPARATOR);
-    file.AppendMenu(MF_STRING, ID_FILE_SAVE_PNG, "Save chart as &PNG");
-    file.AppendMenu(MF_STRING, ID_FILE_SAVE_SVG, "Save chart as S&VG");
-    file.AppendMenu(MF_STRING, ID_FILE_SAVE_PDF, "Save chart as P&DF");
+    file.AppendMenu(MF_STRING, ID_FILE_SAVE_PNG, "Save chart as &PNG...");
+    file.AppendMenu(MF_STRING, ID_FILE_SAVE_SVG, "Save chart as S&VG...");
+    file.AppendMenu(MF_STRING, ID_FILE_SAVE_PDF, "Save chart as P&DF...");
     file.AppendMenu(MF_SEPARATOR);
-    file.AppendMenu(MF_STRING, ID_FILE_EXPORT_TEXT, "Export table as &text");
-    file.AppendMenu(MF_STRING, ID_FILE_EXPORT_CSV, "Export table as &CSV");
-    file.AppendMenu(MF_STRING, ID_FILE_PRINT_REPORT, "P&rint report to PDF");
+    file.AppendMenu(MF_STRING, ID_FILE_EXPORT_TEXT, "Export table as &text...");
+    file.AppendMenu(MF_STRING, ID_FILE_EXPORT_CSV, "Export table as CS&V...");
+    file.AppendMenu(MF_STRING, ID_FILE_PRINT_REPORT, "P&rint report to PDF...");
     file.AppendMenu(MF_SEPARATOR);
     file.AppendMenu(MF_STRING, ID_FILE_EXIT, "E&xit");
     view.CreatePopupMenu();
@@ -260,30 +263,73 @@ std::string CWorkbenchFrame::OutPath(const char* suffix) const
     return folder + "/" + (set ? Slug(set->m_strName) : std::string("workbench")) + suffix;
 }
 
+bool CWorkbenchFrame::AskPath(bool bOpen, const char* defExt, const char* filter,
+                              const char* suffix, std::string& path)
+{
+    if (!m_strOutFolder.empty()) {
+        path = OutPath(suffix);
+        return true;
+    }
+    const std::string name = OutPath(suffix).substr(2); // without "./"
+    CFileDialog dlg(bOpen ? TRUE : FALSE, defExt, bOpen ? nullptr : name.c_str(),
+                    bOpen ? (OFN_HIDEREADONLY | OFN_FILEMUSTEXIST)
+                          : (OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT),
+                    filter, this);
+    if (dlg.DoModal() != IDOK)
+        return false;
+    path = static_cast<const char*>(dlg.GetPathName());
+    return !path.empty();
+}
+
 BOOL CWorkbenchFrame::RunCommand(UINT nID)
 {
     std::string error;
-    auto report = [&](bool ok, const std::string& path) {
-        m_strLastMessage = ok ? "Wrote " + path : error;
+    std::string path;
+    auto report = [&](bool ok, const std::string& done) {
+        m_strLastMessage = ok ? "Wrote " + done : error;
     };
     switch (nID) {
-    case ID_FILE_SAVE_DOC: {
-        const std::string path = OutPath(".vrk");
-        report(m_Doc.Save(path, error) != FALSE, path);
+    case ID_FILE_OPEN:
+    case ID_FILE_OPEN_CSV: {
+        const bool csv = nID == ID_FILE_OPEN_CSV;
+        if (!AskPath(true, csv ? "csv" : "vrk",
+                     csv ? "CSV files (*.csv)|*.csv|All files (*.*)|*.*||"
+                         : "Workbench files (*.vrk)|*.vrk|All files (*.*)|*.*||",
+                     csv ? ".csv" : ".vrk", path))
+            break;
+        const bool ok =
+            csv ? m_Doc.ImportCsv(path, error) != FALSE : m_Doc.Open(path, error) != FALSE;
+        m_strLastMessage = ok ? "Opened " + path : error;
+        if (ok) {
+            UpdateUnitChecks();
+            Refresh(TRUE);
+        } else {
+            AfxMessageBox(error.c_str(), MB_OK | MB_ICONSTOP);
+        }
         break;
     }
+    case ID_FILE_SAVE_DOC:
+        if (AskPath(false, "vrk", "Workbench files (*.vrk)|*.vrk||", ".vrk", path))
+            report(m_Doc.Save(path, error) != FALSE, path);
+        break;
     case ID_FILE_SAVE_PNG:
     case ID_FILE_SAVE_SVG:
     case ID_FILE_SAVE_PDF: {
         static const char* const kExt[] = {"-chart.png", "-chart.svg", "-chart.pdf"};
-        const std::string path = OutPath(kExt[nID - ID_FILE_SAVE_PNG]);
-        report(m_chart.SaveAs(path, error) != FALSE, path);
+        static const char* const kFilter[] = {
+            "PNG files (*.png)|*.png||", "SVG files (*.svg)|*.svg||", "PDF files (*.pdf)|*.pdf||"};
+        const int k = static_cast<int>(nID - ID_FILE_SAVE_PNG);
+        if (AskPath(false, kExt[k] + 7, kFilter[k], kExt[k], path))
+            report(m_chart.SaveAs(path, error) != FALSE, path);
         break;
     }
     case ID_FILE_EXPORT_TEXT:
     case ID_FILE_EXPORT_CSV: {
         const bool csv = nID == ID_FILE_EXPORT_CSV;
-        const std::string path = OutPath(csv ? "-report.csv" : "-report.txt");
+        if (!AskPath(false, csv ? "csv" : "txt",
+                     csv ? "CSV files (*.csv)|*.csv||" : "Text files (*.txt)|*.txt||",
+                     csv ? "-report.csv" : "-report.txt", path))
+            break;
         CTableReport tr(m_table);
         const CString body = csv ? tr.ConvertToCsv() : tr.ConvertToText();
         report(CChartFile::WriteAtomically(
@@ -300,11 +346,10 @@ BOOL CWorkbenchFrame::RunCommand(UINT nID)
                path);
         break;
     }
-    case ID_FILE_PRINT_REPORT: {
-        const std::string path = OutPath("-report.pdf");
-        report(CReportFile::Write(m_table, m_report.GetHeaderRows(), path, error) > 0, path);
+    case ID_FILE_PRINT_REPORT:
+        if (AskPath(false, "pdf", "PDF files (*.pdf)|*.pdf||", "-report.pdf", path))
+            report(CReportFile::Write(m_table, m_report.GetHeaderRows(), path, error) > 0, path);
         break;
-    }
     case ID_FILE_EXIT:
         PostMessage(WM_CLOSE);
         break;

@@ -78,10 +78,13 @@ public:
     CReportView& GetReportView() { return m_report; }
     CTable& GetTable() { return m_table; }
 
-    // The menu commands (File, View, Units, Help); the file items write into m_strOutFolder
-    // (the current folder when empty), named after the data set.
+    // The menu commands (File, View, Units, Help). The file items ask for a name in a file
+    // dialog; with m_strOutFolder set they use that folder and a name made from the data set
+    // instead (scripts and tests).
     enum : UINT
     {
+        ID_FILE_OPEN = 0xE300,
+        ID_FILE_OPEN_CSV = 0xE312,
         ID_FILE_SAVE_DOC = 0xE301,
         ID_FILE_SAVE_PNG,
         ID_FILE_SAVE_SVG,
@@ -123,6 +126,9 @@ private:
     void BuildMenu();
     void UpdateUnitChecks();
     std::string OutPath(const char* suffix) const;
+    // The file a command works on: from the dialog, or from m_strOutFolder; false: cancelled.
+    bool AskPath(bool bOpen, const char* defExt, const char* filter, const char* suffix,
+                 std::string& path);
     void ApplyToChart(CChartWnd& view, const CDataSet& set) const;
 
     CChartWnd m_chart;
