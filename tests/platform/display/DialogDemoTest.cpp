@@ -11,6 +11,8 @@ namespace {
 TEST(DialogDemo, AScriptedSessionExchangesWhatItTypedAndWritesEachState)
 {
     namespace fs = std::filesystem;
+    if (!fs::exists(VRK07_BINARY_DIR "/dialog_demo"))
+        GTEST_SKIP() << "the dialog_demo program is not built";
     fs::path out = fs::temp_directory_path() / "vrk07-dialog-demo";
     fs::remove_all(out);
     fs::create_directories(out);

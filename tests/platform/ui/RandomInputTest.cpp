@@ -83,7 +83,8 @@ TEST_F(UiTest, AHundredThousandRandomEventsAgainstEveryControl)
                 }
             }
         }
-        if (i % 16 == 0)
+        // Handled in batches: repaints come once per batch, as after a burst of real input.
+        if (i % 64 == 0)
             input.Pump();
         // File > Exit closes the frame (and the dialog it owns): start again.
         if (!::IsWindow(frame.m_hWnd)) {

@@ -709,9 +709,15 @@ UINT Run(MenuLoop& loop)
     CurrentLoop() = &loop;
     HWND capture =
         loop.popups.empty() ? (loop.bar ? loop.bar->m_hWnd : nullptr) : loop.popups.back()->m_hWnd;
+    HWND barWnd = loop.bar ? loop.bar->m_hWnd : nullptr;
     if (capture)
         ::SetCapture(capture);
     while (!loop.done && ::IsWindow(loop.owner)) {
+        // A handler run from the loop may take the bar (and its window) away.
+        if (barWnd && !::IsWindow(barWnd)) {
+            loop.bar = nullptr;
+            break;
+        }
         MSG m;
         if (wm.Peek(&m, nullptr, 0, 0, true)) {
             if (m.message == WM_QUIT) {
@@ -738,8 +744,9 @@ UINT Run(MenuLoop& loop)
             continue;
         break; // nothing can drive the menu: it closes unchosen
     }
-    if (::GetCapture() &&
-        (::GetCapture() == capture || (loop.bar && ::GetCapture() == loop.bar->m_hWnd)))
+    if (barWnd && !::IsWindow(barWnd))
+        loop.bar = nullptr;
+    if (::GetCapture() && (::GetCapture() == capture || ::GetCapture() == barWnd))
         ::ReleaseCapture();
     loop.CloseFrom(0);
     if (loop.bar)
@@ -756,16 +763,17 @@ UINT MenuBarWnd::RunBar(int nIndex, bool bOpen, bool bSelectFirst)
     loop.owner = m_hOwner;
     loop.bar = this;
     loop.barHot = nIndex;
-    HWND self = m_hWnd;
+    HWND self = m_hWnd, owner = m_hOwner;
     if (bOpen)
         loop.OpenBarItem(nIndex, bSelectFirst);
     else
         SetHot(nIndex, false);
     UINT id = Run(loop);
+    // The bar may be gone by now (destroyed from the loop): handles only after this.
     if (::IsWindow(self))
         SetHot(-1, false);
-    if (id && ::IsWindow(m_hOwner))
-        ::PostMessage(m_hOwner, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
+    if (id && ::IsWindow(owner))
+        ::PostMessage(owner, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
     return id;
 }
 
