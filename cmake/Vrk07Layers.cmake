@@ -233,3 +233,27 @@ function(vrk07_layer_rule_test)
   set_tests_properties(layers.check_finds_faults PROPERTIES LABELS layers
     PASS_REGULAR_EXPRESSION "${faults}")
 endfunction()
+
+# A static archive of the same objects (not installed) and an outside program linked against
+# it that shows a message box headless: the window system's set-up must not depend on static
+# initialisers, which a static link may drop.
+function(vrk07_static_check)
+  get_property(built GLOBAL PROPERTY VRK07_BUILT_LAYERS)
+  set(objs "")
+  set(pkgs "")
+  foreach(l IN LISTS built)
+    list(APPEND objs $<TARGET_OBJECTS:vrk07_${l}>)
+    get_property(p GLOBAL PROPERTY VRK07_PKGS_${l})
+    list(APPEND pkgs ${p})
+  endforeach()
+  list(REMOVE_DUPLICATES pkgs)
+  add_library(vrk07_static STATIC ${objs})
+  target_include_directories(vrk07_static PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_definitions(vrk07_static INTERFACE VRK07_STATIC=1)
+  target_link_libraries(vrk07_static PUBLIC ${pkgs})
+  add_executable(static_consumer ${PROJECT_SOURCE_DIR}/tests/static/consumer.cpp)
+  target_link_libraries(static_consumer PRIVATE vrk07_static)
+  add_test(NAME static.message_box COMMAND static_consumer)
+  set_tests_properties(static.message_box PROPERTIES LABELS install
+    ENVIRONMENT "VRK07_SCREEN=headless" PASS_REGULAR_EXPRESSION "answer=7")
+endfunction()

@@ -25,13 +25,6 @@ bool HasDisplay()
     return (x && *x) || (w && *w);
 }
 
-// The window system asks the display layer for its screen on first need.
-[[maybe_unused]] const bool g_factory = [] {
-    vrk::ui::SetDefaultScreenFactory(
-        []() -> std::unique_ptr<vrk::ui::ScreenPort> { return Screen::CreateDefault(); });
-    return true;
-}();
-
 } // namespace
 
 Screen::Kind Screen::DefaultKind()
@@ -81,3 +74,8 @@ int RunMessageLoop()
 }
 
 } // namespace vrk::display
+
+std::unique_ptr<vrk::ui::ScreenPort> vrk::ui::MakeDefaultScreen()
+{
+    return vrk::display::Screen::CreateDefault();
+}

@@ -430,16 +430,18 @@ int ShowMessageBox(HWND hOwner, const char* lpszText, const char* lpszCaption, U
     return box.DoModal(hOwner);
 }
 
-namespace {
-
-// The window system's box answers AfxMessageBox from the start; a test may replace it.
-[[maybe_unused]] const bool g_boxInstalled = [] {
-    vrk::core::SetMessageBoxHandler(
+void InstallMessageBox()
+{
+    // Once, and never over a handler someone installed before the window system started.
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    vrk::core::MessageBoxHandler previous = vrk::core::SetMessageBoxHandler(
         [](const char* text, UINT type) { return ShowMessageBox(nullptr, text, nullptr, type); });
-    return true;
-}();
-
-} // namespace
+    if (previous)
+        vrk::core::SetMessageBoxHandler(std::move(previous));
+}
 
 } // namespace vrk::ui
 

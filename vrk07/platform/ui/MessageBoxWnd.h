@@ -4,8 +4,8 @@
 // input can ever come; then it answers with its default button and writes its text to
 // standard error, so an unattended program never hangs.
 //
-// The window system makes it the handler of AfxMessageBox; tests may still install their own
-// handler (vrk::core::SetMessageBoxHandler).
+// The window system makes it the handler of AfxMessageBox when it starts (InstallMessageBox);
+// tests may still install their own handler (vrk::core::SetMessageBoxHandler).
 #pragma once
 
 #include <vrk07/platform/core/Api.h>
@@ -69,5 +69,10 @@ private:
 // Shows a modal message box; the AfxMessageBox handler of the window system.
 VRK07_API int ShowMessageBox(HWND hOwner, const char* lpszText, const char* lpszCaption,
                              UINT nType);
+
+// Makes the box the AfxMessageBox handler, unless a handler was installed already. Run by the
+// window manager when it starts (the first window or message loop), explicitly rather than
+// from a static initialiser, so that a statically linked program has it too; idempotent.
+void InstallMessageBox();
 
 } // namespace vrk::ui

@@ -47,9 +47,14 @@ public:
     }
 };
 
-// Makes the screen that the window manager uses on first need when none was installed. The
-// display layer registers one; without it the window system stays headless.
+// Makes the screen that the window manager uses on first need when none was installed; a
+// factory set here comes before the display layer's MakeDefaultScreen.
 using ScreenFactory = std::function<std::unique_ptr<ScreenPort>()>;
 void SetDefaultScreenFactory(ScreenFactory factory);
+
+// The display layer's screen of the environment's kind (display/Screen.cpp). Weak: a program
+// without the display layer (the window system's own tests) runs headless on its own, and the
+// window manager asks for it on first need rather than a static initialiser registering it.
+[[gnu::weak]] std::unique_ptr<ScreenPort> MakeDefaultScreen();
 
 } // namespace vrk::ui

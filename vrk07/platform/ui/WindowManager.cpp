@@ -4,6 +4,7 @@
 
 #include <vrk07/platform/gdi/detail/ImageSurface.h>
 #include <vrk07/platform/ui/ControlClass.h>
+#include <vrk07/platform/ui/MessageBoxWnd.h>
 #include <vrk07/platform/ui/Wnd.h>
 
 #include <algorithm>
@@ -76,7 +77,10 @@ WindowManager::WindowManager()
     m_classes["AfxFrameOrView"] = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
     m_classes["#32770"] = 0;
     m_classes["VrkMessageBox"] = 0;
+    // Set-up that static initialisers would lose in a static link, done here explicitly: the
+    // window manager starts with the first window or message loop.
     InstallPaintHooks();
+    InstallMessageBox();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -701,8 +705,11 @@ ScreenPort* WindowManager::Screen()
         ScreenFactory& f = m_factory ? m_factory : DefaultFactory();
         if (f) {
             m_ownedScreen = f();
-            m_screen = m_ownedScreen.get();
+        } else if (&MakeDefaultScreen != nullptr) {
+            // The display layer's screens, when it is part of the program.
+            m_ownedScreen = MakeDefaultScreen();
         }
+        m_screen = m_ownedScreen.get();
     }
     return m_screen;
 }
