@@ -132,6 +132,9 @@ public:
     void DrawLegend();
     void DrawLegendEx();
 
+    // ---- editing: the modal property sheet (built with the editors); 1 after OK
+    int EditProperties();
+
     AxisType m_XSubGrid;
     AxisType m_YSubGrid;
     AxisType m_SecondXAxis;
