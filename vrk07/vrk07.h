@@ -105,6 +105,17 @@
 #include <vrk07/table/TableGrids.h>
 #include <vrk07/table/TableReport.h>
 
+#include <vrk07/editors/ChartScalePG.h>
+#include <vrk07/editors/ColorComboBox.h>
+#include <vrk07/editors/CustomPropertySh.h>
+#include <vrk07/editors/IntegerListBox.h>
+#include <vrk07/editors/LineStyleComboBox.h>
+#include <vrk07/editors/LineWeightComboBox.h>
+#include <vrk07/editors/MarkerStyleComboBox.h>
+#include <vrk07/editors/SerialPatternPg.h>
+
+#include <vrk07/resources/LibraryResources.h>
+
 #include <vrk07/views/ChartFile.h>
 #include <vrk07/views/ChartWnd.h>
 #include <vrk07/views/CsvData.h>
