@@ -6,9 +6,6 @@
 
 #include <algorithm>
 
-// The message tables of these classes are empty, which leaves the table macro's class
-// alias unused.
-#pragma GCC diagnostic ignored "-Wunused-local-typedefs"
 
 IMPLEMENT_DYNAMIC(CCustomPropertySh, CPropertySheet)
 

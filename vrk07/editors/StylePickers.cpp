@@ -14,9 +14,6 @@
 
 #include <cstdlib>
 
-// The message tables of these classes are empty, which leaves the table macro's class
-// alias unused.
-#pragma GCC diagnostic ignored "-Wunused-local-typedefs"
 
 namespace {
 
