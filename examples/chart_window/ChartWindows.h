@@ -33,6 +33,7 @@ public:
     CChartRY m_chart;
     int m_nPaints = 0;
     CSize m_sizePainted; // client size of the last paint
+    int m_nEdits = 0;    // property sheets closed with OK
 
     ChartView()
     {
@@ -83,6 +84,16 @@ public:
         m_chart.SetCDC(nullptr);
         ++m_nPaints;
         m_sizePainted = rc.Size();
+    }
+
+    // "Chart Properties...": a double-click on the chart opens the property sheet; after OK
+    // the chart is drawn again with what the user chose.
+    void OnLButtonDblClk(UINT, CPoint) override
+    {
+        if (m_chart.EditProperties() == 1) {
+            ++m_nEdits;
+            Invalidate();
+        }
     }
 
 private:

@@ -253,6 +253,14 @@ int Headless(const std::string& out)
     }
     Check(screen.SavePng(&frame, out + "/chart_window_end.png"), "chart_window_end.png written");
 
+    // Chart Properties: a double-click opens the sheet, OK there repaints the chart.
+    const int paintsBeforeEdit = frame.m_view.m_nPaints;
+    screen.Script([&] { screen.KeyPress(VK_RETURN); });
+    screen.DoubleClick(&frame.m_view, view.CenterPoint());
+    screen.Pump();
+    Check(frame.m_view.m_nEdits == 1, "a double-click opens the chart properties, OK applies them");
+    Check(frame.m_view.m_nPaints > paintsBeforeEdit, "the chart repainted after the sheet closed");
+
     Summary(frame);
     frame.DestroyWindow();
     return g_failures == 0 ? 0 : 1;
