@@ -34,6 +34,8 @@ inline void AddSeries(CChartRY& chart, int pen, const char* name, double phase)
 // automatic scaling would choose), three series of which only the first has a name.
 inline void MakeChart(CChartRY& chart)
 {
+    chart.m_nFontScale = 1; // fonts of one logical size, readable in a small picture
+    chart.m_nFontSize = 9;
     chart.CreateChart(CRect(0, 1200, 1200, 0), CRect(150, 1060, 1060, 160), "Run 7", "Time [s]",
                       "Displacement [mm]");
     AddSeries(chart, 1, "Flow", 0.0);
@@ -42,6 +44,8 @@ inline void MakeChart(CChartRY& chart)
     chart.SetXScale(0.0, 10.0);
     chart.SetYScale(-60.0, 90.0);
     chart.Scale();
+    chart.SetShowSubGrid(false, 0);
+    chart.SetShowSubGrid(false, 1);
 }
 
 // The chart drawn to a white image of size x size pixels through the host's mapping.
@@ -52,6 +56,7 @@ inline void Draw(CChartRY& chart, CDC& dc, int size = 400)
     dc.SetWindowExt(1200, 1200);
     dc.SetViewportExt(size, -size);
     dc.SetViewportOrg(0, size);
+    dc.SetBkMode(TRANSPARENT);
     chart.ShowChart(&dc);
     chart.DrawDataSerials();
     chart.DrawLegend();
