@@ -2,6 +2,8 @@
 // window classes and the screen.
 #include <vrk07/platform/ui/detail/WindowManager.h>
 
+#include <vrk07/platform/ui/detail/WindowPaint.h>
+
 #include <vrk07/platform/gdi/detail/ImageSurface.h>
 #include <vrk07/platform/ui/ControlClass.h>
 #include <vrk07/platform/ui/MessageBoxWnd.h>
@@ -32,8 +34,6 @@ constexpr int kDefaultCy = 480;
 constexpr int kMaxBacking = 32767;
 
 } // namespace
-
-void InstallPaintHooks(); // WndPaint.cpp
 
 bool IsScrollBarControl(const WindowRecord& r)
 {

@@ -7,6 +7,7 @@
 #include <vrk07/platform/ui/ControlClass.h>
 #include <vrk07/platform/ui/Wnd.h>
 #include <vrk07/platform/ui/detail/WindowManager.h>
+#include <vrk07/platform/ui/detail/WindowPaint.h>
 
 #include <algorithm>
 #include <cctype>
@@ -17,13 +18,6 @@
 
 using vrk::ui::WindowManager;
 using vrk::ui::WindowRecord;
-
-namespace vrk::ui {
-// Painting and frames (WndPaint.cpp).
-void DefaultPaint(HWND hWnd);
-void DefaultNcPaint(HWND hWnd);
-BOOL DefaultEraseBackground(HWND hWnd, HDC hDC);
-} // namespace vrk::ui
 
 namespace {
 

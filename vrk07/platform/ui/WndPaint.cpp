@@ -10,6 +10,7 @@
 #include <vrk07/platform/ui/ClassicLook.h>
 #include <vrk07/platform/ui/Wnd.h>
 #include <vrk07/platform/ui/detail/WindowManager.h>
+#include <vrk07/platform/ui/detail/WindowPaint.h>
 
 #include <algorithm>
 #include <map>

@@ -244,7 +244,6 @@ private:
     void PostInput(const MSG& msg);
     bool NextPaint(MSG* pMsg, HWND hFilter);
     bool NextTimer(MSG* pMsg, HWND hFilter, bool bRemove);
-    void DrawFrame(WindowRecord& r);
     void RouteButton(POINT ptScreen, int nButton, bool bDown, DWORD time);
     void StartScrollTrack(HWND hWnd, int nBar, POINT ptScreen, DWORD time);
     void ContinueScrollTrack(POINT ptScreen, bool bUp, DWORD time);
