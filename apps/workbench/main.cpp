@@ -7,7 +7,9 @@
 //
 // Keys in the window: Ctrl+1..4 unit system, Ctrl+Tab next data set, Ctrl+N new row; in the
 // chart: drag to zoom, wheel, middle drag to pan, Home to reset.
+#include <vrk07/platform/display/HeadlessScreen.h>
 #include <vrk07/platform/display/Screen.h>
+#include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/ui/Msg.h>
 #include <vrk07/units/UnitSystem.h>
 #include <vrk07/views/WorkbenchFrame.h>
@@ -16,6 +18,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -45,6 +48,12 @@ int main(int argc, char** argv)
     std::string render;
     std::string units = "SI";
     std::string input;
+    bool echo = false;
+    std::string shots;
+    app.add_flag("--echo", echo,
+                 "print \"ready\" when shown and one line per thing done (for drivers)");
+    app.add_option("--shots", shots,
+                   "with --echo: a PNG of the window into this folder after each line");
     app.add_option("--render", render,
                    "write every view to PNG, SVG and PDF into this folder and exit");
     app.add_option("--units", units, "unit system shown: SI, ENGLISH, METRIC or MKS");
@@ -81,7 +90,27 @@ int main(int argc, char** argv)
         if (render.empty())
             render = ".";
         std::vector<std::string> written;
-        const bool ok = CWorkbenchFrame::RenderAll(doc, render, written, error);
+        bool ok = CWorkbenchFrame::RenderAll(doc, render, written, error);
+        if (ok) {
+            // And the whole window as it opens, drawn on a screen of our own.
+            vrk::display::Screen::Install(std::make_unique<vrk::display::HeadlessScreen>(false));
+            CWorkbenchFrame frame;
+            frame.m_Doc.m_Sets.swap(doc.m_Sets);
+            frame.m_Doc.m_nUnitSystem = doc.m_nUnitSystem;
+            frame.m_Doc.m_nCurrent = doc.m_nCurrent;
+            const std::string path = render + "/workbench.png";
+            CDC dc;
+            ok = frame.CreateWorkbench(1200, 760) && dc.CreateImageDC(1200, 760);
+            if (ok) {
+                frame.UpdateWindow();
+                ok = frame.PrintWindow(&dc) && dc.SaveImage(path.c_str());
+            }
+            frame.DestroyWindow();
+            if (ok)
+                written.push_back(path);
+            else
+                error = "cannot write '" + path + "'";
+        }
         for (const std::string& path : written)
             std::printf("%s\n", path.c_str());
         if (!ok) {
@@ -100,5 +129,36 @@ int main(int argc, char** argv)
         return 1;
     }
     AfxSetMainWnd(&frame);
+    if (echo) {
+        int shot = 0;
+        // Each line goes out after the window has repainted what changed (and, with --shots,
+        // after its picture is written), so a driver that waits for it sees the result.
+        auto say = [&frame, &shots, &shot](const std::string& what) {
+            frame.UpdateWindow();
+            frame.GetChartView().UpdateWindow();
+            frame.GetGrid().UpdateWindow();
+            frame.GetReportView().UpdateWindow();
+            if (!shots.empty()) {
+                CRect rc;
+                frame.GetWindowRect(&rc);
+                CDC dc;
+                if (dc.CreateImageDC(rc.Width(), rc.Height()) && frame.PrintWindow(&dc)) {
+                    const std::string path =
+                        shots + "/workbench-" + std::to_string(++shot) + ".png";
+                    dc.SaveImage(path.c_str());
+                    std::printf("shot %s\n", path.c_str());
+                }
+            }
+            std::printf("%s\n", what.c_str());
+            std::fflush(stdout);
+        };
+        frame.m_onEvent = say;
+        CRect cell = frame.GetGrid().GetCell(2, 1)->m_rcCell; // row 3, column 2: a value
+        frame.GetGrid().DocToClient(cell);
+        CPoint at = cell.CenterPoint();
+        frame.GetGrid().ClientToScreen(&at);
+        frame.ScreenToClient(&at);
+        say("ready cell=" + std::to_string(at.x) + "," + std::to_string(at.y));
+    }
     return vrk::display::RunMessageLoop();
 }

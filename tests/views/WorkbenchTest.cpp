@@ -279,6 +279,11 @@ TEST_F(WorkbenchFrameTest, ChartMenuCopiesTheData)
     ::CloseClipboard();
     EXPECT_EQ(text.rfind("X\tMeasured\n0\t0\n250\t", 0), 0u) << text.substr(0, 40);
     EXPECT_FALSE(chart.RunCommand(0xFFFF));
+    // "Chart Properties...": headless, nobody answers the sheet, which ends cancelled and
+    // leaves the chart as it was.
+    const double before = chart.m_Chart.GetYMax();
+    EXPECT_TRUE(chart.RunCommand(CChartWnd::ID_CHART_PROPERTIES));
+    EXPECT_EQ(chart.m_Chart.GetYMax(), before);
 }
 
 TEST(WorkbenchProgram, RenderWritesEveryViewAndExitsZero)
@@ -303,7 +308,8 @@ TEST(WorkbenchProgram, RenderWritesEveryViewAndExitsZero)
         ASSERT_TRUE(fs::exists(line)) << line;
         EXPECT_GT(fs::file_size(line), 100u) << line;
     }
-    EXPECT_EQ(files, 3 * 8); // per set: chart PNG, SVG, PDF; report PDF, PNG, SVG, text, CSV
+    // Per set: chart PNG, SVG, PDF; report PDF, PNG, SVG, text, CSV; and the whole window.
+    EXPECT_EQ(files, 3 * 8 + 1);
     std::ifstream csv(dir / "views" / "blow-counts-report.csv");
     std::string header, units;
     std::getline(csv, header);

@@ -486,12 +486,13 @@ BOOL CChartWnd::RunCommand(UINT nID)
 
 BOOL CChartWnd::CanEditChartProperties() const
 {
-    return FALSE;
+    return TRUE;
 }
 
 BOOL CChartWnd::EditChartProperties()
 {
-    return FALSE;
+    // The sheet edits the chart's records and series patterns; OK gives 1.
+    return m_Chart.EditProperties() == 1 ? TRUE : FALSE;
 }
 
 BOOL CChartWnd::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -436,6 +436,12 @@ void CWorkbenchFrame::Refresh(BOOL bRescale)
         SetWindowText(caption);
 }
 
+void CWorkbenchFrame::Tell(const std::string& what)
+{
+    if (m_onEvent)
+        m_onEvent(what);
+}
+
 void CWorkbenchFrame::SetUnitSystem(int system)
 {
     if (system < 0 || system > 3 || system == m_Doc.m_nUnitSystem)
@@ -443,6 +449,7 @@ void CWorkbenchFrame::SetUnitSystem(int system)
     m_Doc.m_nUnitSystem = system;
     UpdateUnitChecks();
     Refresh(TRUE);
+    Tell(std::string("units ") + static_cast<const char*>(CUnitSystem::UnitName[system]));
 }
 
 void CWorkbenchFrame::SelectDataSet(int index)
@@ -452,6 +459,7 @@ void CWorkbenchFrame::SelectDataSet(int index)
         return;
     m_Doc.m_nCurrent = ((index % n) + n) % n;
     Refresh(TRUE);
+    Tell("set " + std::to_string(m_Doc.m_nCurrent));
 }
 
 void CWorkbenchFrame::AddRow()
@@ -462,6 +470,7 @@ void CWorkbenchFrame::AddRow()
     set->AppendRow();
     Refresh(FALSE);
     m_chart.ResetView();
+    Tell("row added");
 }
 
 BOOL CWorkbenchFrame::SyncFromGrid()
@@ -491,6 +500,7 @@ BOOL CWorkbenchFrame::SyncFromGrid()
         m_chart.ChartChanged(FALSE);
         set->FillTable(m_table, m_Doc.m_nUnitSystem);
         m_report.Invalidate(FALSE);
+        Tell("edited");
     }
     return changed;
 }
@@ -524,6 +534,9 @@ LRESULT CWorkbenchFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         message == GN_COLCHANGED) {
         const LRESULT r = CFrameWnd::WindowProc(message, wParam, lParam);
         SyncFromGrid();
+        if (message == GN_SELECTED)
+            Tell("selected " + std::to_string(static_cast<int>(wParam)) + "," +
+                 std::to_string(static_cast<int>(lParam)));
         return r;
     }
     return CFrameWnd::WindowProc(message, wParam, lParam);

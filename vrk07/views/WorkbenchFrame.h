@@ -20,6 +20,7 @@
 #include <vrk07/views/ChartWnd.h>
 #include <vrk07/views/DataSet.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,9 @@ public:
     ~CWorkbenchFrame() override;
 
     CWorkbenchDoc m_Doc;
+    // Told what the frame did, one short line each ("units ENGLISH", "set 2", "edited 3,2",
+    // "selected 3,2", "row added"): what a driver of the live program waits for.
+    std::function<void(const std::string&)> m_onEvent;
 
     // A top-level window of the given size showing m_Doc.
     BOOL CreateWorkbench(int cx, int cy);
@@ -130,6 +134,7 @@ private:
     bool AskPath(bool bOpen, const char* defExt, const char* filter, const char* suffix,
                  std::string& path);
     void ApplyToChart(CChartWnd& view, const CDataSet& set) const;
+    void Tell(const std::string& what);
 
     CChartWnd m_chart;
     CGridCtrl m_grid;
