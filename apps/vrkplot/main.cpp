@@ -13,6 +13,7 @@
 #include <vrk07/units/UnitSystem.h>
 #include <vrk07/views/ChartFile.h>
 #include <vrk07/views/CsvData.h>
+#include <vrk07/views/DataSet.h>
 #include <vrk07/views/ReportFile.h>
 
 #include <CLI/CLI.hpp>
@@ -25,46 +26,6 @@
 #include <vector>
 
 namespace {
-
-struct Quantity
-{
-    const char* name;
-    UnitF Unit::*entry;
-};
-
-// The quantities a column can hold, named after the unit-system entries.
-const Quantity kQuantities[] = {
-    {"length", &Unit::m_Length},
-    {"length-medium", &Unit::m_LengthMedium},
-    {"length-small", &Unit::m_LengthSmall},
-    {"area", &Unit::m_Area},
-    {"area-small", &Unit::m_AreaSmall},
-    {"volume", &Unit::m_Volume},
-    {"mass", &Unit::m_Mass},
-    {"force", &Unit::m_Force},
-    {"force-small", &Unit::m_ForceSmall},
-    {"force-per-length", &Unit::m_ForcePerLength},
-    {"stress", &Unit::m_Stress},
-    {"pressure", &Unit::m_Pressure},
-    {"force-per-volume", &Unit::m_ForcePerVolume},
-    {"time", &Unit::m_Time},
-    {"time-per-length", &Unit::m_TimePerLength},
-    {"acceleration", &Unit::m_Acceleration},
-    {"velocity", &Unit::m_Velocity},
-    {"velocity-small", &Unit::m_VelocitySmall},
-    {"count-per-length", &Unit::m_CountPerLength},
-    {"energy", &Unit::m_Energy},
-    {"gravity", &Unit::m_Gravity},
-    {"force-per-velocity", &Unit::m_ForcePerVelocity},
-};
-
-const Quantity* FindQuantity(const std::string& name)
-{
-    for (const Quantity& q : kQuantities)
-        if (name == q.name)
-            return &q;
-    return nullptr;
-}
 
 int SystemIndex(const std::string& name)
 {
@@ -117,14 +78,13 @@ bool ParseSize(const std::string& text, int& w, int& h)
 
 // Multiplies every value of a column by the factor that takes it from one system to another
 // and returns the target unit's label.
-std::string Convert(std::vector<double>& values, const Quantity& q, int from, int to)
+std::string Convert(std::vector<double>& values, int quantity, int from, int to)
 {
     CUnitSystem units;
-    const double factor = (units.GetUnitFromTo(from, to).*q.entry).m_dFactor;
+    const double factor = QuantityUnit(units.GetUnitFromTo(from, to), quantity).m_dFactor;
     for (double& v : values)
         v *= factor;
-    units.SetUnitByIndex(static_cast<unsigned>(to));
-    return static_cast<const char*>((units.GetUnit().*q.entry).m_strLabel);
+    return static_cast<const char*>(QuantityLabel(quantity, to));
 }
 
 std::string WithUnit(const std::string& title, const std::string& label)
@@ -178,8 +138,8 @@ int Run(const Options& o)
         return Fail("'" + o.output + "': unknown output type (use .png, .svg or .pdf)");
 
     int from = -1, to = -1;
-    const Quantity* xq = nullptr;
-    const Quantity* yq = nullptr;
+    int xq = -1;
+    int yq = -1;
     if (!o.units.empty()) {
         const std::size_t colon = o.units.find(':');
         if (colon == std::string::npos)
@@ -189,11 +149,11 @@ int Run(const Options& o)
         if (from < 0 || to < 0)
             return Fail("--units: the systems are SI, ENGLISH, METRIC and MKS (got '" + o.units +
                         "')");
-        if (!o.xQuantity.empty() && !(xq = FindQuantity(o.xQuantity)))
+        if (!o.xQuantity.empty() && (xq = FindQuantity(o.xQuantity)) < 0)
             return Fail("--x-quantity: unknown quantity '" + o.xQuantity + "'");
-        if (!o.yQuantity.empty() && !(yq = FindQuantity(o.yQuantity)))
+        if (!o.yQuantity.empty() && (yq = FindQuantity(o.yQuantity)) < 0)
             return Fail("--y-quantity: unknown quantity '" + o.yQuantity + "'");
-        if (!xq && !yq)
+        if (xq < 0 && yq < 0)
             return Fail("--units needs --x-quantity or --y-quantity to know what to convert");
     }
 
@@ -218,11 +178,11 @@ int Run(const Options& o)
         return Fail(data.GetError());
 
     std::string xLabel, yLabel;
-    if (xq)
-        xLabel = Convert(data.GetColumn(0), *xq, from, to);
-    if (yq)
+    if (xq >= 0)
+        xLabel = Convert(data.GetColumn(0), xq, from, to);
+    if (yq >= 0)
         for (int c = 1; c < data.GetColumnCount(); ++c)
-            yLabel = Convert(data.GetColumn(c), *yq, from, to);
+            yLabel = Convert(data.GetColumn(c), yq, from, to);
 
     const std::vector<std::string>& names = data.GetNames();
     const std::string xTitle =

@@ -2,6 +2,8 @@
 // a click on a cell, "2" and "*3.5" typed into it, Enter, Ctrl+Q. Every step waits for the
 // demo to report what it did. Skipped, with the reason, where Xvfb, xdotool or the program is
 // missing or the server cannot start.
+#include "support/LiveSession.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -20,125 +22,17 @@
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-bool OnPath(const char* tool)
-{
-    const std::string cmd = std::string("command -v ") + tool + " >/dev/null 2>&1";
-    return std::system(cmd.c_str()) == 0;
-}
-
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
-            const std::string& out, const std::string& err)
-{
-    std::vector<std::string> envStrings;
-    for (char** e = environ; *e; ++e)
-        envStrings.emplace_back(*e);
-    envStrings.insert(envStrings.end(), env.begin(), env.end());
-    std::vector<char*> argv, envp;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (std::string& e : envStrings)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&fa);
-    return pid;
-}
-
-// The child's exit status, or -1 when it had to be killed at the limit.
-int WaitFor(pid_t pid, std::chrono::milliseconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    while (std::chrono::steady_clock::now() < end) {
-        if (::waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(20ms);
-    }
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, &status, 0);
-    return -1;
-}
-
-std::string ReadFile(const fs::path& p)
-{
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// The handshake: the demo's output gains a line containing what, within the limit.
-bool WaitForLine(const fs::path& out, const std::string& what, std::chrono::milliseconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (ReadFile(out).find(what) != std::string::npos)
-            return true;
-        std::this_thread::sleep_for(20ms);
-    }
-    return false;
-}
-
-class XServer
-{
-public:
-    bool Start()
-    {
-        for (int n = 161; n < 230; ++n) {
-            char socket[64], lock[64], display[16];
-            std::snprintf(socket, sizeof socket, "/tmp/.X11-unix/X%d", n);
-            std::snprintf(lock, sizeof lock, "/tmp/.X%d-lock", n);
-            std::snprintf(display, sizeof display, ":%d", n);
-            if (fs::exists(socket) || fs::exists(lock))
-                continue;
-            m_display = display;
-            m_pid = Spawn({"Xvfb", m_display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-                          {}, "/dev/null", "/dev/null");
-            if (m_pid < 0)
-                return false;
-            for (int i = 0; i < 200; ++i) {
-                if (fs::exists(socket))
-                    return true;
-                int status = 0;
-                if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                    m_pid = -1;
-                    break;
-                }
-                std::this_thread::sleep_for(25ms);
-            }
-            Stop();
-        }
-        return false;
-    }
-    void Stop()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            WaitFor(m_pid, 3000ms);
-            m_pid = -1;
-        }
-    }
-    ~XServer() { Stop(); }
-    const std::string& Display() const { return m_display; }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_display;
-};
+using live::OnPath;
+using live::ReadFile;
+using live::Spawn;
+using live::WaitFor;
+using live::WaitForLine;
+using live::XServer;
 
 TEST(GridXvfbTest, ClickTypeAndEnterLive)
 {

@@ -88,6 +88,19 @@ inline std::string ReadFile(const fs::path& p)
     return s.str();
 }
 
+// The handshake on an output file: it gains a line holding what within the limit.
+inline bool WaitForLine(const fs::path& out, const std::string& what,
+                        std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (ReadFile(out).find(what) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
 class XServer
 {
 public:
