@@ -10,7 +10,9 @@
 #include <vrk07/platform/ui/Edit.h>
 #include <vrk07/platform/ui/Static.h>
 
+#include <cfloat>
 #include <climits>
+#include <cmath>
 
 using namespace uitest;
 using vrk::core::testing::MessageBoxRecorder;
@@ -369,6 +371,46 @@ TEST_F(DialogTest, ExchangeNamingAMissingControlFailsQuietly)
     ASSERT_TRUE(dlg.CreateIndirect(&t));
     EXPECT_FALSE(dlg.UpdateData(TRUE));
     EXPECT_EQ(dlg.v, 3);
+    dlg.DestroyWindow();
+}
+
+TEST_F(DialogTest, LoadedDoublesAreTakenBackOnSaving)
+{
+    struct Real : CDialog
+    {
+        double v = 0;
+        void DoDataExchange(CDataExchange* pDX) override { DDX_Text(pDX, IDC_NAME, v); }
+    };
+    vrk::ui::DialogTemplate t = Form();
+    Real dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(&t));
+    MessageBoxRecorder boxes;
+    struct Case
+    {
+        double value;
+        const char* shown;
+    };
+    // Fifteen digits as classic, except where they would round past the largest double.
+    const Case cases[] = {
+        {0.1, "0.1"},
+        {1.0 / 3, "0.333333333333333"},
+        {1e308, "1e+308"},
+        {1.797693134862315e308, "1.79769313486231e+308"},
+        {DBL_MAX, "1.7976931348623157e+308"},
+        {-DBL_MAX, "-1.7976931348623157e+308"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        dlg.v = c.value;
+        ASSERT_TRUE(dlg.UpdateData(FALSE));
+        CString shown;
+        dlg.GetDlgItemText(IDC_NAME, shown);
+        EXPECT_EQ(shown, c.shown);
+        dlg.v = 0;
+        EXPECT_TRUE(dlg.UpdateData(TRUE));
+        EXPECT_NEAR(dlg.v, c.value, std::fabs(c.value) * 1e-14);
+    }
+    EXPECT_EQ(boxes.Count(), 0);
     dlg.DestroyWindow();
 }
 

@@ -255,7 +255,12 @@ void DDX_Text(CDataExchange* pDX, int nIDC, double& value)
             Refuse(pDX, vrk::ui::kParseReal);
         value = v;
     } else {
-        ::SetWindowText(h, Real(value, DBL_DIG).c_str());
+        // Fifteen digits round the largest doubles up past the range, a text the saving side
+        // refuses; those get the digits that read back.
+        std::string text = Real(value, DBL_DIG);
+        if (std::isfinite(value) && !std::isfinite(std::strtod(text.c_str(), nullptr)))
+            text = Real(value, DBL_DIG + 2);
+        ::SetWindowText(h, text.c_str());
     }
 }
 
