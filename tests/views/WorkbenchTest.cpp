@@ -227,6 +227,22 @@ TEST_F(WorkbenchFrameTest, KeysSwitchUnitsSetsAndAddRows)
     EXPECT_FALSE(key('2', false)); // a plain digit is the grid's
 }
 
+TEST_F(WorkbenchFrameTest, EveryDataSetHasATab)
+{
+    CTabCtrl& tabs = frame.GetTabs();
+    ASSERT_EQ(tabs.GetItemCount(), 3);
+    EXPECT_EQ(tabs.GetCurSel(), 0);
+    frame.SelectDataSet(2);
+    EXPECT_EQ(tabs.GetCurSel(), 2);
+    // A click on a tab tells the frame, which shows that set.
+    tabs.SetCurSel(1);
+    NMHDR hdr{tabs.m_hWnd, static_cast<UINT_PTR>(tabs.GetDlgCtrlID()), TCN_SELCHANGE};
+    frame.SendMessage(WM_NOTIFY, static_cast<WPARAM>(hdr.idFrom), reinterpret_cast<LPARAM>(&hdr));
+    EXPECT_EQ(frame.m_Doc.m_nCurrent, 1);
+    EXPECT_EQ(std::string(frame.GetChartView().m_Chart.GetTitle().m_strText),
+              "SPT blow counts, borehole BH-07");
+}
+
 TEST_F(WorkbenchFrameTest, MenuCommandsReachTheViewsAndTheFiles)
 {
     ASSERT_NE(frame.GetMenu(), nullptr);

@@ -23,6 +23,8 @@ namespace {
 constexpr UINT kChartId = 101;
 constexpr UINT kGridId = 102;
 constexpr UINT kReportId = 103;
+constexpr UINT kTabsId = 104;
+constexpr int kTabsHeight = 26;
 
 bool Pressed(int vk)
 {
@@ -178,7 +180,8 @@ int CWorkbenchFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     CRect client;
     GetClientRect(&client);
     const DWORD child = WS_CHILD | WS_VISIBLE;
-    if (!m_chart.Create(child, CRect(0, 0, 10, 10), this, kChartId) ||
+    if (!m_tabs.Create(child | WS_TABSTOP, CRect(0, 0, 10, kTabsHeight), this, kTabsId) ||
+        !m_chart.Create(child, CRect(0, 0, 10, 10), this, kChartId) ||
         !m_grid.Create(nullptr, "", child | WS_HSCROLL | WS_VSCROLL, CRect(0, 0, 10, 10), this) ||
         !m_report.Create(nullptr, "", child, CRect(0, 0, 10, 10), this, kReportId))
         return -1;
@@ -204,7 +207,8 @@ void CWorkbenchFrame::LayoutChildren(int cx, int cy)
     const int h = std::max(cy - bar, 1);
     const int left = std::max(cx * 3 / 5, 1);
     const int top = std::max(h / 2, 1);
-    m_chart.MoveWindow(0, bar, left, h);
+    m_tabs.MoveWindow(0, bar, left, kTabsHeight);
+    m_chart.MoveWindow(0, bar + kTabsHeight, left, std::max(h - kTabsHeight, 1));
     m_grid.MoveWindow(left, bar, cx - left, top);
     m_report.MoveWindow(left, bar + top, cx - left, h - top);
 }
@@ -404,11 +408,35 @@ void CWorkbenchFrame::ApplyToChart(CChartWnd& view, const CDataSet& set) const
     view.m_strSecondXTitle = set.m_strSecondXTitle;
 }
 
+void CWorkbenchFrame::UpdateTabs()
+{
+    if (m_tabs.m_hWnd == nullptr)
+        return;
+    if (m_tabs.GetItemCount() != static_cast<int>(m_Doc.m_Sets.size())) {
+        m_tabs.DeleteAllItems();
+        for (std::size_t i = 0; i < m_Doc.m_Sets.size(); ++i)
+            m_tabs.InsertItem(static_cast<int>(i), m_Doc.m_Sets[i]->m_strName);
+    }
+    m_tabs.SetCurSel(m_Doc.m_nCurrent);
+}
+
+BOOL CWorkbenchFrame::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    const NMHDR* hdr = reinterpret_cast<const NMHDR*>(lParam);
+    if (hdr != nullptr && hdr->idFrom == kTabsId && hdr->code == TCN_SELCHANGE) {
+        SelectDataSet(m_tabs.GetCurSel());
+        *pResult = 0;
+        return TRUE;
+    }
+    return CFrameWnd::OnNotify(wParam, lParam, pResult);
+}
+
 void CWorkbenchFrame::Refresh(BOOL bRescale)
 {
     CDataSet* set = m_Doc.GetCurrent();
     if (set == nullptr)
         return;
+    UpdateTabs();
     const double x0 = m_chart.m_Chart.GetXMin(), x1 = m_chart.m_Chart.GetXMax();
     const double y0 = m_chart.m_Chart.GetYMin(), y1 = m_chart.m_Chart.GetYMax();
     ApplyToChart(m_chart, *set);

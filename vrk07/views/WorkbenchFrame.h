@@ -16,6 +16,7 @@
 #include <vrk07/platform/gdi/Bitmap.h>
 #include <vrk07/platform/ui/FrameWnd.h>
 #include <vrk07/platform/ui/Menu.h>
+#include <vrk07/platform/ui/TabCtrl.h>
 #include <vrk07/table/Table.h>
 #include <vrk07/views/ChartWnd.h>
 #include <vrk07/views/DataSet.h>
@@ -78,6 +79,7 @@ public:
     BOOL SyncFromGrid();
 
     CChartWnd& GetChartView() { return m_chart; }
+    CTabCtrl& GetTabs() { return m_tabs; }
     CGridCtrl& GetGrid() { return m_grid; }
     CReportView& GetReportView() { return m_report; }
     CTable& GetTable() { return m_table; }
@@ -124,6 +126,7 @@ protected:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
 private:
     void LayoutChildren(int cx, int cy);
@@ -136,6 +139,9 @@ private:
     void ApplyToChart(CChartWnd& view, const CDataSet& set) const;
     void Tell(const std::string& what);
 
+    void UpdateTabs();
+
+    CTabCtrl m_tabs; // one tab a data set, above the chart
     CChartWnd m_chart;
     CGridCtrl m_grid;
     CTable m_table;
