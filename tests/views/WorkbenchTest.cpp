@@ -300,6 +300,17 @@ TEST_F(WorkbenchFrameTest, ChartMenuCopiesTheData)
     const double before = chart.m_Chart.GetYMax();
     EXPECT_TRUE(chart.RunCommand(CChartWnd::ID_CHART_PROPERTIES));
     EXPECT_EQ(chart.m_Chart.GetYMax(), before);
+    frame.SendMessage(WM_COMMAND, CWorkbenchFrame::ID_VIEW_PROPERTIES);
+    EXPECT_EQ(chart.m_Chart.GetYMax(), before);
+    // "Save as" without a folder asks for a name; nobody answers headless: nothing written.
+    const CString status = chart.GetStatusText();
+    EXPECT_TRUE(chart.RunCommand(CChartWnd::ID_CHART_SAVE_PNG));
+    EXPECT_EQ(std::string(chart.GetStatusText()), std::string(status));
+    // With a folder it writes there.
+    chart.m_strSaveFolder = ::testing::TempDir();
+    EXPECT_TRUE(chart.RunCommand(CChartWnd::ID_CHART_SAVE_SVG));
+    EXPECT_TRUE(fs::exists(fs::path(::testing::TempDir()) / "chart.svg")) << chart.GetStatusText();
+    fs::remove(fs::path(::testing::TempDir()) / "chart.svg");
 }
 
 TEST(WorkbenchProgram, RenderWritesEveryViewAndExitsZero)

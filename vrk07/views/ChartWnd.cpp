@@ -6,6 +6,7 @@
 #include <vrk07/platform/gdi/PaintDC.h>
 #include <vrk07/platform/gdi/Pen.h>
 #include <vrk07/platform/ui/ClipboardApi.h>
+#include <vrk07/platform/ui/FileDialog.h>
 #include <vrk07/platform/ui/Menu.h>
 #include <vrk07/views/ChartFile.h>
 
@@ -464,7 +465,18 @@ BOOL CChartWnd::RunCommand(UINT nID)
     case ID_CHART_SAVE_SVG:
     case ID_CHART_SAVE_PDF: {
         static const char* const kExt[] = {".png", ".svg", ".pdf"};
-        const std::string path = folder + "/chart" + kExt[nID - ID_CHART_SAVE_PNG];
+        static const char* const kFilter[] = {
+            "PNG files (*.png)|*.png||", "SVG files (*.svg)|*.svg||", "PDF files (*.pdf)|*.pdf||"};
+        const int k = static_cast<int>(nID - ID_CHART_SAVE_PNG);
+        std::string path = folder + "/chart" + kExt[k];
+        if (m_strSaveFolder.empty()) {
+            // Interactively the user names the file.
+            CFileDialog dlg(FALSE, kExt[k] + 1, (std::string("chart") + kExt[k]).c_str(),
+                            OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kFilter[k], this);
+            if (dlg.DoModal() != IDOK)
+                break;
+            path = static_cast<const char*>(dlg.GetPathName());
+        }
         const CString shown(path.c_str());
         SetStatus(SaveAs(path, error) ? "Saved " + shown : CString(error.c_str()));
         break;

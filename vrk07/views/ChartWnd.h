@@ -91,10 +91,10 @@ public:
         ID_CHART_RESET,
         ID_CHART_PROPERTIES
     };
-    // Runs one of them; the "Save as" items write chart.png, .svg or .pdf in m_strSaveFolder.
-    // FALSE for an unknown identifier.
+    // Runs one of them; the "Save as" items ask for a file name, or, with m_strSaveFolder set,
+    // write chart.png, .svg or .pdf there. FALSE for an unknown identifier.
     BOOL RunCommand(UINT nID);
-    // Where the "Save as" items write (the current folder when empty); the last message.
+    // Where the "Save as" items write without asking (scripts and tests).
     std::string m_strSaveFolder;
     // Draws the chart in its current view onto dc, whose device is cx x cy pixels.
     void DrawChart(CDC& dc, int cx, int cy);

@@ -237,6 +237,8 @@ void CWorkbenchFrame::BuildMenu()
     view.AppendMenu(MF_SEPARATOR);
     view.AppendMenu(MF_STRING, ID_VIEW_RESET, "&Reset chart\tHome");
     view.AppendMenu(MF_STRING, ID_VIEW_ADD_ROW, "&Add row\tCtrl+N");
+    view.AppendMenu(MF_SEPARATOR);
+    view.AppendMenu(MF_STRING, ID_VIEW_PROPERTIES, "Chart &Properties...");
     units.CreatePopupMenu();
     units.AppendMenu(MF_STRING, ID_UNITS_SI, "&SI\tCtrl+1");
     units.AppendMenu(MF_STRING, ID_UNITS_ENGLISH, "&ENGLISH\tCtrl+2");
@@ -368,6 +370,10 @@ BOOL CWorkbenchFrame::RunCommand(UINT nID)
         break;
     case ID_VIEW_ADD_ROW:
         AddRow();
+        break;
+    case ID_VIEW_PROPERTIES:
+        // The sheet edits the shown chart; the document keeps its own patterns.
+        m_chart.RunCommand(CChartWnd::ID_CHART_PROPERTIES);
         break;
     case ID_UNITS_SI:
     case ID_UNITS_ENGLISH:

@@ -90,7 +90,7 @@ public:
     enum : UINT
     {
         ID_FILE_OPEN = 0xE300,
-        ID_FILE_OPEN_CSV = 0xE312,
+        ID_FILE_OPEN_CSV = 0xE320,
         ID_FILE_SAVE_DOC = 0xE301,
         ID_FILE_SAVE_PNG,
         ID_FILE_SAVE_SVG,
@@ -103,6 +103,7 @@ public:
         ID_VIEW_PREVIOUS,
         ID_VIEW_RESET,
         ID_VIEW_ADD_ROW,
+        ID_VIEW_PROPERTIES,
         ID_UNITS_SI,
         ID_UNITS_ENGLISH,
         ID_UNITS_METRIC,
