@@ -129,8 +129,9 @@ int main(int argc, char** argv)
         return 1;
     }
     AfxSetMainWnd(&frame);
+    // Pictures taken so far; the event handler below outlives this block and counts on it.
+    int shot = 0;
     if (echo) {
-        int shot = 0;
         // Each line goes out after the window has repainted what changed (and, with --shots,
         // after its picture is written), so a driver that waits for it sees the result.
         auto say = [&frame, &shots, &shot](const std::string& what) {
