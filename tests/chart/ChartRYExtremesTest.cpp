@@ -213,6 +213,15 @@ TEST(ChartRYExtremesTest, DataNearTheDoubleRangeGiveFiniteAxes)
         EXPECT_TRUE(std::isfinite(chart.FindAutoMax(v, 3)));
         EXPECT_TRUE(std::isfinite(chart.FindAutoXaxis(v)));
     }
+    // At the small end the rounded bound still lies beyond the value, and on its side of 0.
+    for (double v : {std::numeric_limits<double>::denorm_min(), 3e-320, 2.2e-308, 1e-300}) {
+        SCOPED_TRACE(v);
+        EXPECT_GE(chart.FindUpperScale(v), v);
+        EXPECT_LE(chart.FindLowerScale(-v), -v);
+        EXPECT_GE(chart.FindLowerScale(v), 0.0);
+        EXPECT_LE(chart.FindLowerScale(v), v);
+    }
+    EXPECT_DOUBLE_EQ(chart.FindUpperScale(3e-320), 3.5e-320);
 }
 
 // Public settings at the ends of the int range draw without overflowing.

@@ -54,6 +54,19 @@ double ScaledDifference(double a, double b, double f)
 
 // (d + 1/2) decades, as (2d + 1) p / 2; taken in the other order when the product
 // overflows on its way (d = 1 in the last decade), which gives the same value otherwise.
+// Below about 1e-323 the decade of a positive value underflows to 0 in double and
+// the plain rounding would answer 0, under the value. The same steps in long double
+// keep the decade; the half or whole step rounds to the nearest double, never below
+// the value, which is itself a double.
+double UpperScaleOfSubnormal(double value)
+{
+    const long double x = value;
+    const long double p = std::pow(10.0L, std::floor(std::log10(x)));
+    const long double d = std::trunc(x / p);
+    const long double h = (2.0L * d + 1.0L) * p * 0.5L;
+    return static_cast<double>(x < h ? h : (d + 1.0L) * p);
+}
+
 double HalfStep(double d, double p)
 {
     const double h = (2.0 * d + 1.0) * p * 0.5;
@@ -340,6 +353,9 @@ double CChartRY::FindUpperScale(double value)
         return -FindLowerScale(std::fabs(value));
     }
     const double p = std::pow(10.0, std::floor(std::log10(value)));
+    if (p == 0.0 && value > 0.0) {
+        return UpperScaleOfSubnormal(value);
+    }
     const double d = (p == 0.0) ? 0.0 : std::trunc(value / p);
     const double h = HalfStep(d, p);
     if (value < h) {
