@@ -76,15 +76,13 @@ DialogTemplate AxisScaleTemplate()
         Item(1210, "Edit", "", kEdit, 72, 86, 34, 12),
         Item(1269, "Button", "Auto", kRadioFirst, 118, 87, 42, 12),
         Item(1270, "Button", "Default", kRadio, 172, 87, 42, 12),
+        Item(kStatic, "Button", "Location", BS_GROUPBOX, 7, 103, 161, 51),
         Item(1271, "Button", "Left", kRadioFirst, 18, 117, 37, 11),
         Item(1272, "Button", "Right", kRadio, 63, 117, 37, 11),
         Item(1216, "Button", "Crosses at 0.0", kRadio, 105, 117, 52, 11),
         Item(1217, "Button", "Other", kRadio, 18, 131, 36, 11),
         Item(kStatic, "Static", "Crosses at:", SS_LEFT, 55, 132, 40, 11),
         Item(1273, "Edit", "", kEdit, 98, 130, 41, 14),
-        // The frame after the buttons it holds, so that they are painted over it and take
-        // the clicks inside it.
-        Item(kStatic, "Button", "Location", BS_GROUPBOX, 7, 103, 161, 51),
         // Kept from the dialog the page was drawn as, outside the page: a page does not use them.
         Item(IDOK, "Button", "OK", BS_DEFPUSHBUTTON | WS_GROUP, 240, 141, 4, 4),
         Item(IDCANCEL, "Button", "Cancel", BS_PUSHBUTTON, 246, 141, 4, 4),
@@ -96,6 +94,7 @@ DialogTemplate SerialPatternTemplate()
 {
     DialogTemplate t = Frame("Serial Patterns", 263, 174);
     t.items = {
+        Item(kStatic, "Button", "Line", BS_GROUPBOX, 7, 16, 119, 139),
         Item(2011, "Button", "None", kRadioFirst, 12, 27, 40, 9),
         Item(2012, "Button", "Custom", kRadio, 12, 40, 40, 9),
         Item(kStatic, "Static", "Style:", SS_LEFT, 22, 56, 31, 11),
@@ -105,6 +104,7 @@ DialogTemplate SerialPatternTemplate()
         Item(kStatic, "Static", "Weight:", SS_LEFT, 22, 93, 30, 11),
         Item(2003, "ComboBox", "", kPicker | CBS_HASSTRINGS, 57, 92, 57, 55),
         Item(2000, "Button", "Smoothed line", BS_AUTOCHECKBOX | WS_TABSTOP, 13, 114, 58, 12),
+        Item(kStatic, "Button", "Marker", BS_GROUPBOX, 131, 16, 119, 139),
         Item(2013, "Button", "None", kRadioFirst, 136, 28, 40, 9),
         Item(2014, "Button", "Custom", kRadio, 136, 41, 40, 9),
         Item(kStatic, "Static", "Style:", SS_LEFT, 146, 56, 33, 11),
@@ -119,9 +119,6 @@ DialogTemplate SerialPatternTemplate()
         Item(2009, "msctls_updown32", "Spin1",
              UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS, 188, 125, 12, 13),
         Item(kStatic, "Static", "pts.", SS_LEFT, 205, 126, 14, 11),
-        // The frames after the controls they hold (see the axis page).
-        Item(kStatic, "Button", "Line", BS_GROUPBOX, 7, 16, 119, 139),
-        Item(kStatic, "Button", "Marker", BS_GROUPBOX, 131, 16, 119, 139),
         // Kept from the dialog the page was drawn as, outside the page: a page does not use them.
         Item(IDOK, "Button", "OK", BS_DEFPUSHBUTTON | WS_GROUP, 270, 160, 20, 6),
         Item(IDCANCEL, "Button", "Cancel", BS_PUSHBUTTON, 293, 160, 20, 6),

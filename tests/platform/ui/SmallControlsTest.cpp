@@ -1,6 +1,7 @@
 // Buttons, the up-down control, the tab control and statics.
 #include "UiTesting.h"
 
+#include <vrk07/platform/gdi/GdiApi.h>
 #include <vrk07/platform/ui/Button.h>
 #include <vrk07/platform/ui/Edit.h>
 #include <vrk07/platform/ui/SpinButtonCtrl.h>
@@ -130,6 +131,40 @@ TEST_F(SmallControlsTest, ThreeStateAndPlainCheckBoxes)
     EXPECT_EQ(plain.GetCheck(), BST_CHECKED);
     tri.DestroyWindow();
     plain.DestroyWindow();
+}
+
+// A group box lies above the controls it frames (it comes first) and paints only its frame
+// and caption: whatever repaints, the controls inside stay visible and take the clicks.
+TEST_F(SmallControlsTest, AGroupBoxLeavesTheControlsItFramesVisible)
+{
+    CButton box, tick;
+    CEdit edit;
+    box.Create("Frame", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, CRect(10, 10, 210, 150), &parent, 1);
+    edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(40, 40, 160, 62), &parent, 2);
+    tick.Create("Tick", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, CRect(40, 80, 160, 96), &parent,
+                3);
+    const COLORREF window = ::GetSysColor(COLOR_WINDOW);
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(ClientPixel(&edit, 60, 10), window); // the edit's white field
+        EXPECT_EQ(ClientPixel(&tick, 6, 8), window);   // the inside of the tick box
+        EXPECT_NE(ClientPixel(&box, 0, 70), face);     // the box's etched left edge
+        EXPECT_NE(ClientPixel(&box, 0, 70), window);
+    };
+    parent.Invalidate();
+    parent.UpdateWindow();
+    check("whole dialog painted");
+    box.Invalidate();
+    box.UpdateWindow();
+    check("only the box painted again");
+    box.SetWindowText("Another caption");
+    parent.UpdateWindow();
+    check("caption changed");
+    input.Click(&tick, CPoint(6, 8));
+    EXPECT_EQ(tick.GetCheck(), BST_CHECKED);
+    for (CWnd* w : std::initializer_list<CWnd*>{&box, &edit, &tick})
+        w->DestroyWindow();
 }
 
 class SpinTest : public SmallControlsTest

@@ -157,7 +157,8 @@ void CButton::Paint()
         dis.rcItem = r;
         DrawItem(&dis);
     } else if (t == BS_GROUPBOX) {
-        dc.FillSolidRect(&r, Sys(COLOR_BTNFACE));
+        // Only the frame and the caption's background: the interior belongs to the controls
+        // the box holds, which lie below it and have already painted there.
         int lh = FontLineHeight(h);
         CRect frame = r;
         frame.top += lh / 2;
