@@ -200,6 +200,35 @@ void BM_ArrowKeyMoves(benchmark::State& state)
 }
 BENCHMARK(BM_ArrowKeyMoves)->Unit(benchmark::kMillisecond);
 
+// 1,000 moves round a block that stays in view (20 down, 5 right, 20 up, 5 left), on the
+// million-cell grid (0) and on a 30 x 8 grid (1) of the same view size: the same work for both.
+void BM_ArrowKeyMovesInView(benchmark::State& state)
+{
+    std::unique_ptr<Window> small;
+    if (state.range(0) == 1) {
+        small = std::make_unique<Window>();
+        small->Shape(30, 8);
+        small->Fill();
+    }
+    Window& w = small ? *small : Big();
+    const UINT keys[] = {VK_DOWN, VK_RIGHT, VK_UP, VK_LEFT};
+    const int counts[] = {20, 5, 20, 5};
+    for (auto _ : state) {
+        w.grid->SetRow(2);
+        w.grid->SetCol(2);
+        for (int i = 0, k = 0, n = 0; i < 1000; ++i) {
+            MSG m = Key(w.grid.get(), keys[k]);
+            w.grid->PreTranslateMessage(&m);
+            w.grid->UpdateWindow();
+            if (++n == counts[k]) {
+                n = 0;
+                k = (k + 1) % 4;
+            }
+        }
+    }
+}
+BENCHMARK(BM_ArrowKeyMovesInView)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
 // A click, then the host's block from there 1,000 rows down over all 10 columns coloured and
 // repainted, as a drag selection in the host would do it.
 void BM_DragSelect10000Cells(benchmark::State& state)

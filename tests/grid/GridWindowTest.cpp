@@ -3,6 +3,7 @@
 #include <vrk07/grid/GridCtrl.h>
 #include <vrk07/grid/detail/GridPaint.h>
 #include <vrk07/platform/display/HeadlessScreen.h>
+#include <vrk07/platform/gdi/ClientDC.h>
 #include <vrk07/platform/gdi/GdiApi.h>
 #include <vrk07/platform/ui/detail/WindowManager.h>
 
@@ -179,6 +180,119 @@ TEST_F(GridWindowTest, TypingOpensTheEditorAndEnterEvaluatesTheArithmetic)
     EXPECT_EQ(Editor(), nullptr);
     EXPECT_EQ(grid->GetText(4, 3, 0), "7");
     EXPECT_EQ(grid->GetText(4, 3, 1), "2.5");
+}
+
+// Keys typed faster than the editor opens were queued for the grid; they all reach the editor.
+TEST_F(GridWindowTest, KeysQueuedBehindTheOpeningKeyReachTheEditor)
+{
+    auto& wm = vrk::ui::WindowManager::Get();
+    struct Input
+    {
+        bool key;
+        UINT code;
+    };
+    struct Case
+    {
+        std::vector<Input> typed; // injected at once, before anything is dispatched
+        const char* shown;
+    };
+    const Case cases[] = {
+        {{{false, '1'}, {false, '7'}}, "17"},
+        {{{false, '2'}, {false, '*'}, {false, '3'}, {false, '.'}, {false, '5'}}, "2*3.5"},
+        {{{false, '1'}, {false, '2'}, {true, VK_LEFT}, {false, '3'}}, "132"},
+        {{{false, '4'}, {false, '5'}, {false, 0x08}, {false, '6'}}, "46"},
+        {{{false, '8'}, {false, '9'}, {true, VK_HOME}, {false, '-'}}, "-89"},
+    };
+    DWORD time = 1000;
+    for (const Case& c : cases) {
+        screen.Click(grid.get(), At(4, 3));
+        ASSERT_FALSE(Cell(4, 3)->IsOpen());
+        for (const Input& in : c.typed) {
+            if (in.key) {
+                wm.InjectKey(in.code, true, ++time);
+                wm.InjectKey(in.code, false, ++time);
+            } else {
+                wm.InjectChar(in.code, ++time);
+            }
+        }
+        screen.Pump();
+        ASSERT_TRUE(Cell(4, 3)->IsOpen()) << c.shown;
+        CString shown;
+        Editor()->GetWindowText(shown);
+        EXPECT_EQ(shown, c.shown);
+        screen.KeyPress(VK_ESCAPE);
+    }
+    // Through the screen's own typing, with the arithmetic on Enter.
+    grid->SetText(4, 3, "");
+    grid->SetText(1.5, "%.5g", 0);
+    screen.TypeText("17*2");
+    screen.KeyPress(VK_RETURN);
+    EXPECT_EQ(grid->GetText(4, 3, 0), "34");
+    // A closed cell still lets the characters that start no edit go on.
+    screen.TypeText(" 5");
+    EXPECT_TRUE(Cell(4, 3)->IsOpen());
+    CString shown;
+    Editor()->GetWindowText(shown);
+    EXPECT_EQ(shown, "5");
+}
+
+// DeselectAllCells asks only the cells it knows of; every mark that was selected, shown or asked
+// to repaint is among them, and so is every open editor of the grid's cells.
+TEST_F(GridWindowTest, DeselectingReachesEveryKnownMarkAndEveryOpenEditor)
+{
+    ASSERT_GT(20 * h, 300) << "row 20 has to lie outside the view";
+    // Marks a host sets by hand: repainted, shown by a paint, or neither.
+    Cell(18, 4)->m_bSelected = 1;
+    grid->InvalObj(Cell(18, 4));
+    Cell(3, 3)->m_bSelected = 1;
+    grid->Invalidate(FALSE);
+    screen.Pump();
+    Cell(20, 5)->m_bSelected = 1; // never shown: the grid does not know of it
+    // Editors opened past the grid: the host's own call, and a cell moved by InsertRows.
+    CCellObj* far = Cell(17, 2);
+    far->m_nNumberType = 2;
+    far->m_strNumberFormat = "%.5g";
+    {
+        CClientDC dc(grid.get());
+        grid->OnPrepareDC(&dc, nullptr);
+        far->OnEditData(grid.get(), &dc, "1+1");
+    }
+    ASSERT_TRUE(far->IsOpen());
+    screen.Click(grid.get(), At(6, 2));
+    EXPECT_FALSE(far->IsOpen());
+    EXPECT_EQ(far->m_strText, "2");
+    EXPECT_FALSE(Cell(18, 4)->m_bSelected);
+    EXPECT_FALSE(Cell(3, 3)->m_bSelected);
+    EXPECT_TRUE(Cell(20, 5)->m_bSelected);
+    EXPECT_TRUE(Cell(6, 2)->m_bSelected);
+    Cell(20, 5)->m_bSelected = 0;
+
+    // Rows inserted above a mark renumber it; a marked cell the host deleted through the list is
+    // forgotten safely.
+    CCellObj* moved = Cell(10, 3);
+    moved->m_bSelected = 1;
+    grid->InvalObj(moved);
+    CCellObj* gone = Cell(12, 3);
+    gone->m_bSelected = 1;
+    grid->InvalObj(gone);
+    grid->SetRow(8);
+    grid->InsertRows(1);
+    ASSERT_EQ(moved->m_nRow, 10);
+    grid->m_Cells.RemoveAt(grid->m_Cells.Find(gone));
+    delete gone;
+    grid->m_Cells.AddTail(new CCellObj(CRect(), "", 12, 2)); // the list stays complete
+    grid->DeselectAllCells();
+    EXPECT_FALSE(moved->m_bSelected);
+    EXPECT_FALSE(Cell(6, 2)->m_bSelected);
+
+    // Another grid's open editor is not this grid's business.
+    CGridCtrl other;
+    ASSERT_TRUE(other.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), &host));
+    other.OpenCell(other.GetCell(0, 0), "9");
+    ASSERT_TRUE(other.GetCell(0, 0)->IsOpen());
+    grid->DeselectAllCells();
+    EXPECT_TRUE(other.GetCell(0, 0)->IsOpen());
+    other.DestroyWindow();
 }
 
 TEST_F(GridWindowTest, EditorArithmeticByNumberType)

@@ -1,6 +1,7 @@
 #include <vrk07/grid/CellObj.h>
 
 #include <vrk07/grid/detail/CellText.h>
+#include <vrk07/grid/detail/OpenEditors.h>
 #include <vrk07/platform/core/Archive.h>
 #include <vrk07/platform/gdi/Brush.h>
 #include <vrk07/platform/gdi/DC.h>
@@ -9,7 +10,64 @@
 #include <vrk07/platform/gdi/Pen.h>
 #include <vrk07/platform/ui/Wnd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+
 IMPLEMENT_SERIAL(CCellObj, CObject, 0)
+
+namespace vrk::grid {
+
+namespace {
+
+struct EditorList
+{
+    std::mutex lock;
+    std::vector<CCellObj*> cells;
+    // Lets the destructor of the million cells that never opened skip the lock.
+    std::atomic<size_t> count{0};
+};
+
+EditorList& Editors()
+{
+    static EditorList* list = new EditorList; // cells may outlive static destruction
+    return *list;
+}
+
+} // namespace
+
+std::vector<CCellObj*> OpenEditors()
+{
+    EditorList& e = Editors();
+    if (e.count.load(std::memory_order_acquire) == 0)
+        return {};
+    std::lock_guard<std::mutex> hold(e.lock);
+    // An editor whose window went with its parent is no longer open.
+    std::erase_if(e.cells, [](CCellObj* c) { return !c->IsOpen(); });
+    e.count.store(e.cells.size(), std::memory_order_release);
+    return e.cells;
+}
+
+void NoteEditorOpened(CCellObj* cell)
+{
+    EditorList& e = Editors();
+    std::lock_guard<std::mutex> hold(e.lock);
+    if (std::find(e.cells.begin(), e.cells.end(), cell) == e.cells.end())
+        e.cells.push_back(cell);
+    e.count.store(e.cells.size(), std::memory_order_release);
+}
+
+void NoteEditorGone(CCellObj* cell)
+{
+    EditorList& e = Editors();
+    if (e.count.load(std::memory_order_acquire) == 0)
+        return;
+    std::lock_guard<std::mutex> hold(e.lock);
+    std::erase(e.cells, cell);
+    e.count.store(e.cells.size(), std::memory_order_release);
+}
+
+} // namespace vrk::grid
 
 CCellObj::CCellObj() : m_nRow(0), m_nCol(0)
 {
@@ -24,7 +82,10 @@ CCellObj::CCellObj(const CRect& rect, CString text, int row, int col)
     InitDefaults();
 }
 
-CCellObj::~CCellObj() = default;
+CCellObj::~CCellObj()
+{
+    vrk::grid::NoteEditorGone(this);
+}
 
 void CCellObj::InitDefaults()
 {
@@ -156,6 +217,8 @@ void CCellObj::CreateEditor(CWnd* pParent, CDC* pDC, DWORD dwStyle)
     ::LPtoDP(pDC->m_hAttribDC, pts, 2);
     const CRect rc(pts[0], pts[1]);
     m_Edit.Create(dwStyle, rc, pParent, editorId);
+    if (IsOpen())
+        vrk::grid::NoteEditorOpened(this);
 }
 
 void CCellObj::OnEditProperties(CWnd* pParent, CDC* pDC)
@@ -202,6 +265,7 @@ void CCellObj::OnClose(int bCommit)
         if (IsOpen())
             m_Edit.SetWindowText(m_strText);
         m_Edit.DestroyWindow();
+        vrk::grid::NoteEditorGone(this);
         return;
     }
     if (IsOpen())
@@ -225,6 +289,8 @@ void CCellObj::OnClose(int bCommit)
         }
     }
     m_Edit.DestroyWindow();
+    if (!IsOpen())
+        vrk::grid::NoteEditorGone(this);
 }
 
 void CCellObj::UpdateData(int bSave)

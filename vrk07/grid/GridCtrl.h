@@ -28,6 +28,7 @@
 #include <vrk07/platform/ui/FrameWnd.h>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class CDC;
@@ -193,6 +194,10 @@ public:
     void GetRange(CRect& rect);
     void SetBkColor(COLORREF color);
     void Select(CCellObj* cell);
+    // Commits every open editor of the grid's cells and clears every selection mark the grid
+    // knows of: the marks it set (Select) and those it drew or was asked to repaint (a paint,
+    // InvalObj, InvalOneRow). A mark a host sets by hand in m_bSelected becomes known as soon as
+    // the host shows it; one never shown nor repainted is left alone.
     void DeselectAllCells();
     void HighLightRow(int row, int bOn);
     void SetRowHLColor(int row, COLORREF color, int bOn);
@@ -270,6 +275,10 @@ private:
     void PaintCells(CDC* pDC, const CRect& clip);
     LRESULT OnWheelMessage(WPARAM wParam, LPARAM lParam);
     std::vector<CCellObj*> CellsMeeting(const CRect& rect);
+    void NoteMarked(CCellObj* cell);
+    bool ForwardToEditor(MSG* pMsg);
+
+    void DeselectEveryCell();
 
     std::vector<CCellObj*> m_index;
     std::uint64_t m_nIndexVersion = ~std::uint64_t{0};
@@ -281,6 +290,10 @@ private:
     std::uint64_t m_nFixedColVersion = ~std::uint64_t{0};
     // A style with DT_NOCLIP was given: texts may leave their cells, so paint every cell.
     bool m_bNoClipStyle = false;
+    // Cells seen with m_bSelected set since the last DeselectAllCells (selected, painted or
+    // asked to repaint), with the index place they had then. DeselectAllCells visits these and
+    // the open editors instead of every cell.
+    std::unordered_map<CCellObj*, size_t> m_marked;
 };
 
 #if defined(__clang__)

@@ -171,6 +171,19 @@ CCellObj* CGridCtrl::IntersectFixedRow(CRect rect)
     return LastMeeting(m_FixedRowCells, rect);
 }
 
+// Keys and characters queued for the grid before the key that opened the editor moved the focus
+// (fast typing) belong to the editor, in the order they came.
+bool CGridCtrl::ForwardToEditor(MSG* pMsg)
+{
+    if (pMsg->hwnd == nullptr || pMsg->hwnd != m_hWnd)
+        return false;
+    CCellObj* c = GetCell();
+    if (c == nullptr || !c->IsOpen())
+        return false;
+    c->m_Edit.SendMessage(pMsg->message, pMsg->wParam, pMsg->lParam);
+    return true;
+}
+
 BOOL CGridCtrl::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg == nullptr)
@@ -216,7 +229,7 @@ BOOL CGridCtrl::PreTranslateMessage(MSG* pMsg)
             return TRUE;
         case VK_LEFT:
             if (bOpen)
-                return c->SendMessageToEdit(pMsg);
+                return c->SendMessageToEdit(pMsg) || ForwardToEditor(pMsg);
             MoveSelection(2);
             return TRUE;
         case VK_UP:
@@ -226,7 +239,7 @@ BOOL CGridCtrl::PreTranslateMessage(MSG* pMsg)
             if (::GetKeyState(VK_SHIFT) < 0)
                 return TRUE;
             if (bOpen)
-                return c->SendMessageToEdit(pMsg);
+                return c->SendMessageToEdit(pMsg) || ForwardToEditor(pMsg);
             MoveSelection(0);
             return TRUE;
         case VK_DOWN:
@@ -244,7 +257,9 @@ BOOL CGridCtrl::PreTranslateMessage(MSG* pMsg)
     default:
         break;
     }
-    return CFrameWnd::PreTranslateMessage(pMsg);
+    if (CFrameWnd::PreTranslateMessage(pMsg))
+        return TRUE;
+    return (pMsg->message == WM_CHAR || pMsg->message == WM_KEYDOWN) && ForwardToEditor(pMsg);
 }
 
 void CGridCtrl::MoveSelection(int direction)

@@ -4,6 +4,7 @@
 #include <vrk07/grid/GridCtrl.h>
 
 #include <vrk07/grid/detail/CellText.h>
+#include <vrk07/grid/detail/OpenEditors.h>
 #include <vrk07/platform/core/MulDiv.h>
 #include <vrk07/platform/gdi/ClientDC.h>
 #include <vrk07/platform/gdi/DC.h>
@@ -189,6 +190,7 @@ void CGridCtrl::Remove(CCellObj* cell)
     if (cell == nullptr)
         return;
     if (POSITION pos = m_Cells.Find(cell)) {
+        m_marked.erase(cell);
         m_Cells.RemoveAt(pos);
         delete cell;
     }
@@ -196,6 +198,7 @@ void CGridCtrl::Remove(CCellObj* cell)
 
 void CGridCtrl::RemoveAllCells()
 {
+    m_marked.clear();
     for (POSITION pos = m_Cells.GetHeadPosition(); pos;)
         delete static_cast<CCellObj*>(std::as_const(m_Cells).GetNext(pos));
     m_Cells.RemoveAll();
@@ -798,7 +801,10 @@ CRect CGridCtrl::InvalRect(CCellObj* cell)
 
 void CGridCtrl::InvalObj(CCellObj* cell)
 {
-    if (cell == nullptr || m_hWnd == nullptr)
+    if (cell == nullptr)
+        return;
+    NoteMarked(cell);
+    if (m_hWnd == nullptr)
         return;
     const CRect rc = InvalRect(cell);
     InvalidateRect(&rc, FALSE);
@@ -957,49 +963,102 @@ void CGridCtrl::Select(CCellObj* cell)
     }
     Notify(GN_SELECTED, true);
     InvalObj(cell);
+    NoteMarked(cell);
+}
+
+void CGridCtrl::NoteMarked(CCellObj* cell)
+{
+    if (cell == nullptr || !cell->m_bSelected)
+        return;
+    size_t place = SIZE_MAX;
+    if (cell->m_nRow >= 0 && cell->m_nCol >= 0 && cell->m_nCol < m_nCols && cell->m_nRow < m_nRows)
+        place = static_cast<size_t>(cell->m_nRow) * static_cast<size_t>(m_nCols) +
+                static_cast<size_t>(cell->m_nCol);
+    m_marked.insert_or_assign(cell, place);
+}
+
+namespace {
+
+void Deselect(CGridCtrl* grid, CCellObj* cell)
+{
+    if (cell->m_Edit.GetSafeHwnd()) // IsOpen, without the call for every closed cell
+        grid->CloseCell(cell, 1);
+    if (cell->m_bSelected) {
+        cell->m_bSelected = 0;
+        grid->InvalObj(cell);
+    }
+}
+
+} // namespace
+
+// The classic walk: every cell asked, in list order.
+void CGridCtrl::DeselectEveryCell()
+{
+    m_marked.clear();
+    for (POSITION pos = m_Cells.GetHeadPosition(); pos;)
+        if (CCellObj* cell = static_cast<CCellObj*>(std::as_const(m_Cells).GetNext(pos)))
+            Deselect(this, cell);
 }
 
 void CGridCtrl::DeselectAllCells()
 {
-    auto visit = [&](CCellObj* cell) {
-        if (cell->m_Edit.GetSafeHwnd()) // IsOpen, without the call for every closed cell
-            CloseCell(cell, 1);
-        if (cell->m_bSelected) {
-            cell->m_bSelected = 0;
-            InvalObj(cell);
-        }
-    };
-    POSITION pos = m_Cells.GetHeadPosition();
-    if (Indexed()) {
-        // The list's order through the contiguous index, as long as closing an editor leaves
-        // the list alone; after a change the walk goes on in the list.
-        const std::uint64_t version = m_Cells.Version();
-        const int rows = m_nIndexRows, cols = m_nIndexCols;
-        auto unchanged = [&] {
-            return m_Cells.Version() == version && m_nIndexVersion == version &&
-                   m_nIndexRows == rows && m_nIndexCols == cols;
-        };
-        CCellObj* last = nullptr;
-        for (size_t i = 0; i < m_index.size() && unchanged(); ++i) {
-            // Every cell has to be asked; fetching the ones ahead keeps the walk off the
-            // memory latency.
-            if (i + 16 < m_index.size()) {
-                const CCellObj* ahead = m_index[i + 16];
-                __builtin_prefetch(&ahead->m_Edit);
-                __builtin_prefetch(&ahead->m_bSelected);
-            }
-            last = m_index[i];
-            visit(last);
-        }
-        if (unchanged())
-            return;
-        pos = last ? m_Cells.Find(last) : m_Cells.GetHeadPosition();
-        if (pos && last)
-            std::as_const(m_Cells).GetNext(pos);
+    if (!Indexed()) {
+        DeselectEveryCell();
+        return;
     }
-    while (pos)
-        if (CCellObj* cell = static_cast<CCellObj*>(std::as_const(m_Cells).GetNext(pos)))
-            visit(cell);
+    // Only the cells with something to undo, at their places in the index (the list's order):
+    // the marked ones and the open editors. A pointer is trusted only once it is found in the
+    // index, which holds exactly the list's cells; a marked cell deleted since is not there.
+    std::vector<size_t> places;
+    auto place = [&](CCellObj* cell, size_t at) {
+        if (at < m_index.size() && m_index[at] == cell) {
+            places.push_back(at);
+            return;
+        }
+        // Renumbered or moved since: look for it (once, rare).
+        const auto it = std::find(m_index.begin(), m_index.end(), cell);
+        if (it != m_index.end())
+            places.push_back(static_cast<size_t>(it - m_index.begin()));
+    };
+    std::unordered_map<CCellObj*, size_t> marked;
+    marked.swap(m_marked);
+    for (const auto& [cell, at] : marked)
+        place(cell, at);
+    for (CCellObj* cell : vrk::grid::OpenEditors()) {
+        size_t at = SIZE_MAX;
+        if (cell->m_nRow >= 0 && cell->m_nCol >= 0 && cell->m_nRow < m_nRows &&
+            cell->m_nCol < m_nCols)
+            at = static_cast<size_t>(cell->m_nRow) * static_cast<size_t>(m_nCols) +
+                 static_cast<size_t>(cell->m_nCol);
+        place(cell, at);
+    }
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+
+    // Closing an editor may change the list (a derived grid's CloseCell); the rest of the walk
+    // then goes on in the list from the last cell visited.
+    const std::uint64_t version = m_Cells.Version();
+    const int rows = m_nIndexRows, cols = m_nIndexCols;
+    auto unchanged = [&] {
+        return m_Cells.Version() == version && m_nIndexVersion == version && m_nIndexRows == rows &&
+               m_nIndexCols == cols;
+    };
+    CCellObj* last = nullptr;
+    for (size_t at : places) {
+        if (!unchanged()) {
+            POSITION pos = last ? m_Cells.Find(last) : nullptr;
+            if (pos)
+                std::as_const(m_Cells).GetNext(pos);
+            else
+                pos = m_Cells.GetHeadPosition();
+            while (pos)
+                if (CCellObj* cell = static_cast<CCellObj*>(std::as_const(m_Cells).GetNext(pos)))
+                    Deselect(this, cell);
+            return;
+        }
+        last = m_index[at];
+        Deselect(this, last);
+    }
 }
 
 void CGridCtrl::HighLightRow(int row, int bOn)

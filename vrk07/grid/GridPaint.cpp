@@ -81,8 +81,10 @@ void CGridCtrl::PaintCells(CDC* pDC, const CRect& clip)
         if (!cell->Intersects(area))
             return;
         cell->Draw(pDC);
-        if (cell->m_bSelected)
+        if (cell->m_bSelected) {
             cell->DrawTracker(pDC, CCellObj::selected);
+            NoteMarked(cell);
+        }
     };
     // The three lists in their own orders: all cells row-major, the fixed columns column by
     // column, the fixed rows row-major.

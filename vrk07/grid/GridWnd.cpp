@@ -88,8 +88,10 @@ void CGridCtrl::DrawCells(CDC* pDC, CObList& cells)
         if (cell == nullptr)
             continue;
         cell->Draw(pDC);
-        if (cell->m_bSelected)
+        if (cell->m_bSelected) {
             cell->DrawTracker(pDC, CCellObj::selected);
+            NoteMarked(cell);
+        }
     }
 }
 
@@ -99,8 +101,10 @@ void CGridCtrl::DrawFixedCells(CDC* pDC)
         for (int c = 0; c < m_nFixedCols; ++c)
             if (CCellObj* cell = GetCell(r, c)) {
                 cell->Draw(pDC);
-                if (cell->m_bSelected)
+                if (cell->m_bSelected) {
                     cell->DrawTracker(pDC, CCellObj::selected);
+                    NoteMarked(cell);
+                }
             }
 }
 
