@@ -223,8 +223,7 @@ int CEdit::CharFromPos(CPoint pt) const
 void CEdit::SyncText()
 {
     // The window's text is the model's, so WM_GETTEXT and the window functions see it.
-    if (WindowRecord* r = WM().Find(m_hWnd))
-        r->text = m_model.Text();
+    WM().StoreText(m_hWnd, m_model.Text());
     m_bMeasured = false;
 }
 
@@ -235,7 +234,9 @@ bool CEdit::Alive(HWND hWnd) const
 
 void CEdit::Notify(UINT nCode)
 {
-    WindowRecord* r = WM().FindLive(m_hWnd);
+    const WindowRecord* r = WM().View(m_hWnd);
+    if (r && r->destroying)
+        r = nullptr;
     if (!r || r->IsTopLevel())
         return;
     ::SendMessage(r->parent, WM_COMMAND, MAKEWPARAM(r->id, nCode),
@@ -264,7 +265,7 @@ void CEdit::Measure() const
     CDC dc;
     dc.Attach(hdc);
     {
-        FontScope font(dc, WM().Find(m_hWnd) ? WM().Find(m_hWnd)->font : nullptr);
+        FontScope font(dc, WM().View(m_hWnd) ? WM().View(m_hWnd)->font : nullptr);
         TEXTMETRIC tm{};
         if (dc.GetTextMetrics(&tm))
             m_nLineHeight = std::max<int>(1, tm.tmHeight);
@@ -450,7 +451,7 @@ void CEdit::Paint()
         COLORREF bk =
             ::GetSysColor(enabled && !(style & ES_READONLY) ? COLOR_WINDOW : COLOR_BTNFACE);
         dc.FillSolidRect(&rc, bk);
-        FontScope font(dc, WM().Find(h) ? WM().Find(h)->font : nullptr);
+        FontScope font(dc, WM().View(h) ? WM().View(h)->font : nullptr);
         Measure();
         std::string shown = Shown();
         const std::string& t = Text();
@@ -505,7 +506,7 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     HWND h = m_hWnd;
     // An object that took over a window made by another (SubclassDlgItem) starts from the
     // window's text.
-    if (WindowRecord* r = WM().Find(h); r && r->created && r->text != m_model.Text()) {
+    if (const WindowRecord* r = WM().View(h); r && r->created && r->text != m_model.Text()) {
         m_model.SetText(r->text);
         m_bMeasured = false;
     }
@@ -517,7 +518,7 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CREATE:
         if (GetStyle() & ES_PASSWORD)
             m_chPassword = '*';
-        if (WindowRecord* r = WM().Find(h))
+        if (const WindowRecord* r = WM().View(h))
             m_model.SetText(r->text);
         m_bMeasured = false;
         return 0;

@@ -25,9 +25,11 @@ WindowManager& WM()
     return WindowManager::Get();
 }
 
-ScrollBarState* State(HWND hWnd)
+const ScrollBarState* State(HWND hWnd)
 {
-    WindowRecord* r = WM().FindLive(hWnd);
+    const WindowRecord* r = WM().View(hWnd);
+    if (r && r->destroying)
+        return nullptr;
     return r && vrk::ui::IsScrollBarControl(*r) ? &r->bars[SB_HORZ] : nullptr;
 }
 
@@ -121,7 +123,7 @@ void CScrollBar::Request(UINT nCode, int nPos)
 void CScrollBar::Press(CPoint pt)
 {
     HWND h = m_hWnd;
-    ScrollBarState* s = State(h);
+    const ScrollBarState* s = State(h);
     if (!s || !ScrollBarModel::IsScrollable(*s) || !IsWindowEnabled() || m_nPart)
         return;
     CRect rc;
@@ -145,8 +147,7 @@ void CScrollBar::Press(CPoint pt)
     if (part == ScrollPart::Thumb) {
         int along = Vertical() ? pt.y : pt.x;
         m_nGrabOffset = along - (Vertical() ? l.thumb.top : l.thumb.left);
-        s->tracking = true;
-        s->nTrackPos = s->nPos;
+        WM().SetScrollTrack(h, true, s->nPos);
         Invalidate(FALSE);
         return;
     }
@@ -161,7 +162,7 @@ void CScrollBar::Track(CPoint pt)
     m_ptLast = pt;
     if (m_nPart != static_cast<int>(ScrollPart::Thumb))
         return;
-    ScrollBarState* s = State(m_hWnd);
+    const ScrollBarState* s = State(m_hWnd);
     if (!s)
         return;
     CRect rc;
@@ -171,7 +172,7 @@ void CScrollBar::Track(CPoint pt)
     int pos = ScrollBarModel::PosFromThumbOffset(*s, l, along - m_nGrabOffset - l.shaftStart);
     if (pos == s->nTrackPos)
         return;
-    s->nTrackPos = pos;
+    WM().SetScrollTrack(m_hWnd, true, pos);
     Invalidate(FALSE);
     Request(SB_THUMBTRACK, pos);
 }
@@ -185,9 +186,9 @@ void CScrollBar::Release(bool bNotify)
     m_nPart = 0;
     KillTimer(kRepeatTimer);
     int pos = 0;
-    if (ScrollBarState* s = State(h)) {
+    if (const ScrollBarState* s = State(h)) {
         pos = s->nTrackPos;
-        s->tracking = false;
+        WM().SetScrollTrack(h, false, pos);
     }
     Invalidate(FALSE);
     if (::GetCapture() == h)
@@ -204,7 +205,7 @@ void CScrollBar::Release(bool bNotify)
 
 void CScrollBar::Repeat()
 {
-    ScrollBarState* s = State(m_hWnd);
+    const ScrollBarState* s = State(m_hWnd);
     if (!s || !m_nPart || m_nPart == static_cast<int>(ScrollPart::Thumb)) {
         KillTimer(kRepeatTimer);
         return;
@@ -227,7 +228,7 @@ void CScrollBar::Repeat()
 void CScrollBar::Paint()
 {
     CPaintDC dc(this);
-    ScrollBarState* s = State(m_hWnd);
+    const ScrollBarState* s = State(m_hWnd);
     if (!s)
         return;
     CRect rc;

@@ -214,6 +214,21 @@ void WindowManager::DestroyRecord(HWND hWnd)
     }
 }
 
+void WindowManager::StoreText(HWND hWnd, const std::string& text)
+{
+    if (WindowRecord* r = Find(hWnd))
+        r->text = text;
+}
+
+void WindowManager::SetScrollTrack(HWND hWnd, bool bTracking, int nTrackPos)
+{
+    WindowRecord* r = FindLive(hWnd);
+    if (!r || !IsScrollBarControl(*r))
+        return;
+    r->bars[SB_HORZ].tracking = bTracking;
+    r->bars[SB_HORZ].nTrackPos = nTrackPos;
+}
+
 // ---------------------------------------------------------------------------------------------
 // moving, showing, restyling
 

@@ -43,6 +43,15 @@ public:
     std::vector<HWND> TopLevelWindows() const { return m_tree.TopLevels(); }
     size_t WindowCount() const { return m_tree.Count(); }
 
+    // What code outside the window manager reads of a window; it writes through the calls
+    // below or the classic functions, never into the record.
+    const WindowRecord* View(HWND hWnd) const { return m_tree.Find(hWnd); }
+    // The window's text as the control keeps it, without WM_SETTEXT (an edit control whose
+    // model changed).
+    void StoreText(HWND hWnd, const std::string& text);
+    // A scroll bar control's thumb drag: while tracking, nTrackPos is where the thumb is.
+    void SetScrollTrack(HWND hWnd, bool bTracking, int nTrackPos);
+
     HWND Create(CWnd* pWnd, CREATESTRUCT& cs);
     // The window takes the object, which it deletes when it is destroyed.
     void AdoptObject(HWND hWnd, std::unique_ptr<CWnd> pWnd);
