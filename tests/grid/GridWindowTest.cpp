@@ -5,6 +5,8 @@
 #include <vrk07/platform/display/HeadlessScreen.h>
 #include <vrk07/platform/gdi/ClientDC.h>
 #include <vrk07/platform/gdi/GdiApi.h>
+#include <vrk07/platform/gdi/Rgn.h>
+#include <vrk07/platform/gdi/detail/ImageSurface.h>
 #include <vrk07/platform/ui/detail/WindowManager.h>
 
 #include <gtest/gtest.h>
@@ -596,6 +598,89 @@ TEST_F(GridWindowTest, PaintingOnlyVisibleCellsGivesTheSamePicture)
         EXPECT_EQ(picture(false), picture(true)) << i;
         grid->OnVScroll(SB_PAGEDOWN, 0, nullptr);
     }
+}
+
+// A cell that notes every time it is drawn.
+struct CountingCell : CCellObj
+{
+    CountingCell(const CCellObj& from, std::vector<std::pair<int, int>>* drawn)
+        : CCellObj(from.m_rcCell, from.m_strText, from.m_nRow, from.m_nCol), m_pDrawn(drawn)
+    {
+        m_pFont = from.m_pFont;
+        m_nDrawFormat = from.m_nDrawFormat;
+        m_bFill = from.m_bFill;
+        m_FillBrush = from.m_FillBrush;
+    }
+    void Draw(CDC* pDC) override
+    {
+        m_pDrawn->emplace_back(m_nRow + 1, m_nCol + 1);
+        CCellObj::Draw(pDC);
+    }
+    std::vector<std::pair<int, int>>* m_pDrawn;
+};
+
+TEST_F(GridWindowTest, TwoFarApartInvalidCellsRepaintOnlyThemselves)
+{
+    std::vector<std::pair<int, int>> drawn;
+    for (POSITION pos = grid->m_Cells.GetHeadPosition(); pos;) {
+        POSITION at = pos;
+        auto* old = static_cast<CCellObj*>(grid->m_Cells.GetNext(pos));
+        grid->m_Cells.SetAt(at, new CountingCell(*old, &drawn));
+        delete old;
+    }
+    grid->SetFixedRows(1, 0);
+    grid->SetFixedCols(1, 0);
+    CRect client;
+    grid->GetClientRect(&client);
+    ASSERT_LT(12 * h, client.Height());
+    auto picture = [&] {
+        auto image = screen.Capture(grid.get());
+        auto& wm = vrk::ui::WindowManager::Get();
+        const POINT o = wm.ClientOriginInBacking(*wm.Find(grid->m_hWnd));
+        std::vector<COLORREF> px;
+        for (int y = 0; y < client.Height(); ++y)
+            for (int x = 0; x < client.Width(); ++x)
+                px.push_back(image->GetPixel(o.x + x, o.y + y));
+        return px;
+    };
+    auto drew = [&](int row, int col) {
+        return std::find(drawn.begin(), drawn.end(), std::pair(row, col)) != drawn.end();
+    };
+    grid->Invalidate(FALSE);
+    const std::vector<COLORREF> before = picture();
+
+    // New texts everywhere, but only two cells far apart asked to repaint.
+    for (auto [row, col] : {std::pair(3, 2), std::pair(12, 5), std::pair(7, 3)})
+        Cell(row, col)->m_strText = "XXXX";
+    drawn.clear();
+    grid->InvalObj(Cell(3, 2));
+    grid->InvalObj(Cell(12, 5));
+    CRgn update;
+    update.CreateRectRgn(0, 0, 0, 0);
+    ASSERT_EQ(grid->GetUpdateRgn(&update), COMPLEXREGION);
+    grid->UpdateWindow();
+    EXPECT_TRUE(drew(3, 2));
+    EXPECT_TRUE(drew(12, 5));
+    EXPECT_FALSE(drew(7, 3)); // between the two, in their bounding box
+    EXPECT_FALSE(drew(3, 5));
+    EXPECT_FALSE(drew(12, 2));
+    const std::vector<COLORREF> partial = picture();
+
+    // Outside the update region nothing changed; inside it the picture is a full repaint's.
+    grid->Invalidate(FALSE);
+    const std::vector<COLORREF> full = picture();
+    size_t changed = 0;
+    for (int y = 0; y < client.Height(); ++y)
+        for (int x = 0; x < client.Width(); ++x) {
+            const size_t i = static_cast<size_t>(y * client.Width() + x);
+            if (update.PtInRegion(x, y)) {
+                ASSERT_EQ(partial[i], full[i]) << x << "," << y;
+                changed += partial[i] != before[i];
+            } else {
+                ASSERT_EQ(partial[i], before[i]) << x << "," << y;
+            }
+        }
+    EXPECT_GT(changed, 0u);
 }
 
 TEST_F(GridWindowTest, RangeRepaintCoversItsCellsAndTheirHandles)

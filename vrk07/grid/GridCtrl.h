@@ -32,6 +32,7 @@
 #include <vector>
 
 class CDC;
+class CRgn;
 class CScrollBar;
 struct CPrintInfo;
 
@@ -272,7 +273,7 @@ private:
     void RebuildFixedCols();
     CCellObj* NewCell(const CRect& rect, const CString& text, int row, int col);
     CRect InvalRect(CCellObj* cell);
-    void PaintCells(CDC* pDC, const CRect& clip);
+    void PaintCells(CDC* pDC, const CRect& clip, const CRgn* pUpdate);
     LRESULT OnWheelMessage(WPARAM wParam, LPARAM lParam);
     std::vector<CCellObj*> CellsMeeting(const CRect& rect);
     void NoteMarked(CCellObj* cell);

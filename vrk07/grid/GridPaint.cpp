@@ -4,6 +4,7 @@
 
 #include <vrk07/grid/detail/GridGeometry.h>
 #include <vrk07/grid/detail/GridPaint.h>
+#include <vrk07/platform/gdi/Rgn.h>
 
 #include <vector>
 
@@ -25,7 +26,7 @@ bool PaintsEveryCell()
 
 } // namespace vrk::grid
 
-void CGridCtrl::PaintCells(CDC* pDC, const CRect& clip)
+void CGridCtrl::PaintCells(CDC* pDC, const CRect& clip, const CRgn* pUpdate)
 {
     const long long fixedRowCells = static_cast<long long>(m_nFixedRows) * m_nCols;
     const long long fixedColCells = static_cast<long long>(m_nFixedCols) * m_nRows;
@@ -77,8 +78,19 @@ void CGridCtrl::PaintCells(CDC* pDC, const CRect& clip)
     for (int c = c0; c < c1; ++c)
         cols.push_back(c);
 
+    // The update region is in client coordinates; cells are in document coordinates.
+    const CPoint scroll = pUpdate ? GetDeviceScrollPosition() : CPoint();
+    auto meetsUpdate = [&](const CCellObj* cell) {
+        if (pUpdate == nullptr)
+            return true;
+        CRect rc = cell->m_rcCell;
+        rc.NormalizeRect();
+        rc.OffsetRect(-scroll.x, -scroll.y);
+        rc.InflateRect(vrk::grid::kPaintMargin, vrk::grid::kPaintMargin);
+        return pUpdate->RectInRegion(&rc) != FALSE;
+    };
     auto draw = [&](CCellObj* cell) {
-        if (!cell->Intersects(area))
+        if (!cell->Intersects(area) || !meetsUpdate(cell))
             return;
         cell->Draw(pDC);
         if (cell->m_bSelected) {

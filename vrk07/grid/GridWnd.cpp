@@ -8,6 +8,7 @@
 #include <vrk07/platform/gdi/Brush.h>
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/PaintDC.h>
+#include <vrk07/platform/gdi/Rgn.h>
 #include <vrk07/platform/ui/ScrollBar.h>
 
 #include <algorithm>
@@ -42,6 +43,11 @@ void CGridCtrl::OnShowWindow(BOOL bShow, UINT nStatus)
 
 void CGridCtrl::OnPaint()
 {
+    // Two far-apart invalid cells make an update region of two rectangles: only the cells
+    // meeting one of them are drawn, though the off-screen bitmap spans the clip box.
+    CRgn update;
+    const bool bComplex =
+        update.CreateRectRgn(0, 0, 0, 0) && GetUpdateRgn(&update) == COMPLEXREGION;
     CPaintDC dc(this);
     OnPrepareScrollDC(&dc, nullptr);
     CRect clip;
@@ -68,7 +74,7 @@ void CGridCtrl::OnPaint()
     if (!white.CreateSolidBrush(RGB(0xFF, 0xFF, 0xFF)))
         return;
     pDraw->FillRect(&clip, &white);
-    PaintCells(pDraw, clip);
+    PaintCells(pDraw, clip, bComplex ? &update : nullptr);
 
     if (pDraw == &memory) {
         for (CDC* p : {static_cast<CDC*>(&dc), &memory}) {
