@@ -40,6 +40,7 @@
 #include <vrk07/platform/gdi/Pen.h>
 #include <vrk07/platform/gdi/RecordedOps.h>
 #include <vrk07/platform/gdi/Rgn.h>
+#include <vrk07/platform/gdi/SelectedObject.h>
 #include <vrk07/platform/gdi/SyntheticFonts.h>
 #include <vrk07/platform/gdi/WindowHooks.h>
 

@@ -8,6 +8,7 @@
 #include <vrk07/platform/gdi/Font.h>
 #include <vrk07/platform/gdi/GdiApi.h>
 #include <vrk07/platform/gdi/Pen.h>
+#include <vrk07/platform/gdi/SelectedObject.h>
 #include <vrk07/platform/ui/Wnd.h>
 
 #include <algorithm>
@@ -168,11 +169,11 @@ void CCellObj::Draw(CDC* pDC)
     CPen pen;
     if (!brush.CreateBrushIndirect(&lb) || !pen.CreatePenIndirect(&m_BorderPen))
         return;
-    CBrush* pOldBrush = pDC->SelectObject(&brush);
-    CGdiObject* pOldPen = m_bBorder ? pDC->SelectObject(&pen) : pDC->SelectStockObject(NULL_PEN);
-    CFont* pOldFont = nullptr;
-    if (m_pFont && m_pFont->GetSafeHandle())
-        pOldFont = pDC->SelectObject(m_pFont);
+    using vrk::gdi::SelectedObject;
+    SelectedObject useBrush(*pDC, &brush);
+    SelectedObject usePen =
+        m_bBorder ? SelectedObject(*pDC, &pen) : SelectedObject::Stock(*pDC, NULL_PEN);
+    SelectedObject useFont(*pDC, m_pFont);
 
     pDC->Rectangle(&m_rcCell);
     pDC->SetBkColor(lb.lbColor);
@@ -180,13 +181,6 @@ void CCellObj::Draw(CDC* pDC)
         lb.lbColor == ::GetSysColor(COLOR_HIGHLIGHT) ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     CRect rc = m_rcCell;
     pDC->DrawText(m_strText, &rc, m_nDrawFormat);
-
-    if (pOldFont)
-        pDC->SelectObject(pOldFont);
-    if (pOldPen)
-        pDC->SelectObject(pOldPen);
-    if (pOldBrush)
-        pDC->SelectObject(pOldBrush);
 }
 
 void CCellObj::DrawTracker(CDC* pDC, TrackerState state)

@@ -9,6 +9,7 @@
 #include <vrk07/platform/gdi/ClientDC.h>
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/GdiApi.h>
+#include <vrk07/platform/gdi/SelectedObject.h>
 #include <vrk07/platform/ui/PrintInfo.h>
 
 #include <algorithm>
@@ -295,7 +296,7 @@ void CGridCtrl::InitCells(CRect)
         pDC = &memory;
     }
     OnPrepareDC(pDC, nullptr);
-    CFont* pOld = m_Font.GetSafeHandle() ? pDC->SelectObject(&m_Font) : nullptr;
+    vrk::gdi::SelectedObject useFont(*pDC, &m_Font);
     TEXTMETRIC tm{};
     pDC->GetTextMetrics(&tm);
     m_nRowHeight = static_cast<int>((tm.tmHeight + 2 * tm.tmExternalLeading) * 5 / 4);
@@ -307,8 +308,7 @@ void CGridCtrl::InitCells(CRect)
         m_ColWidths[i] = static_cast<DWORD>(m_nDefColWidth);
         m_ColStyles[i] = kDefaultStyle;
     }
-    if (pOld)
-        pDC->SelectObject(pOld);
+    useFont.Restore();
     delete pClient;
     UpdateCells(1);
 }

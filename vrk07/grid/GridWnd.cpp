@@ -9,9 +9,11 @@
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/PaintDC.h>
 #include <vrk07/platform/gdi/Rgn.h>
+#include <vrk07/platform/gdi/SelectedObject.h>
 #include <vrk07/platform/ui/ScrollBar.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 LRESULT CGridCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -57,14 +59,14 @@ void CGridCtrl::OnPaint()
 
     CDC memory;
     CBitmap bitmap;
-    CBitmap* pOldBitmap = nullptr;
+    std::optional<vrk::gdi::SelectedObject> useBitmap;
     CDC* pDraw = &dc;
     if (!dc.IsPrinting() && memory.CreateCompatibleDC(&dc) &&
         bitmap.CreateCompatibleBitmap(&dc, device.Width(), device.Height())) {
         OnPrepareScrollDC(&memory, nullptr);
         const CPoint org = memory.GetViewportOrg();
         memory.SetViewportOrg(org.x - device.left, org.y - device.top);
-        pOldBitmap = memory.SelectObject(&bitmap);
+        useBitmap.emplace(memory, &bitmap);
         memory.SetBrushOrg(device.left % 8, device.top % 8);
         memory.IntersectClipRect(&clip);
         pDraw = &memory;
@@ -83,7 +85,7 @@ void CGridCtrl::OnPaint()
             p->SetMapMode(MM_TEXT);
         }
         dc.BitBlt(device.left, device.top, device.Width(), device.Height(), &memory, 0, 0, SRCCOPY);
-        memory.SelectObject(pOldBitmap);
+        useBitmap.reset();
     }
 }
 

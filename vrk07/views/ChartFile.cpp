@@ -2,6 +2,7 @@
 
 #include <vrk07/platform/gdi/Bitmap.h>
 #include <vrk07/platform/gdi/DC.h>
+#include <vrk07/platform/gdi/SelectedObject.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -165,11 +166,12 @@ bool CChartFile::WriteTo(const std::string& temp, Kind kind, const std::function
         CBitmap bmp;
         if (ref.CreateImageDC(1, 1, m_nDpi) && dc.CreateCompatibleDC(&ref) &&
             bmp.CreateCompatibleBitmap(&dc, static_cast<int>(dw), static_cast<int>(dh))) {
-            CBitmap* old = dc.SelectObject(&bmp);
-            dc.SetAntialias(m_bAntialias ? TRUE : FALSE);
-            SetSpace(dc, static_cast<int>(dw), static_cast<int>(dh));
-            draw(dc);
-            dc.SelectObject(old);
+            {
+                vrk::gdi::SelectedObject useBitmap(dc, &bmp);
+                dc.SetAntialias(m_bAntialias ? TRUE : FALSE);
+                SetSpace(dc, static_cast<int>(dw), static_cast<int>(dh));
+                draw(dc);
+            }
             ok = bmp.Save(temp.c_str()) != FALSE;
         }
     } else {

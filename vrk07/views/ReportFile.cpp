@@ -2,6 +2,7 @@
 
 #include <vrk07/platform/gdi/Bitmap.h>
 #include <vrk07/platform/gdi/DC.h>
+#include <vrk07/platform/gdi/SelectedObject.h>
 #include <vrk07/table/Table.h>
 #include <vrk07/table/TableReport.h>
 #include <vrk07/views/ChartFile.h>
@@ -103,12 +104,13 @@ int CReportFile::Write(CTable& table, int headerRows, const std::string& path, s
             CBitmap bmp;
             if (!bmp.CreateCompatibleBitmap(&dc, w, h))
                 return false;
-            CBitmap* old = dc.SelectObject(&bmp);
-            dc.SetAntialias(TRUE);
-            report.PrepareDC(&dc);
-            pages = report.CountPages(&dc);
-            report.DrawPage(&dc, 1);
-            dc.SelectObject(old);
+            {
+                vrk::gdi::SelectedObject useBitmap(dc, &bmp);
+                dc.SetAntialias(TRUE);
+                report.PrepareDC(&dc);
+                pages = report.CountPages(&dc);
+                report.DrawPage(&dc, 1);
+            }
             return bmp.Save(temp.c_str()) != FALSE;
         },
         error);

@@ -4,6 +4,7 @@
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/GdiApi.h>
 #include <vrk07/platform/gdi/PaintDC.h>
+#include <vrk07/platform/gdi/SelectedObject.h>
 #include <vrk07/platform/ui/FileDialog.h>
 #include <vrk07/table/Table.h>
 #include <vrk07/table/TableReport.h>
@@ -119,11 +120,10 @@ void CReportView::OnPaint()
     CBitmap bmp;
     if (!bmp.CreateCompatibleBitmap(&dc, std::max(rc.Width(), 1), std::max(rc.Height(), 1)))
         return;
-    CBitmap* old = mem.SelectObject(&bmp);
+    vrk::gdi::SelectedObject useBitmap(mem, &bmp);
     mem.SetAntialias(TRUE);
     DrawPage(mem, rc.Width(), rc.Height());
     dc.BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
-    mem.SelectObject(old);
 }
 
 BOOL CReportView::OnEraseBkgnd(CDC*)

@@ -5,6 +5,7 @@
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/Font.h>
 #include <vrk07/platform/gdi/GdiApi.h>
+#include <vrk07/platform/gdi/SelectedObject.h>
 #include <vrk07/platform/gdi/WindowHooks.h>
 #include <vrk07/platform/ui/Clipboard.h>
 #include <vrk07/platform/ui/detail/WindowManager.h>
@@ -29,32 +30,13 @@ WindowManager& WM()
 
 using Move = vrk::ui::TextEditModel::Move;
 
-// A context for measuring and drawing with the control's font selected.
-class FontScope
+// The control's font selected into a context for measuring and drawing (the stock GUI font when
+// the control has none).
+vrk::gdi::SelectedObject UseFont(CDC& dc, HFONT font)
 {
-public:
-    FontScope(CDC& dc, HFONT font) : m_dc(dc)
-    {
-        if (font)
-            m_old = static_cast<HFONT>(m_dc.SelectObject(static_cast<HGDIOBJ>(font)));
-        else
-            m_stock = m_dc.SelectStockObject(DEFAULT_GUI_FONT);
-    }
-    ~FontScope()
-    {
-        if (m_old)
-            m_dc.SelectObject(static_cast<HGDIOBJ>(m_old));
-        else if (m_stock)
-            m_dc.SelectObject(m_stock);
-    }
-    FontScope(const FontScope&) = delete;
-    FontScope& operator=(const FontScope&) = delete;
-
-private:
-    CDC& m_dc;
-    HFONT m_old = nullptr;
-    CGdiObject* m_stock = nullptr;
-};
+    return font ? vrk::gdi::SelectedObject(dc, font)
+                : vrk::gdi::SelectedObject::Stock(dc, DEFAULT_GUI_FONT);
+}
 
 } // namespace
 
@@ -265,7 +247,7 @@ void CEdit::Measure() const
     CDC dc;
     dc.Attach(hdc);
     {
-        FontScope font(dc, WM().View(m_hWnd) ? WM().View(m_hWnd)->font : nullptr);
+        const auto font = UseFont(dc, WM().View(m_hWnd) ? WM().View(m_hWnd)->font : nullptr);
         TEXTMETRIC tm{};
         if (dc.GetTextMetrics(&tm))
             m_nLineHeight = std::max<int>(1, tm.tmHeight);
@@ -451,7 +433,7 @@ void CEdit::Paint()
         COLORREF bk =
             ::GetSysColor(enabled && !(style & ES_READONLY) ? COLOR_WINDOW : COLOR_BTNFACE);
         dc.FillSolidRect(&rc, bk);
-        FontScope font(dc, WM().View(h) ? WM().View(h)->font : nullptr);
+        const auto font = UseFont(dc, WM().View(h) ? WM().View(h)->font : nullptr);
         Measure();
         std::string shown = Shown();
         const std::string& t = Text();

@@ -3,6 +3,7 @@
 #include <vrk07/platform/core/MulDiv.h>
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/Font.h>
+#include <vrk07/platform/gdi/SelectedObject.h>
 
 #include <algorithm>
 #include <climits>
@@ -84,11 +85,10 @@ void FormattedTextOut(CDC* pDC, long x, long y, const CString& text, const CStri
     LOGFONT lf = CurrentLogFont(pDC);
     ApplyStyleKeyword(lf, style);
     CFont font;
-    CFont* previous = font.CreateFontIndirect(&lf) ? pDC->SelectObject(&font) : nullptr;
+    font.CreateFontIndirect(&lf); // without it the text goes out in the current font
+    vrk::gdi::SelectedObject useFont(*pDC, &font);
     pDC->TextOut(Saturate(x), Saturate(y), text);
-    if (previous != nullptr) {
-        pDC->SelectObject(previous);
-    }
+    useFont.Restore();
     font.DeleteObject();
 }
 
