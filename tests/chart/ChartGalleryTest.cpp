@@ -1,6 +1,6 @@
 // The chart gallery as a user gets it: its PDF and SVG files hold vector drawing and
-// real text only (no image), the million-point PDF stays small, and the PDF of a chart
-// agrees in layout with its image of the same physical size.
+// real text only (no image), the million-point PDF stays small, and the PDF and SVG of a
+// chart agree in layout with its image of the same physical size.
 #include <vrk07/platform/gdi/detail/ImageSurface.h>
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -98,8 +99,9 @@ TEST_F(ChartGalleryTest, DocumentsHoldVectorsAndTextButNoImage)
         const std::string svg = ReadFile(Path(std::string(chart) + ".svg"));
         ASSERT_FALSE(svg.empty());
         EXPECT_EQ(Count(svg, "<image"), 0u);
-        EXPECT_GT(Count(svg, "<path"), 20u);
+        EXPECT_GT(Count(svg, "<path"), 15u); // frame, grid and data
         EXPECT_GT(Count(svg, "<text"), 5u);
+        EXPECT_EQ(Count(svg, "glyph"), 0u); // the text is drawn as text, not as outlines
         const std::string pdf = ReadFile(Path(std::string(chart) + ".pdf"));
         ASSERT_FALSE(pdf.empty());
         EXPECT_EQ(Count(pdf, "/Subtype /Image"), 0u);
@@ -113,6 +115,8 @@ TEST_F(ChartGalleryTest, DocumentsHoldVectorsAndTextButNoImage)
         EXPECT_NE(text.find("Damped oscillations"), std::string::npos);
         EXPECT_NE(text.find("light damping"), std::string::npos);
     }
+    const std::string svg = ReadFile(Path("gallery_series.svg"));
+    EXPECT_NE(svg.find(">Damped oscillations</text>"), std::string::npos);
 }
 
 TEST_F(ChartGalleryTest, AMillionPointsMakeASmallDocument)
@@ -187,41 +191,55 @@ void ExpectSameLines(const std::vector<int>& a, const std::vector<int>& b, int t
 
 } // namespace
 
-TEST_F(ChartGalleryTest, PdfAndImageOfOneChartAgreeInLayout)
+// The 600 x 450 point page rendered at 96 dpi is the 800 x 600 image. The SVG is
+// checked where an SVG renderer is installed.
+TEST_F(ChartGalleryTest, DocumentsAndImageOfOneChartAgreeInLayout)
 {
     if (!Exists("/usr/bin/pdftoppm")) {
         GTEST_SKIP() << "pdftoppm is not installed";
     }
+    const bool svgRenderer = Exists("/usr/bin/rsvg-convert");
     for (const char* chart : {"gallery_series", "gallery_second_x", "gallery_topdown"}) {
-        SCOPED_TRACE(chart);
-        // The 600 x 450 point page at 96 dpi is the 800 x 600 image.
-        const std::string prefix = Path(std::string(chart) + "_96");
-        ASSERT_EQ(RunCommand("pdftoppm -r 96 -png -singlefile " +
-                             Path(std::string(chart) + ".pdf") + " " + prefix),
-                  0);
-        Picture image{vrk::gdi::ImageSurface::LoadPng(Path(std::string(chart) + ".png"))};
-        Picture pdf{vrk::gdi::ImageSurface::LoadPng(prefix + ".png")};
-        ASSERT_TRUE(image.image && pdf.image);
-        ASSERT_EQ(pdf.image->Width(), 800);
-        ASSERT_EQ(pdf.image->Height(), 600);
+        const std::string name(chart);
+        Picture image{vrk::gdi::ImageSurface::LoadPng(Path(name + ".png"))};
+        ASSERT_TRUE(image.image);
         image.image->Flush();
-        pdf.image->Flush();
-        // The plot stands at x 95..620 and y 60..525 (120 .. 525 in the charts with labels
-        // along the top): frame and grid lines across it.
-        const std::vector<int> rows = image.Lines(true, 100, 615);
-        const std::vector<int> columns = image.Lines(false, 130, 520);
-        EXPECT_GE(rows.size(), 8u); // the frame's two sides and the grid between them
-        EXPECT_GE(columns.size(), 8u);
-        ExpectSameLines(rows, pdf.Lines(true, 100, 615), 2, "horizontal line");
-        ExpectSameLines(columns, pdf.Lines(false, 130, 520), 2, "vertical line");
-        // The labels left of the plot, and those under and above it.
-        for (RECT region : {RECT{2, 40, 92, 560}, RECT{60, 527, 640, 598}, RECT{60, 2, 640, 118}}) {
-            const RECT a = image.Ink(region);
-            const RECT b = pdf.Ink(region);
-            EXPECT_NEAR(a.left, b.left, 2) << region.left << "," << region.top;
-            EXPECT_NEAR(a.right, b.right, 2) << region.left << "," << region.top;
-            EXPECT_NEAR(a.top, b.top, 2) << region.left << "," << region.top;
-            EXPECT_NEAR(a.bottom, b.bottom, 2) << region.left << "," << region.top;
+        std::vector<std::pair<std::string, std::string>> documents;
+        ASSERT_EQ(RunCommand("pdftoppm -r 96 -png -singlefile " + Path(name + ".pdf") + " " +
+                             Path(name + "_pdf96")),
+                  0);
+        documents.emplace_back("pdf", Path(name + "_pdf96.png"));
+        if (svgRenderer) {
+            ASSERT_EQ(RunCommand("rsvg-convert -d 96 -p 96 -b white -o " +
+                                 Path(name + "_svg96.png") + " " + Path(name + ".svg")),
+                      0);
+            documents.emplace_back("svg", Path(name + "_svg96.png"));
+        }
+        for (const auto& [kind, png] : documents) {
+            SCOPED_TRACE(name + "." + kind);
+            Picture doc{vrk::gdi::ImageSurface::LoadPng(png)};
+            ASSERT_TRUE(doc.image);
+            ASSERT_EQ(doc.image->Width(), 800);
+            ASSERT_EQ(doc.image->Height(), 600);
+            doc.image->Flush();
+            // The plot stands at x 95..620 and y 60..525 (120 .. 525 in the charts with
+            // labels along the top): frame and grid lines across it.
+            const std::vector<int> rows = image.Lines(true, 100, 615);
+            const std::vector<int> columns = image.Lines(false, 130, 520);
+            EXPECT_GE(rows.size(), 8u); // the frame's two sides and the grid between them
+            EXPECT_GE(columns.size(), 8u);
+            ExpectSameLines(rows, doc.Lines(true, 100, 615), 2, "horizontal line");
+            ExpectSameLines(columns, doc.Lines(false, 130, 520), 2, "vertical line");
+            // The labels left of the plot, and those under and above it.
+            for (RECT region :
+                 {RECT{2, 40, 92, 560}, RECT{60, 527, 640, 598}, RECT{60, 2, 640, 118}}) {
+                const RECT a = image.Ink(region);
+                const RECT b = doc.Ink(region);
+                EXPECT_NEAR(a.left, b.left, 2) << region.left << "," << region.top;
+                EXPECT_NEAR(a.right, b.right, 2) << region.left << "," << region.top;
+                EXPECT_NEAR(a.top, b.top, 2) << region.left << "," << region.top;
+                EXPECT_NEAR(a.bottom, b.bottom, 2) << region.left << "," << region.top;
+            }
         }
     }
 }

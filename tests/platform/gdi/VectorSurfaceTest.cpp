@@ -411,21 +411,40 @@ TEST(VectorSurface, RepeatedSmallShapesAreWrittenOnceAndReferredInPdf)
     EXPECT_GE(Count(svg, "<path"), 51u);
 }
 
-TEST(VectorSurface, SvgTextIsRealTextAsWellAsOutlines)
+TEST(VectorSurface, SvgTextIsRealTextInItsPlaceInTheDrawing)
 {
     const std::string path = TempPath("text.svg");
     {
         CDC dc;
         ASSERT_TRUE(dc.CreateSvgDC(path.c_str(), 200, 100));
+        CBrush blue(RGB(0, 0, 255));
+        dc.FillRect(CRect(0, 0, 40, 40), &blue);
+        dc.SetTextColor(RGB(200, 0, 0));
         dc.TextOut(10, 10, "Flow <l/s> & \"head\"");
+        CBrush green(RGB(0, 255, 0));
+        dc.FillRect(CRect(60, 60, 90, 90), &green); // drawn over the text's line
         dc.IntersectClipRect(0, 0, 50, 50);
         dc.TextOut(120, 60, "clipped away");
         dc.DeleteDC();
     }
     const std::string data = Slurp(path);
     EXPECT_EQ(Count(data, "<text"), 1u);
-    EXPECT_NE(data.find(">Flow &lt;l/s&gt; &amp; &quot;head&quot;</text>"), std::string::npos);
+    const size_t text = data.find(">Flow &lt;l/s&gt; &amp; &quot;head&quot;</text>");
+    ASSERT_NE(text, std::string::npos);
     EXPECT_EQ(data.find("clipped away"), std::string::npos);
-    EXPECT_NE(data.find("fill-opacity=\"0\""), std::string::npos); // the outlines show it
-    EXPECT_EQ(data.rfind("</svg>"), data.size() - 7);              // "</svg>\n" ends the file
+    // Visible, in the text colour, and the only copy of the glyphs.
+    const size_t open = data.rfind("<text", text);
+    const std::string element = data.substr(open, text - open);
+    EXPECT_NE(element.find("fill=\"#c80000\""), std::string::npos) << element;
+    EXPECT_EQ(element.find("opacity"), std::string::npos) << element;
+    EXPECT_EQ(data.find("glyph"), std::string::npos);
+    EXPECT_EQ(data.find("fill-opacity:0.00"), std::string::npos); // no place holder left
+    // Between what was drawn before it and what was drawn after it.
+    const size_t before = data.find("fill:rgb(0%,0%,100%)");
+    const size_t after = data.find("fill:rgb(0%,100%,0%)");
+    ASSERT_NE(before, std::string::npos);
+    ASSERT_NE(after, std::string::npos);
+    EXPECT_LT(before, open);
+    EXPECT_GT(after, text);
+    EXPECT_EQ(data.rfind("</svg>"), data.size() - 7); // "</svg>\n" ends the file
 }

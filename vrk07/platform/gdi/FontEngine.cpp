@@ -713,7 +713,8 @@ void FontFace::Draw(cairo_t* cr, const TextRun& run) const
     setColor(run.textColor);
     if (m_synthetic)
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    DrawGlyphs(cr, run.text);
+    if (run.glyphs)
+        DrawGlyphs(cr, run.text);
     cairo_set_antialias(cr, aa);
     if ((m_request.underline || m_request.strikeOut) && ext.cx > 0) {
         int uy = 0, us = 1, sy = 0, ss = 1;

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -607,32 +609,118 @@ bool VectorSurface::FillRect(const RECT& rect, const DeviceBrush& brush, const D
     return true;
 }
 
+namespace {
+
+// The opacity of the place holders that stand for SVG texts in cairo's drawing order.
+constexpr double kTextMarkAlpha = 1.0 / 255.0;
+constexpr size_t kMaxSvgTexts = size_t{1} << 24; // one colour each
+
+std::string EscapeXml(std::string_view t)
+{
+    std::string out;
+    out.reserve(t.size());
+    for (char c : t) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) >= 0x20 || c == '\t')
+                out += c;
+            break;
+        }
+    }
+    return out;
+}
+
+// A viewer without the family still draws the text in the same kind of face.
+std::string GenericFamily(const std::string& family)
+{
+    if (family.find("Mono") != std::string::npos || family.find("Courier") != std::string::npos)
+        return "monospace";
+    if (family.find("Serif") != std::string::npos && family.find("Sans") == std::string::npos)
+        return "serif";
+    return "sans-serif";
+}
+
+} // namespace
+
 bool VectorSurface::DrawText(const FontFace& face, const TextRun& run, const DrawInfo& info)
 {
     if (!Begin(info))
         return true;
     TextRun r = run;
     r.antialias = true;
+    // SVG: the glyphs become a real <text>. Cairo 1.16 can only write outlines, so it
+    // draws the cell and the lines, and a faint place holder over the cell keeps the
+    // text's place in the drawing order (and under its clip); the place holder is
+    // replaced by the text when the file is complete. A text wholly clipped away
+    // leaves no place holder.
+    const bool real = m_format == Format::Svg && !run.text.empty() && std::isfinite(run.x) &&
+                      std::isfinite(run.y) && std::isfinite(run.angle) &&
+                      m_texts.size() < kMaxSvgTexts;
+    r.glyphs = !real;
     face.Draw(m_cr, r);
-    End();
-    if (m_format == Format::Svg && !run.text.empty() && std::isfinite(run.x) &&
-        std::isfinite(run.y) && std::isfinite(run.angle) &&
-        (!info.clip || info.clip->Contains(static_cast<int>(std::floor(run.x)),
-                                           static_cast<int>(std::floor(run.y))))) {
+    if (real) {
+        const size_t index = m_texts.size();
+        const TextSize ext = face.Extent(run.text);
         const FontMetrics& m = face.Metrics();
-        m_texts.push_back(SvgText{
-            std::string(run.text), run.x, run.y, run.angle, static_cast<double>(m.ascent),
-            static_cast<double>(m.height - m.internalLeading),
-            static_cast<double>(face.Extent(run.text).cx), face.FamilyName(), m.weight, m.italic});
+        cairo_save(m_cr);
+        cairo_translate(m_cr, run.x, run.y);
+        if (run.angle != 0)
+            cairo_rotate(m_cr, -run.angle * std::numbers::pi / 180.0);
+        cairo_set_source_rgba(m_cr, ((index >> 16) & 0xFF) / 255.0, ((index >> 8) & 0xFF) / 255.0,
+                              (index & 0xFF) / 255.0, kTextMarkAlpha);
+        cairo_rectangle(m_cr, 0, 0, std::max(ext.cx, 1), std::max(ext.cy, 1));
+        cairo_fill(m_cr);
+        cairo_restore(m_cr);
+        m_texts.push_back(
+            SvgText{std::string(run.text), run.x, run.y, run.angle, static_cast<double>(m.ascent),
+                    static_cast<double>(m.height - m.internalLeading), static_cast<double>(ext.cx),
+                    face.FamilyName(), m.weight, m.italic, run.textColor});
     }
+    End();
     return true;
+}
+
+std::string VectorSurface::SvgTextElement(const SvgText& t) const
+{
+    const double k = 72.0 / m_dpi;
+    std::ostringstream g;
+    g.imbue(std::locale::classic());
+    g << "<text xml:space=\"preserve\" transform=\"translate(" << t.x * k << " " << t.y * k << ")";
+    if (t.angle != 0)
+        g << " rotate(" << -t.angle << ")";
+    g << "\" x=\"0\" y=\"" << t.ascent * k << "\" font-family=\"" << EscapeXml(t.family) << ", "
+      << GenericFamily(t.family) << "\" font-size=\"" << t.size * k << "\"";
+    if (t.weight >= 600)
+        g << " font-weight=\"bold\"";
+    if (t.italic)
+        g << " font-style=\"italic\"";
+    char color[8];
+    std::snprintf(color, sizeof color, "#%02x%02x%02x", t.color & 0xFF, (t.color >> 8) & 0xFF,
+                  (t.color >> 16) & 0xFF);
+    g << " fill=\"" << color << "\" stroke=\"none\"";
+    // The width the image gives the text, whatever face the viewer has.
+    if (t.width > 0)
+        g << " textLength=\"" << t.width * k << "\" lengthAdjust=\"spacingAndGlyphs\"";
+    g << ">" << EscapeXml(t.text) << "</text>";
+    return g.str();
 }
 
 void VectorSurface::WriteSvgTexts()
 {
-    // Cairo writes glyphs as outlines; the texts go in as real text as well, laid over
-    // their outlines and transparent, so that the figure can be searched and its text
-    // copied while it keeps its exact look.
+    // Each place holder is a path filled with the faint opacity, its colour the number of
+    // its text.
     if (m_texts.empty())
         return;
     std::string data;
@@ -640,57 +728,52 @@ void VectorSurface::WriteSvgTexts()
         std::ifstream in(m_path, std::ios::binary);
         data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    const size_t end = data.rfind("</svg>");
-    if (end == std::string::npos)
-        return;
-    auto escape = [](const std::string& t) {
-        std::string out;
-        for (char c : t) {
-            switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) >= 0x20 || c == '\t')
-                    out += c;
+    std::string out;
+    out.reserve(data.size() + m_texts.size() * 160);
+    const std::string opacity = "fill-opacity:";
+    size_t copied = 0;
+    for (size_t at = data.find(opacity); at != std::string::npos;
+         at = data.find(opacity, at + opacity.size())) {
+        const char* value = data.c_str() + at + opacity.size();
+        char* after = nullptr;
+        const double alpha = std::strtod(value, &after);
+        if (after == value || std::fabs(alpha - kTextMarkAlpha) > 1e-5)
+            continue;
+        const size_t open = data.rfind('<', at);
+        const size_t close = data.find("/>", at);
+        const size_t rgb = data.rfind("fill:rgb(", at);
+        if (open == std::string::npos || close == std::string::npos || rgb == std::string::npos ||
+            rgb < open || open < copied)
+            continue;
+        double c[3] = {};
+        const char* p = data.c_str() + rgb + 9;
+        bool ok = true;
+        for (double& channel : c) {
+            char* end = nullptr;
+            channel = std::strtod(p, &end);
+            if (end == p || *end != '%') {
+                ok = false;
                 break;
             }
+            p = end + 2; // past "%," or "%)"
         }
-        return out;
-    };
-    const double k = 72.0 / m_dpi;
-    std::ostringstream g;
-    g.imbue(std::locale::classic());
-    g << "<g fill-opacity=\"0\" stroke=\"none\">\n";
-    for (const SvgText& t : m_texts) {
-        if (t.size <= 0 || t.width <= 0)
+        if (!ok)
             continue;
-        g << "<text transform=\"translate(" << t.x * k << " " << t.y * k << ")";
-        if (t.angle != 0)
-            g << " rotate(" << -t.angle << ")";
-        g << "\" x=\"0\" y=\"" << t.ascent * k << "\" font-family=\"" << escape(t.family)
-          << "\" font-size=\"" << t.size * k << "\"";
-        if (t.weight >= 600)
-            g << " font-weight=\"bold\"";
-        if (t.italic)
-            g << " font-style=\"italic\"";
-        g << " textLength=\"" << t.width * k << "\" lengthAdjust=\"spacingAndGlyphs\">"
-          << escape(t.text) << "</text>\n";
+        auto byte = [](double percent) {
+            return static_cast<size_t>(std::lround(percent * 2.55)) & 0xFF;
+        };
+        const size_t index = byte(c[0]) << 16 | byte(c[1]) << 8 | byte(c[2]);
+        if (index >= m_texts.size())
+            continue;
+        out.append(data, copied, open - copied);
+        out += SvgTextElement(m_texts[index]);
+        copied = close + 2;
+        at = copied;
     }
-    g << "</g>\n";
-    data.insert(end, g.str());
-    std::ofstream out(m_path, std::ios::binary | std::ios::trunc);
-    out << data;
-    if (!out && m_status == 0)
+    out.append(data, copied, std::string::npos);
+    std::ofstream file(m_path, std::ios::binary | std::ios::trunc);
+    file << out;
+    if (!file && m_status == 0)
         m_status = CAIRO_STATUS_WRITE_ERROR;
     m_texts.clear();
 }

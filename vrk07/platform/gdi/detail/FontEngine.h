@@ -106,6 +106,7 @@ struct TextRun
     uint32_t bkColor = 0xFFFFFF;
     bool opaque = false;   // fill the text cell with bkColor first
     bool antialias = true; // grey-level glyph edges
+    bool glyphs = true;    // false: the cell and the lines only (the glyphs go elsewhere)
 };
 
 // Shared so that a recording can keep the faces its text runs were drawn with

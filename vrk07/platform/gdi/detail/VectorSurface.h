@@ -154,7 +154,8 @@ private:
     };
     std::vector<StampEntry> m_stamps; // the shapes written once, referred to since
     ShapeKey m_lastShape;             // the last small shape drawn plainly
-    // SVG: the texts drawn, written as real text when the file is complete.
+    // SVG: the texts drawn, written as real text in place of their place holders when
+    // the file is complete.
     struct SvgText
     {
         std::string text;
@@ -162,9 +163,11 @@ private:
         std::string family;
         int weight;
         bool italic;
+        uint32_t color; // 0x00BBGGRR
     };
     std::vector<SvgText> m_texts;
     std::string m_path;
+    std::string SvgTextElement(const SvgText& t) const;
     void WriteSvgTexts();
 };
 
