@@ -8,6 +8,7 @@
 #include <vrk07/platform/ui/ComboBox.h>
 #include <vrk07/platform/ui/DataExchange.h>
 #include <vrk07/platform/ui/Edit.h>
+#include <vrk07/platform/ui/SpinButtonCtrl.h>
 #include <vrk07/platform/ui/Static.h>
 
 #include <cfloat>
@@ -412,6 +413,94 @@ TEST_F(DialogTest, LoadedDoublesAreTakenBackOnSaving)
     }
     EXPECT_EQ(boxes.Count(), 0);
     dlg.DestroyWindow();
+}
+
+} // namespace
+
+namespace {
+
+// A host window that is no dialog, with a nested page, driving the keyboard through
+// IsDialogMessage itself: Tab enters and leaves the page, the arrows step a radio group past
+// the frame inside it, the spin's buddy hands Up to the spin, Alt+letter presses, and Enter
+// on a page's push button reaches the page.
+TEST_F(DialogTest, AnyWindowGetsTheDialogKeysThroughIsDialogMessage)
+{
+    LogWnd host, page;
+    std::vector<UINT> hostCommands, pageCommands;
+    host.onMessage = [&](UINT m, WPARAM w, LPARAM) {
+        if (m == WM_COMMAND && HIWORD(w) == BN_CLICKED)
+            hostCommands.push_back(LOWORD(w));
+    };
+    page.onMessage = [&](UINT m, WPARAM w, LPARAM) {
+        if (m == WM_COMMAND && HIWORD(w) == BN_CLICKED)
+            pageCommands.push_back(LOWORD(w));
+    };
+    ASSERT_TRUE(
+        host.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr));
+    const DWORD vis = WS_CHILD | WS_VISIBLE;
+    CEdit first, buddy;
+    CButton go, box, a, b, apply;
+    CSpinButtonCtrl spin;
+    ASSERT_TRUE(first.Create(vis | WS_BORDER | WS_TABSTOP, CRect(5, 5, 100, 25), &host, 1));
+    ASSERT_TRUE(page.CreateEx(WS_EX_CONTROLPARENT, nullptr, "", vis, 0, 40, 300, 200, host.m_hWnd,
+                              reinterpret_cast<HMENU>(2)));
+    ASSERT_TRUE(box.Create("Frame", vis | BS_GROUPBOX, CRect(0, 0, 200, 100), &page, 10));
+    ASSERT_TRUE(a.Create("A", vis | BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP,
+                         CRect(10, 20, 80, 36), &page, 11));
+    ASSERT_TRUE(b.Create("B", vis | BS_AUTORADIOBUTTON, CRect(10, 40, 80, 56), &page, 12));
+    ASSERT_TRUE(
+        buddy.Create(vis | WS_BORDER | WS_TABSTOP | WS_GROUP, CRect(10, 110, 80, 130), &page, 13));
+    ASSERT_TRUE(spin.Create(vis | UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ARROWKEYS,
+                            CRect(80, 110, 96, 130), &page, 14));
+    ASSERT_TRUE(apply.Create("Apply", vis | BS_PUSHBUTTON | WS_TABSTOP, CRect(10, 140, 80, 160),
+                             &page, 15));
+    ASSERT_TRUE(
+        go.Create("&Go", vis | BS_PUSHBUTTON | WS_TABSTOP, CRect(5, 250, 80, 270), &host, 3));
+    spin.SetRange(0, 10);
+    spin.SetPos(4);
+
+    auto send = [&](UINT message, UINT vk, bool shift = false) {
+        WM().SetKeyDown(VK_SHIFT, shift);
+        MSG m{::GetFocus(), message, vk, 0, 0, {0, 0}};
+        BOOL taken = ::IsDialogMessage(host.m_hWnd, &m);
+        WM().SetKeyDown(VK_SHIFT, false);
+        input.Pump();
+        return taken;
+    };
+    first.SetFocus();
+    EXPECT_TRUE(send(WM_KEYDOWN, VK_TAB));
+    EXPECT_EQ(CWnd::GetFocus(), &a); // into the page; the frame is no tab stop
+    EXPECT_TRUE(send(WM_KEYDOWN, VK_DOWN));
+    EXPECT_EQ(CWnd::GetFocus(), &b);
+    EXPECT_EQ(b.GetCheck(), BST_CHECKED);
+    EXPECT_TRUE(send(WM_KEYDOWN, VK_DOWN)); // round the group, past the frame
+    EXPECT_EQ(CWnd::GetFocus(), &a);
+    EXPECT_EQ(a.GetCheck(), BST_CHECKED);
+    EXPECT_EQ(b.GetCheck(), BST_UNCHECKED);
+    EXPECT_TRUE(send(WM_KEYDOWN, VK_UP));
+    EXPECT_EQ(CWnd::GetFocus(), &b);
+    EXPECT_TRUE(send(WM_KEYDOWN, VK_TAB));
+    EXPECT_EQ(CWnd::GetFocus(), &buddy);
+    EXPECT_TRUE(send(WM_KEYDOWN, VK_UP));
+    EXPECT_EQ(LOWORD(spin.GetPos()), 5);
+    EXPECT_TRUE(send(WM_KEYDOWN, VK_TAB));
+    EXPECT_EQ(CWnd::GetFocus(), &apply);
+    EXPECT_TRUE(send(WM_KEYDOWN, VK_RETURN));
+    EXPECT_EQ(pageCommands, (std::vector<UINT>{12, 11, 12, 15})); // the radios, then Apply
+    EXPECT_TRUE(send(WM_KEYDOWN, VK_TAB));
+    EXPECT_EQ(CWnd::GetFocus(), &go);
+    EXPECT_TRUE(send(WM_KEYDOWN, VK_TAB, true));
+    EXPECT_EQ(CWnd::GetFocus(), &apply);
+    EXPECT_TRUE(send(WM_SYSKEYDOWN, 'G'));
+    EXPECT_EQ(CWnd::GetFocus(), &go);
+    EXPECT_EQ(hostCommands, std::vector<UINT>{3});
+    // Keys that are no dialog keys reach the control.
+    first.SetFocus();
+    EXPECT_TRUE(send(WM_CHAR, 'x'));
+    CString text;
+    first.GetWindowText(text);
+    EXPECT_EQ(text, "x");
+    host.DestroyWindow();
 }
 
 } // namespace

@@ -2,10 +2,10 @@
 
 #include <vrk07/platform/gdi/Font.h>
 #include <vrk07/platform/gdi/GdiApi.h>
-#include <vrk07/platform/ui/detail/WindowManager.h>
 #include <vrk07/platform/ui/ControlClass.h>
 #include <vrk07/platform/ui/detail/ControlKit.h>
 #include <vrk07/platform/ui/detail/DialogNav.h>
+#include <vrk07/platform/ui/detail/WindowManager.h>
 
 #include <algorithm>
 #include <cctype>
@@ -166,9 +166,10 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& tpl, CWnd* pParent, bool 
     for (const auto& item : tpl.items) {
         if (!::IsWindow(self))
             return FALSE;
-        CRect r = vrk::ui::DialogUnitsToPixels(
-            CRect(item.x, item.y, item.x + std::max<short>(0, item.cx), item.y + std::max<short>(0, item.cy)),
-            m_sizeBaseUnits);
+        CRect r =
+            vrk::ui::DialogUnitsToPixels(CRect(item.x, item.y, item.x + std::max<short>(0, item.cx),
+                                               item.y + std::max<short>(0, item.cy)),
+                                         m_sizeBaseUnits);
         DWORD st = item.dwStyle | WS_CHILD | WS_VISIBLE;
         DWORD ex = item.dwExStyle;
         std::string cls = Upper(item.strClass);
@@ -178,8 +179,8 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& tpl, CWnd* pParent, bool 
             ex |= WS_EX_CLIENTEDGE;
         }
         // The control's object belongs to its window (the registry's rule).
-        CWnd* obj = vrk::ui::ControlClassRegistry::CreateControl(item.strClass.c_str(), item.strText.c_str(),
-                                                                 st, r, self, item.nID, ex);
+        CWnd* obj = vrk::ui::ControlClassRegistry::CreateControl(
+            item.strClass.c_str(), item.strText.c_str(), st, r, self, item.nID, ex);
         if (!obj) {
             std::fprintf(stderr, "Error: the dialog control %u could not be made.\n", item.nID);
             continue;
@@ -189,12 +190,12 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& tpl, CWnd* pParent, bool 
     if (!::IsWindow(self))
         return FALSE;
     PreInitDialog();
-    HWND first = NextTabItem(self, nullptr, false);
+    HWND first = ::GetNextDlgTabItem(self, nullptr, FALSE);
     LRESULT wantFocus = ::SendMessage(self, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), 0);
     if (!::IsWindow(self))
         return FALSE;
     if (wantFocus) {
-        first = NextTabItem(self, nullptr, false);
+        first = ::GetNextDlgTabItem(self, nullptr, FALSE);
         if (first)
             GotoControl(first);
     }
@@ -286,12 +287,12 @@ void CDialog::EndDialog(int nResult)
 
 void CDialog::NextDlgCtrl() const
 {
-    GotoControl(NextTabItem(m_hWnd, ::GetFocus(), false));
+    GotoControl(::GetNextDlgTabItem(m_hWnd, ::GetFocus(), FALSE));
 }
 
 void CDialog::PrevDlgCtrl() const
 {
-    GotoControl(NextTabItem(m_hWnd, ::GetFocus(), true));
+    GotoControl(::GetNextDlgTabItem(m_hWnd, ::GetFocus(), TRUE));
 }
 
 void CDialog::GotoDlgCtrl(CWnd* pWndCtrl)
@@ -332,7 +333,9 @@ BOOL CDialog::PreTranslateMessage(MSG* pMsg)
     // A page inside a sheet leaves the keyboard to the sheet.
     if (GetStyle() & WS_CHILD)
         return FALSE;
-    return DialogKey(m_hWnd, pMsg) ? TRUE : FALSE;
+    if (pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST)
+        return FALSE;
+    return ::IsDialogMessage(m_hWnd, pMsg);
 }
 
 LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

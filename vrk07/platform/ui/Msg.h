@@ -648,16 +648,20 @@ VRK07_API HWND CreateWindowEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWi
                               DWORD dwStyle, int X, int Y, int nWidth, int nHeight, HWND hWndParent,
                               HMENU hMenu, HINSTANCE hInstance, LPVOID lpParam);
 VRK07_API int GetClassName(HWND hWnd, LPTSTR lpClassName, int nMaxCount);
-// Dialog navigation among the children of hDlg: the next (or previous) visible, enabled
+// Dialog navigation among the controls of hDlg (the controls of visible WS_EX_CONTROLPARENT
+// children count as its own, in their place): the next (or previous) visible, enabled
 // WS_TABSTOP control after hCtl, wrapping around (null hCtl: from the ends); the next (or
-// previous) control of hCtl's group (WS_GROUP starts a group).
+// previous) visible, enabled control of hCtl's group (WS_GROUP starts a group).
 VRK07_API HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
 VRK07_API HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious);
 // The keyboard of a dialog-like window. For a message to hDlg or one of its descendants:
-// Tab and Shift+Tab move the focus in the tab order, the arrows within a group, Enter sends
-// WM_COMMAND for the default button (DM_GETDEFID, else IDOK, or the focused push button)
-// and Escape WM_COMMAND IDCANCEL, each unless the focus control asks for the key through
-// WM_GETDLGCODE (DLGC_WANTTAB, DLGC_WANTARROWS, DLGC_WANTALLKEYS). Other messages are
+// Tab and Shift+Tab move the focus in the tab order, the arrows within a group (a radio
+// button is clicked as it gets the focus; an up-down control takes its buddy's Up and Down),
+// Enter sends WM_COMMAND for the focused push button or the default one (DM_GETDEFID, else
+// IDOK), Escape WM_COMMAND IDCANCEL, Alt+letter (or the letter alone where the focus takes no
+// characters) goes to the control whose text marks that letter with '&' (a label hands it to
+// the next control), each unless the focus control asks for the key through WM_GETDLGCODE
+// (DLGC_WANTTAB, DLGC_WANTARROWS, DLGC_WANTCHARS, DLGC_WANTALLKEYS). Other messages are
 // translated and dispatched. Returns TRUE for every message it took, FALSE for messages of
 // other windows.
 VRK07_API BOOL IsDialogMessage(HWND hDlg, LPMSG lpMsg);

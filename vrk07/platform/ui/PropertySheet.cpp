@@ -7,8 +7,8 @@
 #include <vrk07/platform/ui/DialogTemplate.h>
 #include <vrk07/platform/ui/PropertyPage.h>
 #include <vrk07/platform/ui/TabCtrl.h>
-#include <vrk07/platform/ui/detail/WindowManager.h>
 #include <vrk07/platform/ui/detail/DialogNav.h>
+#include <vrk07/platform/ui/detail/WindowManager.h>
 
 #include <algorithm>
 
@@ -211,7 +211,7 @@ bool CPropertySheet::Activate(int nPage, bool bAsk)
     if (HasWindow(old) && old != page)
         old->ShowWindow(SW_HIDE);
     if (focusInOld || !focus || !::IsChild(self, focus)) {
-        HWND first = NextTabItem(page->m_hWnd, nullptr, false);
+        HWND first = ::GetNextDlgTabItem(page->m_hWnd, nullptr, FALSE);
         if (first)
             GotoControl(first);
         else if (HasWindow(m_tab.get()))
@@ -555,7 +555,9 @@ BOOL CPropertySheet::PreTranslateMessage(MSG* pMsg)
                 ::GetParent(pMsg->hwnd) != m_hWnd)
                 ::SendMessage(c, CB_SHOWDROPDOWN, FALSE, 0);
     }
-    return DialogKey(m_hWnd, pMsg) ? TRUE : FALSE;
+    if (pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST)
+        return FALSE;
+    return ::IsDialogMessage(m_hWnd, pMsg);
 }
 
 LRESULT CPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -605,7 +607,7 @@ LRESULT CPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
                     return r;
         return 0;
     case PSM_ISDIALOGMESSAGE:
-        return DialogKey(m_hWnd, reinterpret_cast<MSG*>(lParam)) ? TRUE : FALSE;
+        return ::IsDialogMessage(m_hWnd, reinterpret_cast<MSG*>(lParam));
     default:
         return CWnd::WindowProc(message, wParam, lParam);
     }
