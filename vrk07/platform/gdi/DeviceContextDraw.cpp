@@ -5,6 +5,7 @@
 #include <vrk07/platform/gdi/detail/DeviceContext.h>
 #include <vrk07/platform/gdi/detail/Geometry.h>
 #include <vrk07/platform/gdi/detail/ImageSurface.h>
+#include <vrk07/platform/gdi/detail/PointMapping.h>
 #include <vrk07/platform/gdi/detail/RecordingSurface.h>
 
 #include <algorithm>
@@ -62,6 +63,36 @@ BOOL DeviceContext::StrokePolyline(const POINT* pts, int n, bool continueDash, c
     return StrokePolylines(pts, &n, 1, continueDash, op);
 }
 
+namespace {
+
+// The surface points of a stroke, kept from one stroke to the next on each thread: a long
+// line then meets pages already touched. Held beyond a stroke only up to a bound.
+struct StrokeBuffers
+{
+    std::vector<POINT> points;
+    std::vector<int> counts;
+    bool busy = false;
+
+    void Release()
+    {
+        constexpr size_t kKeep = size_t{1} << 21; // points kept for the next stroke
+        points.clear();
+        counts.clear();
+        if (points.capacity() > kKeep) {
+            points.shrink_to_fit();
+        }
+        busy = false;
+    }
+};
+
+// The pixel length of a cosmetic segment, by which it moves the dash position on.
+int64_t CosmeticLength(const POINT& a, const POINT& b)
+{
+    return std::max(std::llabs(int64_t{b.x} - a.x), std::llabs(int64_t{b.y} - a.y));
+}
+
+} // namespace
+
 BOOL DeviceContext::StrokePolylines(const POINT* pts, const int* sizes, int nPolys,
                                     bool continueDash, const char* op)
 {
@@ -77,25 +108,57 @@ BOOL DeviceContext::StrokePolylines(const POINT* pts, const int* sizes, int nPol
     for (int i = 0; i < nPolys; ++i)
         total += sizes[i];
     const int n = static_cast<int>(total);
+    thread_local StrokeBuffers shared;
+    StrokeBuffers own;
+    StrokeBuffers& buffers = shared.busy ? own : shared;
+    buffers.busy = true;
+    std::vector<POINT>& ipts = buffers.points;
+    std::vector<int>& counts = buffers.counts;
+    ipts.clear();
+    counts.clear();
+    ipts.reserve(static_cast<size_t>(n));
+    // Only LineTo and PolylineTo carry the dash position on; the other callers keep theirs.
+    const DashPattern dash = CosmeticDash(pen.style);
+    const bool advance = continueDash && pen.IsCosmetic() && dash.total != 0;
+    int64_t moved = 0; // pixels along all the polylines drawn
+    const PointMapping map(*this);
+    const int64_t lim = kDeviceLimit;
     std::vector<PointD> dev;
-    MapPoints(*this, pts, n, dev);
-    std::vector<POINT> ipts;
-    std::vector<int> counts;
-    ipts.reserve(dev.size());
-    const PointD* part = dev.data();
+    const POINT* part = pts;
     for (int i = 0; i < nPolys; ++i) {
         const size_t m = static_cast<size_t>(sizes[i]);
-        if (AllInside(part, m, kGuard)) {
-            for (size_t k = 0; k < m; ++k)
-                ipts.push_back(POINT{static_cast<LONG>(part[k].x), static_cast<LONG>(part[k].y)});
+        const size_t first = ipts.size();
+        bool inside = true;
+        for (size_t k = 0; k < m; ++k) {
+            int64_t x, y;
+            map.Map(part[k].x, part[k].y, x, y);
+            if (x < -lim || x > lim || y < -lim || y > lim) {
+                inside = false;
+                break;
+            }
+            ipts.push_back(POINT{static_cast<LONG>(x), static_cast<LONG>(y)});
+        }
+        if (inside) {
             counts.push_back(sizes[i]);
+            if (advance) {
+                for (size_t k = first + 1; k < ipts.size(); ++k)
+                    moved += CosmeticLength(ipts[k - 1], ipts[k]);
+            }
         } else {
+            // Beyond the guard: clipped to it in double arithmetic, in runs.
+            ipts.resize(first);
+            MapPoints(*this, part, static_cast<int>(m), dev);
             std::vector<std::vector<PointD>> runs;
-            ClipPolyline(part, m, kGuard, runs);
+            ClipPolyline(dev.data(), m, kGuard, runs);
             for (const auto& run : runs) {
+                const size_t start = ipts.size();
                 for (const PointD& p : run)
                     ipts.push_back(POINT{Round(p.x), Round(p.y)});
                 counts.push_back(static_cast<int>(run.size()));
+                if (advance) {
+                    for (size_t k = start + 1; k < ipts.size(); ++k)
+                        moved += CosmeticLength(ipts[k - 1], ipts[k]);
+                }
             }
         }
         part += m;
@@ -111,14 +174,10 @@ BOOL DeviceContext::StrokePolylines(const POINT* pts, const int* sizes, int nPol
         path.counts = counts.data();
         path.nSubPaths = static_cast<int>(counts.size());
         m_surface->DrawPath(path, &pen, nullptr, info);
-        if (pen.IsCosmetic()) {
-            const POINT* p = ipts.data();
-            for (int c : counts) {
-                phase = CosmeticDashAdvance(p, c, false, pen.style, phase);
-                p += c;
-            }
-        }
+        if (advance)
+            phase = static_cast<int>((phase + moved % dash.total) % dash.total);
     }
+    buffers.Release();
     m_state.dashPhase = phase;
     return TRUE;
 }

@@ -526,23 +526,196 @@ struct ImageSurface::Impl
         });
     }
 
+    // Vertical steps of one-pixel lines, gathered per pixel column and resolved 64 rows at
+    // a time. A copying pen leaves in each pixel what the last step over it put there, so
+    // a run of vertical segments in one column can be merged in bit masks (last step wins)
+    // and written once: the work per segment is its number of 64-row words, not its pixels.
+    // Anything else drawn meanwhile must come after what was gathered, so the caller
+    // flushes before it.
+    class ColumnSteps
+    {
+    public:
+        // Whether the pattern can be gathered: every cosmetic one can.
+        static bool Supports(const DashPattern& dash) { return dash.total <= kMaxTotal; }
+
+        void Begin(int height, const DashPattern& dash, bool paintGaps, uint32_t color, uint32_t bk)
+        {
+            const size_t words = (static_cast<size_t>(height) + 63) / 64;
+            if (m_on.size() < words) {
+                m_on.assign(words, 0);
+                m_touched.assign(words, 0);
+            }
+            m_height = height;
+            m_color = color;
+            m_bk = bk;
+            m_total = dash.total;
+            m_gaps = paintGaps && dash.count != 0;
+            m_x = kNone;
+            if (m_total == 0)
+                return;
+            // Residues of -64 .. 64 + total, and the on/off bits of 64 consecutive
+            // positions from each residue, forward and backward.
+            for (int v = 0; v < kModSize; ++v)
+                m_mod[v] = static_cast<uint8_t>(((v - 64) % m_total + m_total) % m_total);
+            bool on[kMaxTotal];
+            for (int p = 0; p < m_total; ++p)
+                on[p] = DashOn(dash, p);
+            for (int r = 0; r < m_total; ++r) {
+                uint64_t f = 0, b = 0;
+                for (int j = 0; j < 64; ++j) {
+                    if (on[(r + j) % m_total])
+                        f |= uint64_t{1} << j;
+                    if (on[((r - j) % m_total + m_total) % m_total])
+                        b |= uint64_t{1} << j;
+                }
+                m_forward[r] = f;
+                m_backward[r] = b;
+            }
+        }
+
+        // The segment from (x, ay) to (x, by), without its end point, whose first pixel
+        // has the dash position phase (0 .. total - 1).
+        void Add(ImageSurface& s, const DrawInfo& info, int64_t x, int64_t ay, int64_t by,
+                 int phase)
+        {
+            const bool down = by > ay;
+            int64_t lo = down ? ay : by + 1;
+            int64_t hi = down ? by - 1 : ay;
+            lo = std::max<int64_t>(lo, 0);
+            hi = std::min<int64_t>(hi, m_height - 1);
+            if (x < 0 || x >= s.m_width || lo > hi)
+                return; // no pixel of it can be painted
+            if (x != m_x) {
+                Flush(s, info);
+                m_x = x;
+                m_wlo = lo >> 6;
+                m_whi = hi >> 6;
+            } else {
+                m_wlo = std::min(m_wlo, lo >> 6);
+                m_whi = std::max(m_whi, hi >> 6);
+            }
+            const int64_t w0 = lo >> 6;
+            const int64_t w1 = hi >> 6;
+            // Dash position of bit 0 of the first word: down, phase + (64 w - ay) rising
+            // with the bit; up, phase + (ay - 64 w) falling with it.
+            int r = 0;
+            if (m_total != 0) {
+                const int64_t v = down ? phase + 64 * w0 - ay : phase + ay - 64 * w0;
+                r = v >= -64 && v < kModSize - 64
+                        ? m_mod[v + 64]
+                        : static_cast<int>((v % m_total + m_total) % m_total);
+            }
+            for (int64_t w = w0; w <= w1; ++w) {
+                const int b0 = w == w0 ? static_cast<int>(lo & 63) : 0;
+                const int b1 = w == w1 ? static_cast<int>(hi & 63) : 63;
+                const uint64_t span = (~uint64_t{0} >> (63 - b1)) & (~uint64_t{0} << b0);
+                uint64_t drawn = span;
+                if (m_total != 0) {
+                    // Going down the next word's bit 0 lies 64 positions further on; going
+                    // up, 64 positions further back.
+                    drawn &= down ? m_forward[r] : m_backward[r];
+                    r = down ? m_mod[r + 128] : m_mod[r];
+                }
+                const size_t i = static_cast<size_t>(w);
+                if (m_gaps) {
+                    m_on[i] = (m_on[i] & ~span) | drawn;
+                    m_touched[i] |= span;
+                } else {
+                    m_on[i] |= drawn;
+                }
+            }
+        }
+
+        // Writes what was gathered.
+        void Flush(ImageSurface& s, const DrawInfo& info)
+        {
+            if (m_x == kNone)
+                return;
+            const int x = static_cast<int>(m_x);
+            ForEachClip(info, s.m_width, s.m_height, [&](const RECT& c) {
+                if (x < c.left || x >= c.right)
+                    return;
+                const int64_t w0 = std::max<int64_t>(m_wlo, c.top >> 6);
+                const int64_t w1 = std::min<int64_t>(m_whi, (c.bottom - 1) >> 6);
+                for (int64_t w = w0; w <= w1; ++w) {
+                    const size_t i = static_cast<size_t>(w);
+                    uint64_t bits = m_gaps ? m_touched[i] : m_on[i];
+                    const int64_t top = 64 * w;
+                    if (top < c.top)
+                        bits &= ~uint64_t{0} << (c.top - top);
+                    if (top + 64 > c.bottom)
+                        bits &= ~uint64_t{0} >> (top + 64 - c.bottom);
+                    while (bits != 0) {
+                        const int j = __builtin_ctzll(bits);
+                        bits &= bits - 1;
+                        s.Row(static_cast<int>(top + j))[x] = (m_on[i] >> j) & 1 ? m_color : m_bk;
+                    }
+                }
+            });
+            for (int64_t w = m_wlo; w <= m_whi; ++w) {
+                m_on[static_cast<size_t>(w)] = 0;
+                m_touched[static_cast<size_t>(w)] = 0;
+            }
+            m_x = kNone;
+        }
+
+    private:
+        static constexpr int kMaxTotal = 64;
+        static constexpr int kModSize = 128 + kMaxTotal;
+        static constexpr int64_t kNone = INT64_MIN;
+
+        std::vector<uint64_t> m_on;      // pixels whose last step drew
+        std::vector<uint64_t> m_touched; // pixels stepped over at all (gaps painted)
+        int m_height = 0;
+        uint32_t m_color = 0;
+        uint32_t m_bk = 0;
+        int m_total = 0;
+        bool m_gaps = false;
+        int64_t m_x = kNone;
+        int64_t m_wlo = 0;
+        int64_t m_whi = 0;
+        uint8_t m_mod[kModSize] = {};
+        uint64_t m_forward[kMaxTotal] = {};
+        uint64_t m_backward[kMaxTotal] = {};
+    };
+
+    // A one-pixel polyline. With a copying pen, vertical segments go through steps (which
+    // the caller flushes at the end); the others are walked pixel by pixel, after what
+    // steps gathered before them.
     static void CosmeticPolyline(ImageSurface& s, const POINT* pts, int n, bool closed,
-                                 const DevicePen& pen, const DrawInfo& info)
+                                 const DevicePen& pen, const DrawInfo& info, ColumnSteps* steps)
     {
         const DashPattern dash = CosmeticDash(pen.style);
         const uint32_t color = ToPixel(pen.color);
         const uint32_t bk = ToPixel(pen.bkColor);
         const bool gaps = pen.bkMode == OPAQUE;
         int phase = info.dashPhase != nullptr ? *info.dashPhase : 0;
+        if (dash.total != 0)
+            phase = static_cast<int>((phase % dash.total + dash.total) % dash.total);
         const int segments = closed ? n : n - 1;
         for (int i = 0; i < segments; ++i) {
             const POINT a = pts[i];
-            const POINT b = pts[(i + 1) % n];
-            Segment(s, a, b, color, bk, gaps, dash, phase, info.rop2, info);
+            const POINT b = pts[i + 1 < n ? i + 1 : 0];
+            int64_t len;
+            if (a.x == b.x && steps != nullptr) {
+                len = std::llabs(int64_t{b.y} - a.y);
+                if (len != 0)
+                    steps->Add(s, info, a.x, a.y, b.y, phase);
+            } else {
+                if (steps != nullptr)
+                    steps->Flush(s, info);
+                Segment(s, a, b, color, bk, gaps, dash, phase, info.rop2, info);
+                len = std::max(std::llabs(int64_t{b.x} - a.x), std::llabs(int64_t{b.y} - a.y));
+            }
             if (dash.total != 0) {
-                const int64_t len =
-                    std::max(std::llabs(int64_t{b.x} - a.x), std::llabs(int64_t{b.y} - a.y));
-                phase = static_cast<int>((phase + len) % dash.total);
+                // The position moves on by the segment's pixels; short segments need no division.
+                if (len < dash.total) {
+                    phase += static_cast<int>(len);
+                    if (phase >= dash.total)
+                        phase -= dash.total;
+                } else {
+                    phase = static_cast<int>((phase + len) % dash.total);
+                }
             }
         }
     }
@@ -706,6 +879,16 @@ struct ImageSurface::Impl
             return;
         // Outline.
         if (pen->IsCosmetic() && path.kind != Path::Ellipse) {
+            // A copying pen leaves the last step's colour in each pixel: vertical steps may
+            // then be gathered per column (the chart's dense lines are mostly such steps).
+            const DashPattern dash = CosmeticDash(pen->style);
+            ColumnSteps* steps = nullptr;
+            if (info.rop2 == R2_COPYPEN && ColumnSteps::Supports(dash) && path.kind != Path::Rect) {
+                thread_local ColumnSteps gathered;
+                steps = &gathered;
+                steps->Begin(s.m_height, dash, pen->bkMode == OPAQUE, ToPixel(pen->color),
+                             ToPixel(pen->bkColor));
+            }
             if (path.kind == Path::Rect) {
                 const RECT& r = path.rect;
                 const POINT loop[4] = {{r.left, r.top},
@@ -718,9 +901,9 @@ struct ImageSurface::Impl
                     const POINT line[2] = {{r.left, r.top},
                                            r.right - r.left == 1 ? POINT{r.left, r.bottom}
                                                                  : POINT{r.right, r.top}};
-                    CosmeticPolyline(s, line, 2, false, *pen, info);
+                    CosmeticPolyline(s, line, 2, false, *pen, info, nullptr);
                 } else {
-                    CosmeticPolyline(s, loop, 4, true, *pen, info);
+                    CosmeticPolyline(s, loop, 4, true, *pen, info, nullptr);
                 }
                 return;
             }
@@ -728,9 +911,11 @@ struct ImageSurface::Impl
             for (int i = 0; i < path.nSubPaths; ++i) {
                 const int n = path.counts[i];
                 if (n >= 2)
-                    CosmeticPolyline(s, p, n, path.kind == Path::Polygon, *pen, info);
+                    CosmeticPolyline(s, p, n, path.kind == Path::Polygon, *pen, info, steps);
                 p += n;
             }
+            if (steps != nullptr)
+                steps->Flush(s, info);
             return;
         }
         const uint32_t color = ToPixel(pen->color);

@@ -1,0 +1,245 @@
+// One-pixel lines on images against a plain pixel-by-pixel walk kept here as the reference:
+// the k-th pixel of a segment advances the major coordinate by k and the minor one by
+// k * minor / major rounded to the nearest (halves toward the start), the end point is left
+// out, the dash position runs on from segment to segment, gaps are painted with the
+// background colour when the background mode is opaque, and the last step over a pixel
+// decides it. The drawing gathers vertical steps per column; these cases put many such
+// steps in one column, reverse over them, cross 64-row boundaries, leave the image and the
+// clip, and mix them with slanted segments, so that any difference in order, phase or
+// extent shows as a pixel.
+#include "GdiTestImage.h"
+
+#include <vrk07/platform/gdi/Pen.h>
+#include <vrk07/platform/gdi/detail/ImageSurface.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+struct Pattern
+{
+    std::vector<int> lengths;
+    int total = 0;
+    bool On(int pos) const
+    {
+        for (size_t i = 0; i < lengths.size(); ++i) {
+            if (pos < lengths[i])
+                return i % 2 == 0;
+            pos -= lengths[i];
+        }
+        return false;
+    }
+};
+
+Pattern PatternOf(int style)
+{
+    switch (style) {
+    case PS_DASH:
+        return {{18, 6}, 24};
+    case PS_DOT:
+        return {{3, 3}, 6};
+    case PS_DASHDOT:
+        return {{9, 6, 3, 6}, 24};
+    case PS_DASHDOTDOT:
+        return {{9, 3, 3, 3, 3, 3}, 24};
+    case PS_ALTERNATE:
+        return {{1, 1}, 2};
+    default:
+        return {};
+    }
+}
+
+struct Reference
+{
+    int w, h;
+    RECT clip;
+    std::vector<uint32_t> px;
+    Reference(int width, int height, RECT c)
+        : w(width), h(height), clip(c), px(static_cast<size_t>(width) * height, kWhite)
+    {
+    }
+
+    void Put(int64_t x, int64_t y, uint32_t c, int rop)
+    {
+        if (x < std::max<LONG>(0, clip.left) || x >= std::min<LONG>(w, clip.right) ||
+            y < std::max<LONG>(0, clip.top) || y >= std::min<LONG>(h, clip.bottom))
+            return;
+        uint32_t& p = px[static_cast<size_t>(y * w + x)];
+        p = rop == R2_XORPEN ? (p ^ c) & 0xFFFFFF : c;
+    }
+
+    // Returns the dash position after the polyline.
+    int Polyline(const std::vector<POINT>& pts, int style, bool opaque, uint32_t color, uint32_t bk,
+                 int rop, int phase)
+    {
+        const Pattern pat = PatternOf(style);
+        for (size_t i = 0; i + 1 < pts.size(); ++i) {
+            const int64_t dx = int64_t{pts[i + 1].x} - pts[i].x;
+            const int64_t dy = int64_t{pts[i + 1].y} - pts[i].y;
+            const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+            const int64_t major = xMajor ? std::llabs(dx) : std::llabs(dy);
+            const int64_t minor = xMajor ? std::llabs(dy) : std::llabs(dx);
+            const int sMajor = (xMajor ? dx : dy) < 0 ? -1 : 1;
+            const int sMinor = (xMajor ? dy : dx) < 0 ? -1 : 1;
+            for (int64_t k = 0; k < major; ++k) {
+                const int64_t q = (2 * k * minor + major - 1) / (2 * major);
+                const int64_t mj = (xMajor ? pts[i].x : pts[i].y) + sMajor * k;
+                const int64_t mn = (xMajor ? pts[i].y : pts[i].x) + sMinor * q;
+                const bool on = pat.total == 0 || pat.On(static_cast<int>((phase + k) % pat.total));
+                if (on)
+                    Put(xMajor ? mj : mn, xMajor ? mn : mj, color, rop);
+                else if (opaque)
+                    Put(xMajor ? mj : mn, xMajor ? mn : mj, bk, rop);
+            }
+            if (pat.total != 0)
+                phase = static_cast<int>((phase + major) % pat.total);
+        }
+        return phase;
+    }
+};
+
+std::vector<uint32_t> Pixels(CDC& dc)
+{
+    vrk::gdi::ImageSurface& s = *dc.GetImageSurface();
+    s.Flush();
+    std::vector<uint32_t> out;
+    for (int y = 0; y < s.Height(); ++y)
+        for (int x = 0; x < s.Width(); ++x)
+            out.push_back(s.Row(y)[x] & 0xFFFFFF);
+    return out;
+}
+
+::testing::AssertionResult Same(const std::vector<uint32_t>& got, const Reference& want)
+{
+    for (size_t i = 0; i < got.size(); ++i)
+        if (got[i] != want.px[i])
+            return ::testing::AssertionFailure()
+                   << "pixel (" << i % want.w << ", " << i / want.w << ") is " << std::hex << got[i]
+                   << ", expected " << want.px[i];
+    return ::testing::AssertionSuccess();
+}
+
+struct Fixture
+{
+    std::string name;
+    std::vector<std::vector<POINT>> lines; // each drawn with one Polyline
+};
+
+std::vector<Fixture> Fixtures(int w, int h)
+{
+    std::vector<Fixture> out;
+    uint32_t seed = 7;
+    auto next = [&](int lo, int hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<LONG>(lo +
+                                 static_cast<int>((seed >> 8) % static_cast<uint32_t>(hi - lo)));
+    };
+    // Up and down one column over the 64-row boundaries, reversing over painted pixels, with
+    // steps of one pixel and of none.
+    out.push_back({"one column",
+                   {{{5, 10},
+                     {5, 70},
+                     {5, 60},
+                     {5, 130},
+                     {5, 129},
+                     {5, 129},
+                     {5, 63},
+                     {5, 64},
+                     {5, 0},
+                     {5, 199},
+                     {5, 100}}}});
+    // Dense noise: many points per column, columns one after another, the odd step across.
+    {
+        std::vector<POINT> line;
+        for (int i = 0; i < 3000; ++i)
+            line.push_back(POINT{2 + i / 100, next(20, h - 20)});
+        out.push_back({"dense columns", {line}});
+    }
+    // The same but running past the image's top and bottom and jumping between columns.
+    {
+        std::vector<POINT> line;
+        for (int i = 0; i < 2000; ++i)
+            line.push_back(POINT{(i % 7 == 0) ? next(-3, w + 3) : 10 + i / 300, next(-40, h + 40)});
+        out.push_back({"leaving the image", {line}});
+    }
+    // Far outside vertically, and columns outside the image.
+    out.push_back({"far outside",
+                   {{{3, -100000}, {3, 100000}, {3, 50}, {4, 60}, {4, -777}, {4, 150}},
+                    {{-1, 5}, {-1, 150}, {w, 150}, {w, 3}, {w - 1, 3}, {w - 1, 160}}}});
+    // Many short polylines in few columns (as a dashed line drawn piece by piece).
+    {
+        Fixture f{"short pieces", {}};
+        for (int i = 0; i < 300; ++i) {
+            const LONG x = 20 + i / 60;
+            const LONG y = next(0, h);
+            f.lines.push_back({{x, y}, {x, y + next(-30, 30)}, {x + (i % 5 == 0), next(0, h)}});
+        }
+        out.push_back(f);
+    }
+    return out;
+}
+
+TEST(CosmeticWalk, PaintsWhatThePixelWalkPaints)
+{
+    constexpr int w = 40, h = 200;
+    const int styles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_ALTERNATE};
+    const RECT clips[] = {{-100, -100, 1000, 1000}, {4, 33, 31, 150}};
+    for (const Fixture& f : Fixtures(w, h)) {
+        for (int style : styles) {
+            for (bool opaque : {true, false}) {
+                for (int rop : {R2_COPYPEN, R2_XORPEN}) {
+                    for (const RECT& clip : clips) {
+                        SCOPED_TRACE(f.name + " style " + std::to_string(style) +
+                                     (opaque ? " opaque" : " transparent") + " rop " +
+                                     std::to_string(rop) + " clip top " + std::to_string(clip.top));
+                        gdi_test::Image img(w, h);
+                        CPen pen(style, 0, RGB(200, 0, 0));
+                        img.dc.SelectObject(&pen);
+                        img.dc.SetBkColor(RGB(0, 90, 0));
+                        img.dc.SetBkMode(opaque ? OPAQUE : TRANSPARENT);
+                        img.dc.SetROP2(rop);
+                        img.dc.IntersectClipRect(clip.left, clip.top, clip.right, clip.bottom);
+                        Reference ref(w, h, clip);
+                        for (const auto& line : f.lines) {
+                            img.dc.Polyline(line.data(), static_cast<int>(line.size()));
+                            ref.Polyline(line, style, opaque, 0xC80000, 0x005A00, rop, 0);
+                        }
+                        ASSERT_TRUE(Same(Pixels(img.dc), ref));
+                    }
+                }
+            }
+        }
+    }
+}
+
+// LineTo carries the dash position on from one call to the next, also over vertical steps
+// gathered in one column and segments of other directions between them.
+TEST(CosmeticWalk, LineToCarriesTheDashPositionOverGatheredSteps)
+{
+    constexpr int w = 30, h = 150;
+    const std::vector<POINT> path = {{7, 3},  {7, 140}, {7, 100}, {8, 101}, {8, 20},
+                                     {8, 21}, {8, 149}, {2, 80},  {2, 81},  {2, 0}};
+    for (int style : {PS_DASH, PS_DASHDOTDOT, PS_ALTERNATE}) {
+        SCOPED_TRACE(style);
+        gdi_test::Image img(w, h);
+        CPen pen(style, 0, RGB(200, 0, 0));
+        img.dc.SelectObject(&pen);
+        img.dc.SetBkColor(RGB(0, 90, 0));
+        img.dc.MoveTo(path[0].x, path[0].y);
+        Reference ref(w, h, RECT{0, 0, w, h});
+        int phase = 0;
+        for (size_t i = 1; i < path.size(); ++i) {
+            img.dc.LineTo(path[i].x, path[i].y);
+            phase = ref.Polyline({path[i - 1], path[i]}, style, true, 0xC80000, 0x005A00,
+                                 R2_COPYPEN, phase);
+        }
+        EXPECT_TRUE(Same(Pixels(img.dc), ref));
+    }
+}
+
+} // namespace

@@ -1,0 +1,76 @@
+// Mapping many points at once gives exactly what LPtoDP64 and ToSurface give point by
+// point: over scaled and mirrored extents, exact halves (which round away from zero),
+// coordinates near the limits of the fast arithmetic and far beyond them.
+#include "GdiTestImage.h"
+
+#include <vrk07/platform/gdi/detail/DeviceContext.h>
+#include <vrk07/platform/gdi/detail/PointMapping.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+TEST(PointMapping, MatchesTheContextsMappingToTheUnit)
+{
+    struct Extents
+    {
+        SIZE window;
+        SIZE viewport;
+        POINT windowOrg;
+        POINT viewportOrg;
+    };
+    const Extents cases[] = {
+        {{1, 1}, {1, 1}, {5, -7}, {3, 9}},                  // one unit per pixel
+        {{1200, 900}, {800, -600}, {0, 0}, {0, 600}},       // the chart's scaled space
+        {{2, 2}, {1, 3}, {0, 0}, {0, 0}},                   // halves everywhere
+        {{-3, 7}, {5, -11}, {-40, 13}, {17, -2}},           // mirrored both ways
+        {{1000000007, 3}, {999999937, -2}, {1, 2}, {3, 4}}, // extents near the 2^30 limit
+        {{(1 << 30) + 5, 1}, {1, 1 << 29}, {0, 0}, {0, 0}}, // beyond it: the exact fallback
+        {{7, 1 << 29}, {1 << 29, 3}, {0, 0}, {0, 0}},       // products past 2^50
+    };
+    std::vector<int64_t> values = {0,
+                                   1,
+                                   -1,
+                                   2,
+                                   -2,
+                                   3,
+                                   599,
+                                   -600,
+                                   1 << 20,
+                                   -(1 << 20),
+                                   (1 << 30) - 1,
+                                   -(1 << 30) + 1,
+                                   1 << 30,
+                                   INT32_MAX,
+                                   INT32_MIN};
+    uint32_t seed = 3;
+    for (int i = 0; i < 400; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        values.push_back(static_cast<int32_t>(seed) >> (seed % 24));
+    }
+    for (const Extents& e : cases) {
+        SCOPED_TRACE(e.window.cx);
+        gdi_test::Image img(20, 20);
+        img.dc.SetMapMode(MM_ANISOTROPIC);
+        img.dc.SetWindowExt(e.window.cx, e.window.cy);
+        img.dc.SetViewportExt(e.viewport.cx, e.viewport.cy);
+        img.dc.SetWindowOrg(e.windowOrg.x, e.windowOrg.y);
+        img.dc.SetViewportOrg(e.viewportOrg.x, e.viewportOrg.y);
+        const auto* dc = vrk::gdi::DeviceContext::FromHandle(img.dc.m_hDC);
+        ASSERT_NE(dc, nullptr);
+        const vrk::gdi::PointMapping map(*dc);
+        for (size_t i = 0; i < values.size(); ++i) {
+            const int64_t x = values[i];
+            const int64_t y = values[values.size() - 1 - i];
+            int64_t wx, wy, gx, gy;
+            dc->LPtoDP64(x, y, wx, wy);
+            dc->ToSurface(wx, wy);
+            map.Map(x, y, gx, gy);
+            ASSERT_EQ(gx, wx) << x;
+            ASSERT_EQ(gy, wy) << y;
+        }
+    }
+}
+
+} // namespace
