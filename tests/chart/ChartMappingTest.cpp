@@ -1,6 +1,7 @@
 // Data-to-logical mapping of the base chart: scale factors, truncation toward zero,
 // either direction of the Y axis, the inverse mapping and the axis crossing values.
 #include <vrk07/chart/Chart.h>
+#include <vrk07/chart/detail/FastMapping.h>
 #include <vrk07/platform/core/Version.h>
 
 #include <gtest/gtest.h>
@@ -227,6 +228,44 @@ TEST(ChartMappingTest, ZeroWidthRangeAndFarValuesStayDefined)
     chart.m_bLargeCoords = 0;
     EXPECT_EQ(chart.TransPhyToLog(6.0, 1.0).x, 32767);
     EXPECT_EQ(chart.TransPhyToLog(6.0, 1.0).y, -32768);
+}
+
+// Long lines are mapped with the factors read once; every point must land where
+// TransPhyToLog puts it, including the far, infinite, NaN and overflowing cases above.
+TEST(ChartMappingTest, MappingManyPointsAtOnceMatchesPointByPoint)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double big = std::numeric_limits<double>::max();
+    struct Range
+    {
+        double x0, x1, y0, y1;
+    };
+    const Range ranges[] = {{0, 10, 0, 100},
+                            {-1e6, 1e6, 3, -3},
+                            {5, 5, 2, 2},
+                            {-big, big, -big, big},
+                            {0, 1e-300, 0, 1e300}};
+    const double values[] = {0,     0.99,   -0.5, -1.5, 5,   7.25, 1e6, -1e6,
+                             1e300, -1e300, big,  -big, inf, -inf, nan, 4.4e-7};
+    for (const Range& r : ranges) {
+        for (int large : {1, 0}) {
+            for (const CRect& plot : {CRect(100, 1100, 1100, 100), CRect(10, 10, 210, 110)}) {
+                CChart chart;
+                MakeChart(chart, plot, r.x0, r.x1, r.y0, r.y1);
+                chart.m_bLargeCoords = large;
+                const vrk::chart::FastMapping map(chart, chart.GetViewOrigin());
+                for (double x : values) {
+                    for (double y : values) {
+                        const CPoint want = chart.TransPhyToLog(x, y);
+                        const CPoint got = map.Point(x, y);
+                        ASSERT_EQ(got.x, want.x) << r.x0 << " " << x;
+                        ASSERT_EQ(got.y, want.y) << r.y0 << " " << y;
+                    }
+                }
+            }
+        }
+    }
 }
 
 struct LocationCase

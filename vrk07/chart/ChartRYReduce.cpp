@@ -9,6 +9,7 @@
 // all its points: the end point of a line is not painted, and which of its pixels other
 // segments cover depends on every point there.
 #include <vrk07/chart/ChartRY.h>
+#include <vrk07/chart/detail/FastMapping.h>
 
 #include <vrk07/platform/core/Exception.h>
 #include <vrk07/platform/core/MessageBox.h>
@@ -21,61 +22,12 @@
 
 namespace {
 
+using vrk::chart::FastMapping;
+
 bool IsFinitePair(double x, double y)
 {
     return (x - x) == 0.0 && (y - y) == 0.0;
 }
-
-// CChart::TransPhyToLog with the origin and factors read once, and its rules kept
-// exactly, or the reduced line would not be the full one: offsets truncated toward zero
-// after clamping to +-2^62, NaN counting as no offset, the sum clamped to +-2^30 (or to
-// the 16-bit range where coordinates are that small).
-class FastMapping
-{
-public:
-    FastMapping(const CChart& chart, CPoint origin)
-        : m_xMin(chart.m_XAxis.m_dMin), m_xScale(chart.m_XAxis.m_dScale),
-          m_yMin(chart.m_YAxis.m_dMin), m_yScale(chart.m_YAxis.m_dScale), m_ox(origin.x),
-          m_oy(origin.y)
-    {
-        if (chart.m_bLargeCoords == 0) {
-            m_lo = -32768;
-            m_hi = 32767;
-        }
-    }
-    int X(double x) const { return Map(x, m_xMin, m_xScale, m_ox); }
-    int Y(double y) const { return Map(y, m_yMin, m_yScale, m_oy); }
-    CPoint Point(double x, double y) const { return CPoint(X(x), Y(y)); }
-
-private:
-    static constexpr double kOffsetLimit = 4611686018427387904.0; // 2^62
-    static constexpr std::int64_t kCoordinateLimit = std::int64_t{1} << 30;
-
-    int Map(double v, double min, double scale, std::int64_t origin) const
-    {
-        double d = (v - min) * scale;
-        std::int64_t offset = 0;
-        if (d == d) {
-            if (d > kOffsetLimit) {
-                d = kOffsetLimit;
-            } else if (d < -kOffsetLimit) {
-                d = -kOffsetLimit;
-            }
-            offset = static_cast<std::int64_t>(d);
-        }
-        const std::int64_t r = origin + offset;
-        return static_cast<int>(r < m_lo ? m_lo : (r > m_hi ? m_hi : r));
-    }
-
-    double m_xMin;
-    double m_xScale;
-    double m_yMin;
-    double m_yScale;
-    std::int64_t m_ox;
-    std::int64_t m_oy;
-    std::int64_t m_lo = -kCoordinateLimit;
-    std::int64_t m_hi = kCoordinateLimit;
-};
 
 // The points of one pixel column met so far.
 struct Column

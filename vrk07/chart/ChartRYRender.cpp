@@ -1,6 +1,7 @@
 // CChartRY: drawing the frame and the series: lines (straight or spline-sampled),
 // the chart's own dash walk for wide pens, and markers stamped from a pre-drawn image.
 #include <vrk07/chart/ChartRY.h>
+#include <vrk07/chart/detail/FastMapping.h>
 
 #include <vrk07/numeric/DoubleArray.h>
 #include <vrk07/numeric/Spline.h>
@@ -136,12 +137,13 @@ void CChartRY::LineChartEx(CDataSerial* pSerial, unsigned long count)
         ReportOutOfMemory();
         return;
     }
+    // TransPhyToLog point by point, with the origin and the factors read once.
+    const vrk::chart::FastMapping map(*this, GetViewOrigin());
+    CPoint* mapped = points.GetData();
     bool allFinite = true;
     for (int i = 0; i < n; ++i) {
-        points[i] = TransPhyToLog(x[i], y[i]);
-        if (!IsFinitePair(x[i], y[i])) {
-            allFinite = false;
-        }
+        mapped[i] = map.Point(x[i], y[i]);
+        allFinite &= IsFinitePair(x[i], y[i]);
     }
     ClipToPlotArea();
 

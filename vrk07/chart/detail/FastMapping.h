@@ -1,0 +1,66 @@
+// CChart::TransPhyToLog for many points: the origin and the factors read once.
+#pragma once
+
+#include <vrk07/chart/Chart.h>
+
+#include <cstdint>
+
+namespace vrk::chart {
+
+// CChart::TransPhyToLog with the origin and factors read once, and its rules kept
+// exactly, so that lines mapped this way are the lines mapped point by point: offsets truncated
+// toward zero after clamping to +-2^62, NaN counting as no offset, an overflowing difference of
+// finite values taken term by term, the sum clamped to +-2^30 (or to the 16-bit range where
+// coordinates are that small).
+class FastMapping
+{
+public:
+    FastMapping(const CChart& chart, CPoint origin)
+        : m_xMin(chart.m_XAxis.m_dMin), m_xScale(chart.m_XAxis.m_dScale),
+          m_yMin(chart.m_YAxis.m_dMin), m_yScale(chart.m_YAxis.m_dScale), m_ox(origin.x),
+          m_oy(origin.y)
+    {
+        if (chart.m_bLargeCoords == 0) {
+            m_lo = -32768;
+            m_hi = 32767;
+        }
+    }
+    int X(double x) const { return Map(x, m_xMin, m_xScale, m_ox); }
+    int Y(double y) const { return Map(y, m_yMin, m_yScale, m_oy); }
+    CPoint Point(double x, double y) const { return CPoint(X(x), Y(y)); }
+
+private:
+    static constexpr double kOffsetLimit = 4611686018427387904.0; // 2^62
+    static constexpr std::int64_t kCoordinateLimit = std::int64_t{1} << 30;
+
+    int Map(double v, double min, double scale, std::int64_t origin) const
+    {
+        const double diff = v - min;
+        double d = diff * scale;
+        if (diff - diff != 0.0 && v - v == 0.0 && min - min == 0.0) {
+            d = v * scale - min * scale; // the difference of finite ends overflowed
+        }
+        std::int64_t offset = 0;
+        if (d == d) {
+            if (d > kOffsetLimit) {
+                d = kOffsetLimit;
+            } else if (d < -kOffsetLimit) {
+                d = -kOffsetLimit;
+            }
+            offset = static_cast<std::int64_t>(d);
+        }
+        const std::int64_t r = origin + offset;
+        return static_cast<int>(r < m_lo ? m_lo : (r > m_hi ? m_hi : r));
+    }
+
+    double m_xMin;
+    double m_xScale;
+    double m_yMin;
+    double m_yScale;
+    std::int64_t m_ox;
+    std::int64_t m_oy;
+    std::int64_t m_lo = -kCoordinateLimit;
+    std::int64_t m_hi = kCoordinateLimit;
+};
+
+} // namespace vrk::chart
