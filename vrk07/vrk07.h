@@ -65,7 +65,6 @@
 #include <vrk07/platform/ui/PrintInfo.h>
 #include <vrk07/platform/ui/PropertyPage.h>
 #include <vrk07/platform/ui/PropertySheet.h>
-#include <vrk07/platform/ui/ScreenPort.h>
 #include <vrk07/platform/ui/ScrollBar.h>
 #include <vrk07/platform/ui/ScrollBarModel.h>
 #include <vrk07/platform/ui/SpinButtonCtrl.h>

@@ -47,8 +47,9 @@ foreach(line IN LISTS lines)
   string(REGEX REPLACE "^[^(< ]+ " "" s "${s}")
   string(REGEX REPLACE "[(<].*" "" s "${s}")
   string(REGEX REPLACE "\\[abi:[^]]*\\]" "" s "${s}")
-  if(s MATCHES "^vrk::[A-Za-z_]+::([A-Za-z_][A-Za-z_0-9]*)")
-    set(name ${CMAKE_MATCH_1})
+  # The name after the namespaces (vrk::ui::testing::InputDriver: InputDriver).
+  if(s MATCHES "^vrk::([a-z_]+::)+([A-Za-z_][A-Za-z_0-9]*)")
+    set(name ${CMAKE_MATCH_2})
   elseif(s MATCHES "^(operator.*)$")
     continue() # free operators are checked through their classes' headers
   elseif(s MATCHES "^([A-Za-z_][A-Za-z_0-9]*)")

@@ -15,6 +15,7 @@
 #include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/Point.h>
 #include <vrk07/platform/display/Screen.h>
+#include <vrk07/platform/ui/testing/InputDriver.h>
 
 #include <deque>
 #include <functional>
@@ -41,7 +42,7 @@ public:
     HeadlessScreen& operator=(const HeadlessScreen&) = delete;
 
     // ---- time (milliseconds)
-    DWORD Now() const { return m_time; }
+    DWORD Now() const { return m_input.Now(); }
     void Advance(DWORD ms); // also fires the timers that come due
 
     // ---- mouse; nFlags may hold MK_SHIFT and MK_CONTROL (the keys are held around the event)
@@ -87,16 +88,10 @@ public:
     bool WaitForInput(int nTimeoutMs) override;
 
 private:
-    POINT ToScreen(CWnd* pWnd, CPoint ptClient) const;
-    void Modifiers(UINT nFlags, bool bDown);
-    void Button(POINT pt, int nButton, bool bDown, UINT nFlags);
-    void Settle();
-
-    DWORD m_time = 1000000;
-    std::deque<std::function<void()>> m_steps;
-    int m_inStep = 0;
-    int m_presents = 0;
     bool m_bInstalled = false;
+    vrk::ui::testing::InputDriver m_input;
+    std::deque<std::function<void()>> m_steps;
+    int m_presents = 0;
 };
 
 } // namespace vrk::display

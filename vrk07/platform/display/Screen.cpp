@@ -2,7 +2,8 @@
 
 #include <vrk07/platform/display/HeadlessScreen.h>
 #include <vrk07/platform/display/SdlScreen.h>
-#include <vrk07/platform/ui/detail/WindowManager.h>
+#include <vrk07/platform/display/detail/ScreenBridge.h>
+#include <vrk07/platform/ui/Wnd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,30 @@ bool HasDisplay()
 }
 
 } // namespace
+
+Screen::Screen() : m_bridge(std::make_unique<detail::ScreenBridge>(*this)) {}
+
+Screen::~Screen() = default;
+
+void Screen::WindowTextChanged(HWND) {}
+
+bool Screen::GetClipboardText(std::string&)
+{
+    return false;
+}
+
+bool Screen::SetClipboardText(const std::string&)
+{
+    return false;
+}
+
+void Screen::Attach(bool bAttach)
+{
+    if (bAttach)
+        vrk::ui::SetScreen(m_bridge.get());
+    else if (vrk::ui::CurrentScreen() == m_bridge.get())
+        vrk::ui::SetScreen(nullptr);
+}
 
 Screen::Kind Screen::DefaultKind()
 {
@@ -51,21 +76,21 @@ std::unique_ptr<Screen> Screen::CreateDefault()
 Screen* Screen::Install(std::unique_ptr<Screen> screen)
 {
     Installed() = std::move(screen);
-    vrk::ui::WindowManager::Get().SetScreen(Installed().get());
+    vrk::ui::SetScreen(Installed() ? &detail::ScreenBridge::Of(*Installed()) : nullptr);
     return Installed().get();
 }
 
 Screen* Screen::Current()
 {
-    return dynamic_cast<Screen*>(vrk::ui::WindowManager::Get().Screen());
+    auto* bridge = dynamic_cast<detail::ScreenBridge*>(vrk::ui::CurrentScreen());
+    return bridge ? bridge->Target() : nullptr;
 }
 
 int RunMessageLoop()
 {
-    vrk::ui::WindowManager& wm = vrk::ui::WindowManager::Get();
     MSG msg{};
     while (::GetMessage(&msg, nullptr, 0, 0)) {
-        if (!wm.PreTranslate(&msg)) {
+        if (!CWnd::WalkPreTranslateTree(::GetAncestor(msg.hwnd, GA_ROOT), &msg)) {
             ::TranslateMessage(&msg);
             ::DispatchMessage(&msg);
         }
@@ -77,5 +102,6 @@ int RunMessageLoop()
 
 std::unique_ptr<vrk::ui::ScreenPort> vrk::ui::MakeDefaultScreen()
 {
-    return vrk::display::Screen::CreateDefault();
+    return std::make_unique<vrk::display::detail::ScreenBridge>(
+        vrk::display::Screen::CreateDefault());
 }

@@ -3,7 +3,8 @@
 
 #include <vrk07/platform/core/Utf8.h>
 #include <vrk07/platform/gdi/detail/ImageSurface.h>
-#include <vrk07/platform/ui/detail/WindowManager.h>
+#include <vrk07/platform/ui/Wnd.h>
+#include <vrk07/platform/ui/detail/ScreenPort.h>
 
 #include <SDL.h>
 
@@ -15,10 +16,8 @@ namespace vrk::display {
 
 namespace {
 
-vrk::ui::WindowManager& WM()
-{
-    return vrk::ui::WindowManager::Get();
-}
+namespace input = vrk::ui::screen_input;
+using vrk::ui::TopLevelWindow;
 
 // Decodes UTF-8 text from SDL into code points.
 template <class F> void ForEachCodePoint(const char* s, F f)
@@ -54,10 +53,11 @@ struct SdlScreen::Impl
     }
     POINT ScreenPoint(HWND h, int x, int y) const
     {
-        vrk::ui::WindowRecord* r = WM().Find(h);
-        if (!r)
+        auto w = TopLevelWindow::Of(h);
+        if (!w)
             return POINT{x, y};
-        return POINT{r->rect.left + x, r->rect.top + y};
+        CRect rc = w->Rect();
+        return POINT{rc.left + x, rc.top + y};
     }
 };
 
@@ -96,8 +96,8 @@ SdlScreen::~SdlScreen()
 
 void SdlScreen::WindowShown(HWND hWnd, bool bShown)
 {
-    vrk::ui::WindowRecord* r = WM().Find(hWnd);
-    if (!r)
+    auto top = TopLevelWindow::Of(hWnd);
+    if (!top)
         return;
     auto it = m_impl->windows.find(hWnd);
     if (!bShown) {
@@ -107,13 +107,14 @@ void SdlScreen::WindowShown(HWND hWnd, bool bShown)
     }
     if (it == m_impl->windows.end()) {
         Uint32 flags = SDL_WINDOW_SHOWN;
-        if (r->style & WS_THICKFRAME)
+        DWORD style = top->Style();
+        if (style & WS_THICKFRAME)
             flags |= SDL_WINDOW_RESIZABLE;
-        if ((r->style & WS_CAPTION) != WS_CAPTION)
+        if ((style & WS_CAPTION) != WS_CAPTION)
             flags |= SDL_WINDOW_BORDERLESS;
-        SDL_Window* w =
-            SDL_CreateWindow(r->text.c_str(), r->rect.left, r->rect.top,
-                             std::max(1, r->rect.Width()), std::max(1, r->rect.Height()), flags);
+        CRect rc = top->Rect();
+        SDL_Window* w = SDL_CreateWindow(top->Text().c_str(), rc.left, rc.top,
+                                         std::max(1, rc.Width()), std::max(1, rc.Height()), flags);
         if (!w)
             return;
         // Taking the window's surface may make SDL create the window again (for a renderer
@@ -124,25 +125,26 @@ void SdlScreen::WindowShown(HWND hWnd, bool bShown)
     } else {
         SDL_ShowWindow(it->second);
     }
-    r->presentPending = true;
+    top->RequestPresent();
 }
 
 void SdlScreen::WindowMoved(HWND hWnd)
 {
     auto it = m_impl->windows.find(hWnd);
-    vrk::ui::WindowRecord* r = WM().Find(hWnd);
-    if (it == m_impl->windows.end() || !r || m_impl->resizing == hWnd)
+    auto top = TopLevelWindow::Of(hWnd);
+    if (it == m_impl->windows.end() || !top || m_impl->resizing == hWnd)
         return;
-    SDL_SetWindowPosition(it->second, r->rect.left, r->rect.top);
-    SDL_SetWindowSize(it->second, std::max(1, r->rect.Width()), std::max(1, r->rect.Height()));
+    CRect rc = top->Rect();
+    SDL_SetWindowPosition(it->second, rc.left, rc.top);
+    SDL_SetWindowSize(it->second, std::max(1, rc.Width()), std::max(1, rc.Height()));
 }
 
 void SdlScreen::WindowTextChanged(HWND hWnd)
 {
     auto it = m_impl->windows.find(hWnd);
-    vrk::ui::WindowRecord* r = WM().Find(hWnd);
-    if (it != m_impl->windows.end() && r)
-        SDL_SetWindowTitle(it->second, r->text.c_str());
+    auto top = TopLevelWindow::Of(hWnd);
+    if (it != m_impl->windows.end() && top)
+        SDL_SetWindowTitle(it->second, top->Text().c_str());
 }
 
 void SdlScreen::WindowDestroyed(HWND hWnd)
@@ -158,13 +160,14 @@ void SdlScreen::WindowDestroyed(HWND hWnd)
 void SdlScreen::Present(HWND hWnd)
 {
     auto it = m_impl->windows.find(hWnd);
-    vrk::ui::WindowRecord* r = WM().Find(hWnd);
-    if (it == m_impl->windows.end() || !r || !r->backing)
+    auto top = TopLevelWindow::Of(hWnd);
+    vrk::gdi::ImageSurface* surface = top ? top->Surface() : nullptr;
+    if (it == m_impl->windows.end() || !surface)
         return;
     SDL_Surface* dst = SDL_GetWindowSurface(it->second);
     if (!dst)
         return;
-    vrk::gdi::ImageSurface& img = *r->backing;
+    vrk::gdi::ImageSurface& img = *surface;
     img.Flush();
     // The backing pixels are 0x00RRGGBB words, which is SDL's XRGB8888.
     SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(img.Data(), img.Width(), img.Height(), 32,
@@ -284,12 +287,12 @@ bool SdlScreen::WaitForInput(int nTimeoutMs)
     if (!SDL_WaitEventTimeout(&e, timeout))
         return true;
     do {
-        DWORD t = WM().Now();
+        DWORD t = input::Now();
         switch (e.type) {
         case SDL_MOUSEMOTION: {
             HWND h = m_impl->FromEvent(e.motion.windowID);
             if (h)
-                WM().InjectMouseMove(m_impl->ScreenPoint(h, e.motion.x, e.motion.y), t);
+                input::MouseMove(m_impl->ScreenPoint(h, e.motion.x, e.motion.y), t);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -301,8 +304,8 @@ bool SdlScreen::WaitForInput(int nTimeoutMs)
                                                                 : -1;
             if (h && button >= 0) {
                 POINT p = m_impl->ScreenPoint(h, e.button.x, e.button.y);
-                WM().InjectMouseMove(p, t);
-                WM().InjectMouseButton(p, button, e.type == SDL_MOUSEBUTTONDOWN, t);
+                input::MouseMove(p, t);
+                input::MouseButton(p, button, e.type == SDL_MOUSEBUTTONDOWN, t);
             }
             break;
         }
@@ -311,42 +314,42 @@ bool SdlScreen::WaitForInput(int nTimeoutMs)
             if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
                 delta = -delta;
             if (delta)
-                WM().InjectWheel(WM().CursorPos(), delta, t);
+                input::Wheel(input::CursorPos(), delta, t);
             break;
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             UINT vk = VirtualKey(e.key.keysym.sym);
             if (vk)
-                WM().InjectKey(vk, e.type == SDL_KEYDOWN, t);
+                input::Key(vk, e.type == SDL_KEYDOWN, t);
             break;
         }
         case SDL_TEXTINPUT:
             // Plain characters come from the key-downs (TranslateMessage); the rest from here.
             ForEachCodePoint(e.text.text, [&](UINT cp) {
                 if (cp >= 0x80)
-                    WM().InjectChar(cp, t);
+                    input::Char(cp, t);
             });
             break;
         case SDL_WINDOWEVENT: {
             HWND h = m_impl->FromEvent(e.window.windowID);
-            vrk::ui::WindowRecord* r = WM().Find(h);
-            if (!r)
+            auto top = TopLevelWindow::Of(h);
+            if (!top)
                 break;
+            CRect now = top->Rect();
             switch (e.window.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED: {
                 m_impl->resizing = h;
-                CRect rc(r->rect.left, r->rect.top, r->rect.left + e.window.data1,
-                         r->rect.top + e.window.data2);
-                WM().SetWindowRect(h, rc, true);
+                CRect rc(now.left, now.top, now.left + e.window.data1, now.top + e.window.data2);
+                input::Moved(h, rc, true);
                 m_impl->resizing = nullptr;
                 break;
             }
             case SDL_WINDOWEVENT_MOVED: {
                 m_impl->resizing = h;
-                CRect rc(e.window.data1, e.window.data2, e.window.data1 + r->rect.Width(),
-                         e.window.data2 + r->rect.Height());
-                WM().SetWindowRect(h, rc, false);
+                CRect rc(e.window.data1, e.window.data2, e.window.data1 + now.Width(),
+                         e.window.data2 + now.Height());
+                input::Moved(h, rc, false);
                 m_impl->resizing = nullptr;
                 break;
             }
@@ -354,11 +357,10 @@ bool SdlScreen::WaitForInput(int nTimeoutMs)
                 ::PostMessage(h, WM_CLOSE, 0, 0);
                 break;
             case SDL_WINDOWEVENT_EXPOSED:
-                r->presentPending = true;
+                top->RequestPresent();
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
-                if (!(r->style & WS_DISABLED))
-                    WM().SetActive(h);
+                input::Activated(h);
                 break;
             default:
                 break;

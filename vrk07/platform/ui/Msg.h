@@ -459,6 +459,10 @@ constexpr UINT GW_HWNDLAST = 1;
 constexpr UINT GW_HWNDNEXT = 2;
 constexpr UINT GW_HWNDPREV = 3;
 constexpr UINT GW_OWNER = 4;
+// GetAncestor
+constexpr UINT GA_PARENT = 1;
+constexpr UINT GA_ROOT = 2;
+constexpr UINT GA_ROOTOWNER = 3;
 constexpr UINT GW_CHILD = 5;
 
 // GetWindowLong indexes.
@@ -638,6 +642,9 @@ VRK07_API BOOL EnableWindow(HWND hWnd, BOOL bEnable);
 VRK07_API BOOL ShowWindow(HWND hWnd, int nCmdShow);
 VRK07_API BOOL DestroyWindow(HWND hWnd);
 VRK07_API HWND GetParent(HWND hWnd);
+// GA_PARENT: the parent (not the owner); GA_ROOT: the top-level window; GA_ROOTOWNER: the
+// top-level window's first owner.
+VRK07_API HWND GetAncestor(HWND hWnd, UINT gaFlags);
 VRK07_API HWND GetWindow(HWND hWnd, UINT uCmd);
 VRK07_API HWND GetDlgItem(HWND hDlg, int nIDDlgItem);
 VRK07_API int GetDlgCtrlID(HWND hWnd);

@@ -216,6 +216,31 @@ HWND GetParent(HWND hWnd)
     return r->IsTopLevel() ? r->owner : r->parent;
 }
 
+HWND GetAncestor(HWND hWnd, UINT gaFlags)
+{
+    WindowRecord* r = WM().Find(hWnd);
+    if (!r)
+        return nullptr;
+    switch (gaFlags) {
+    case GA_PARENT:
+        return r->IsTopLevel() ? nullptr : r->parent;
+    case GA_ROOT:
+        return WM().TopLevelOf(hWnd);
+    case GA_ROOTOWNER: {
+        HWND h = WM().TopLevelOf(hWnd);
+        for (int n = 0; n < 64; ++n) { // owners cannot form a cycle, but stay bounded
+            WindowRecord* t = WM().Find(h);
+            if (!t || !t->owner)
+                break;
+            h = t->owner;
+        }
+        return h;
+    }
+    default:
+        return nullptr;
+    }
+}
+
 HWND GetWindow(HWND hWnd, UINT uCmd)
 {
     WindowRecord* r = WM().Find(hWnd);

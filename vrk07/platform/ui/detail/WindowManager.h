@@ -7,7 +7,7 @@
 // touches every part) and holds the screen.
 #pragma once
 
-#include <vrk07/platform/ui/ScreenPort.h>
+#include <vrk07/platform/ui/detail/ScreenPort.h>
 #include <vrk07/platform/ui/detail/InputRouter.h>
 #include <vrk07/platform/ui/detail/MessageQueue.h>
 #include <vrk07/platform/ui/detail/PaintScheduler.h>
