@@ -354,7 +354,7 @@ protected:
                 view().ScreenToClient(&edit);
                 if (edit.PtInRect(CPoint(x, y)))
                     continue;
-                bad += ClientPixel(&view(), x, y) != DocColor(x + o.x, y + o.y);
+                bad += InputDriver::PixelShown(&view(), x, y) != DocColor(x + o.x, y + o.y);
             }
         return bad;
     }
@@ -529,8 +529,8 @@ TEST_F(ClassicHostTest, PressesOnTheBarReachOnVScrollAndTheViewScrollsItsPixels)
     for (const Case& c : cases) {
         view().m_vscrolls.clear();
         int before = view().GetScrollPos(SB_VERT);
-        input.Down(OnVertBar(c.y));
-        input.Up(OnVertBar(c.y));
+        input.MouseDown(nullptr, OnVertBar(c.y));
+        input.MouseUp(nullptr, OnVertBar(c.y));
         ASSERT_EQ(view().m_vscrolls.size(), 2u) << c.y;
         EXPECT_EQ(view().m_vscrolls[0].first, c.code) << c.y;
         EXPECT_EQ(view().m_vscrolls[1].first, SB_ENDSCROLL) << c.y;
@@ -548,14 +548,14 @@ TEST_F(ClassicHostTest, PressesOnTheBarReachOnVScrollAndTheViewScrollsItsPixels)
     view().m_vscrolls.clear();
     SCROLLINFO si{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, 0, 0};
     view().SetScrollInfo(SB_VERT, &si);
-    input.Down(OnVertBar(18));
-    input.Move(OnVertBar(18 + 60));
+    input.MouseDown(nullptr, OnVertBar(18));
+    input.MouseMove(nullptr, OnVertBar(18 + 60));
     ASSERT_FALSE(view().m_vscrolls.empty());
     EXPECT_EQ(view().m_vscrolls.back().first, SB_THUMBTRACK);
     UINT tracked = view().m_vscrolls.back().second;
     EXPECT_GT(tracked, 0u);
     EXPECT_EQ(view().GetScrollPos(SB_VERT), static_cast<int>(tracked));
-    input.Up(OnVertBar(18 + 60));
+    input.MouseUp(nullptr, OnVertBar(18 + 60));
     EXPECT_EQ(view().m_vscrolls.back().first, SB_ENDSCROLL);
     EXPECT_EQ(WrongPixels(), 0);
 }
@@ -684,13 +684,13 @@ TEST_F(ClassicHostTest, AScrollBarControlReportsToItsParentWhichMovesTheThumb)
     // Holding an arrow repeats after a delay.
     pane.m_requests.clear();
     CPoint right(195, 8);
-    POINT s = Driver::ToScreen(&bar, right);
-    input.Down(s);
+    POINT s = InputDriver::ToScreen(&bar, right);
+    input.MouseDown(nullptr, s);
     input.Advance(400);
     input.Pump();
     input.Advance(50);
     input.Pump();
-    input.Up(s);
+    input.MouseUp(nullptr, s);
     EXPECT_EQ(pane.Codes(),
               (std::vector<UINT>{SB_LINERIGHT, SB_LINERIGHT, SB_LINERIGHT, SB_ENDSCROLL}));
     EXPECT_EQ(bar.GetScrollPos(), 53);
@@ -699,11 +699,11 @@ TEST_F(ClassicHostTest, AScrollBarControlReportsToItsParentWhichMovesTheThumb)
     pane.m_requests.clear();
     SCROLLINFO si{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, 0, 0};
     bar.SetScrollInfo(&si);
-    POINT grab = Driver::ToScreen(&bar, CPoint(20, 8));
-    input.Down(grab);
+    POINT grab = InputDriver::ToScreen(&bar, CPoint(20, 8));
+    input.MouseDown(nullptr, grab);
     EXPECT_TRUE(pane.m_requests.empty());
-    input.Move(POINT{grab.x + 1000, grab.y}); // far beyond the end: the limit
-    input.Up(POINT{grab.x + 1000, grab.y});
+    input.MouseMove(nullptr, POINT{grab.x + 1000, grab.y}); // far beyond the end: the limit
+    input.MouseUp(nullptr, POINT{grab.x + 1000, grab.y});
     EXPECT_EQ(pane.Codes(), (std::vector<UINT>{SB_THUMBTRACK, SB_THUMBPOSITION, SB_ENDSCROLL}));
     EXPECT_EQ(pane.m_requests[0].second, 91u);
     EXPECT_EQ(pane.m_nTrackInfo, 91);
@@ -712,8 +712,8 @@ TEST_F(ClassicHostTest, AScrollBarControlReportsToItsParentWhichMovesTheThumb)
     // With the focus the arrow keys scroll too; letting go ends the scroll.
     pane.m_requests.clear();
     bar.SetFocus();
-    input.Key(VK_HOME);
-    input.Key(VK_RIGHT);
+    input.KeyPress(VK_HOME);
+    input.KeyPress(VK_RIGHT);
     EXPECT_EQ(pane.Codes(), (std::vector<UINT>{SB_LEFT, SB_ENDSCROLL, SB_LINERIGHT, SB_ENDSCROLL}));
     EXPECT_EQ(bar.GetScrollPos(), 1);
 
@@ -744,7 +744,7 @@ TEST_F(ClassicHostTest, AScrollBarControlIsDrawnWithArrowsAndAThumbWhereThePosit
         // The first column, right of the left arrow, where the face colour of the thumb starts.
         COLORREF face = ::GetSysColor(COLOR_BTNFACE);
         for (int x = 17; x < 183; ++x)
-            if (ClientPixel(&bar, x, 8) == face)
+            if (InputDriver::PixelShown(&bar, x, 8) == face)
                 return x;
         return -1;
     };
@@ -802,7 +802,7 @@ TEST_F(ClassicHostTest, TheEditTellsTheViewOfEveryChangeThroughOnCommand)
     EXPECT_EQ(CWnd::GetFocus(), &name);
     view().m_events.clear();
     view().m_refreshes.clear();
-    input.Type("abc");
+    input.TypeText("abc");
     EXPECT_EQ(view().m_events, (std::vector<std::string>{"change a", "change ab", "change abc"}));
     EXPECT_EQ(view().m_strName, "abc");
     // Each change posted the user message, handled in posting order.
@@ -817,12 +817,12 @@ TEST_F(ClassicHostTest, TheEditTellsTheViewOfEveryChangeThroughOnCommand)
     name.ReplaceSel("Flow");
     EXPECT_EQ(view().m_strName, "Flow");
     EXPECT_EQ(name.GetSel(), static_cast<DWORD>(MAKELONG(4, 4)));
-    input.Key(VK_HOME);
-    input.Key(VK_RIGHT, true); // Shift+Right selects the first character
+    input.KeyPress(VK_HOME);
+    input.KeyPress(VK_RIGHT, MK_SHIFT); // Shift+Right selects the first character
     name.GetSel(s, e);
     EXPECT_EQ(s, 0);
     EXPECT_EQ(e, 1);
-    input.Type("G");
+    input.TypeText("G");
     EXPECT_EQ(view().m_strName, "Glow");
 
     // SetWindowText is a change too; the limit of 12 stops typing and says so.
@@ -830,7 +830,7 @@ TEST_F(ClassicHostTest, TheEditTellsTheViewOfEveryChangeThroughOnCommand)
     name.SetWindowText("0123456789");
     EXPECT_EQ(view().m_events, (std::vector<std::string>{"change 0123456789"}));
     name.SetSel(10, 10);
-    input.Type("abc");
+    input.TypeText("abc");
     EXPECT_EQ(view().m_strName, "0123456789ab");
     EXPECT_EQ(view().m_events.back(), "name full");
     CString text;
@@ -889,29 +889,29 @@ TEST_F(ClassicHostTest, KeysReachOnKeyDownWithClassicFlagsAndCharactersFollow)
         {VK_HOME, false, true, 0},
     };
     for (const Case& c : cases) {
-        input.Key(c.vk, c.shift, c.ctrl);
+        input.KeyPress(c.vk, (c.shift ? MK_SHIFT : 0) | (c.ctrl ? MK_CONTROL : 0));
         EXPECT_EQ(view().GetScrollPos(SB_VERT), c.pos) << c.vk << " " << c.shift << c.ctrl;
         EXPECT_EQ(view().m_bShiftInKeyDown, c.shift) << c.vk;
         EXPECT_EQ(view().m_nLastRepeat, 1u);
     }
     EXPECT_EQ(WrongPixels(), 0);
     // Arrows are extended keys; a first press has no previous-state bit.
-    input.Key(VK_DOWN);
+    input.KeyPress(VK_DOWN);
     EXPECT_EQ(view().m_nLastKeyFlags & (KF_EXTENDED | KF_REPEAT | KF_UP), KF_EXTENDED);
     EXPECT_GE(GetKeyState(VK_SHIFT), 0) << "no key is held after the test's key presses";
 
     // Letters become characters through the loop's translation, Shift gives capitals.
     view().m_chars.clear();
-    input.Key('A');
-    input.Key('A', true);
-    input.Key('7');
+    input.KeyPress('A');
+    input.KeyPress('A', MK_SHIFT);
+    input.KeyPress('7');
     EXPECT_EQ(view().m_chars, (std::vector<UINT>{'a', 'A', '7'}));
 
     // The frame catches F5 before any window below it sees the key, whoever has the focus.
     view().m_wndName.SetFocus();
-    input.Key(VK_F5);
+    input.KeyPress(VK_F5);
     view().SetFocus();
-    input.Key(VK_F5);
+    input.KeyPress(VK_F5);
     EXPECT_EQ(frame.m_nF5, 2);
 }
 
@@ -926,7 +926,7 @@ TEST_F(ClassicHostTest, MouseAndWheelArriveWithClassicPointsAndFlags)
     EXPECT_EQ(view().m_events, (std::vector<std::string>{"down 60,210 left", "dblclk 60,210"}));
 
     // The wheel goes to the focus window with the pointer in screen coordinates.
-    input.Wheel(-2 * WHEEL_DELTA);
+    input.Wheel(nullptr, WM().CursorPos(), -2 * WHEEL_DELTA);
     EXPECT_EQ(view().m_zDelta, -2 * WHEEL_DELTA);
     POINT screen{60, 210};
     view().ClientToScreen(&screen);
@@ -934,7 +934,7 @@ TEST_F(ClassicHostTest, MouseAndWheelArriveWithClassicPointsAndFlags)
     EXPECT_EQ(view().GetScrollPos(SB_VERT), 6 * kLine);
     // With the edit focused the wheel goes to it, and it leaves the wheel to its parent.
     view().m_wndName.SetFocus();
-    input.Wheel(WHEEL_DELTA);
+    input.Wheel(nullptr, WM().CursorPos(), WHEEL_DELTA);
     EXPECT_EQ(view().GetScrollPos(SB_VERT), 3 * kLine);
     EXPECT_EQ(WrongPixels(), 0);
 }

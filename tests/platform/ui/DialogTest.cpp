@@ -152,19 +152,19 @@ TEST_F(DialogTest, TypingAndEnterExchangeTheFieldsAndEndWithOk)
 {
     FormDlg dlg(&form);
     dlg.script.Add([&] {
-        input.Type("Bob"); // replaces the selected "start"
-        input.Key(VK_TAB);
-        input.Type("42");
-        input.Key(VK_TAB); // to the checked radio button of the group
+        input.TypeText("Bob"); // replaces the selected "start"
+        input.KeyPress(VK_TAB);
+        input.TypeText("42");
+        input.KeyPress(VK_TAB); // to the checked radio button of the group
         EXPECT_EQ(CWnd::GetFocus(), dlg.Item(IDC_B));
-        input.Key(VK_DOWN); // the next auto radio button is checked as it takes the focus
+        input.KeyPress(VK_DOWN); // the next auto radio button is checked as it takes the focus
         EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_C), BST_CHECKED);
         EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_B), BST_UNCHECKED);
-        input.Key(VK_TAB);
-        input.Key(VK_SPACE); // unticks the check box
-        input.Key(VK_TAB);
-        input.Key(VK_DOWN); // the combo box: next item
-        input.Key(VK_RETURN);
+        input.KeyPress(VK_TAB);
+        input.KeyPress(VK_SPACE); // unticks the check box
+        input.KeyPress(VK_TAB);
+        input.KeyPress(VK_DOWN); // the combo box: next item
+        input.KeyPress(VK_RETURN);
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.m_strName, "Bob");
@@ -179,9 +179,9 @@ TEST_F(DialogTest, EscapeAndTheCloseBoxCancelWithoutExchanging)
     for (bool escape : {true, false}) {
         FormDlg dlg(&form);
         dlg.script.Add([&] {
-            input.Type("changed");
+            input.TypeText("changed");
             if (escape)
-                input.Key(VK_ESCAPE);
+                input.KeyPress(VK_ESCAPE);
             else
                 dlg.SendMessage(WM_CLOSE);
         });
@@ -194,9 +194,9 @@ TEST_F(DialogTest, ShiftTabGoesBackAndTabWrapsAround)
 {
     FormDlg dlg(&form);
     dlg.script.Add([&] {
-        input.Key(VK_TAB, true); // from the first stop back to the last: Cancel
+        input.KeyPress(VK_TAB, MK_SHIFT); // from the first stop back to the last: Cancel
         EXPECT_EQ(CWnd::GetFocus(), dlg.Item(IDCANCEL));
-        input.Key(VK_TAB);
+        input.KeyPress(VK_TAB);
         EXPECT_EQ(CWnd::GetFocus(), dlg.Item(IDC_NAME));
         dlg.EndDialog(IDCANCEL);
     });
@@ -208,14 +208,14 @@ TEST_F(DialogTest, MnemonicsFocusAndPress)
     FormDlg dlg(&form);
     dlg.script.Add([&] {
         // Alt+A checks Alpha; Alt+S unticks Shown; Alt+N (a label) moves to the edit after it.
-        input.Key(VK_TAB);
+        input.KeyPress(VK_TAB);
         WM().SetKeyDown(VK_MENU, true);
-        input.Key('A');
+        input.KeyPress('A');
         EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_A), BST_CHECKED);
         EXPECT_EQ(CWnd::GetFocus(), dlg.Item(IDC_A));
-        input.Key('S');
+        input.KeyPress('S');
         EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_CHECK), BST_UNCHECKED);
-        input.Key('N');
+        input.KeyPress('N');
         EXPECT_EQ(CWnd::GetFocus(), dlg.Item(IDC_NAME));
         WM().SetKeyDown(VK_MENU, false);
         dlg.EndDialog(IDCANCEL);
@@ -251,7 +251,7 @@ TEST_F(DialogTest, BadNumbersAreRefusedAndNothingIsStored)
         bool stillOpen = false;
         dlg.script.Add([&] {
             dlg.SetDlgItemText(IDC_COUNT, c.typed);
-            input.Key(VK_RETURN);
+            input.KeyPress(VK_RETURN);
             stillOpen = ::IsWindow(dlg.m_hWnd) != FALSE;
             EXPECT_EQ(CWnd::GetFocus(), dlg.Item(IDC_COUNT));
             int s = 0, e = 0;
@@ -275,7 +275,7 @@ TEST_F(DialogTest, AnOverlongTextIsRefusedAndTheEditIsLimited)
     FormDlg dlg(&form);
     dlg.script.Add([&] {
         // Loading limited the edit to ten characters: typing stops there.
-        input.Type("abcdefghijklmnop");
+        input.TypeText("abcdefghijklmnop");
         EXPECT_EQ(dlg.Text(IDC_NAME), "abcdefghij");
         // A text set by the program is not limited; the exchange refuses it.
         dlg.SetDlgItemText(IDC_NAME, "abcdefghijklmnop");

@@ -3,8 +3,8 @@
 #include "UiTesting.h"
 
 #include <vrk07/platform/gdi/ClientDC.h>
-#include <vrk07/platform/gdi/detail/FontEngine.h>
 #include <vrk07/platform/gdi/GdiApi.h>
+#include <vrk07/platform/gdi/detail/FontEngine.h>
 #include <vrk07/platform/ui/Edit.h>
 #include <vrk07/platform/ui/FrameWnd.h>
 
@@ -141,7 +141,7 @@ TEST_F(EditTest, KeysMoveTheCaretSelectAndDelete)
     for (const Case& c : cases) {
         Start("hello world", c.selStart, c.selEnd);
         for (const Step& k : c.keys)
-            input.Key(k.vk, k.shift);
+            input.KeyPress(k.vk, (k.shift ? MK_SHIFT : 0));
         EXPECT_EQ(Text(), c.text) << c.name;
         EXPECT_EQ(Sel(), std::make_pair(c.a, c.b)) << c.name;
     }
@@ -150,7 +150,7 @@ TEST_F(EditTest, KeysMoveTheCaretSelectAndDelete)
 TEST_F(EditTest, TypingReplacesTheSelectionAndTellsTheParent)
 {
     Start("hello world", 0, 5);
-    input.Type("Hi");
+    input.TypeText("Hi");
     EXPECT_EQ(Text(), "Hi world");
     EXPECT_EQ(Sel(), std::make_pair(2, 2));
     EXPECT_EQ(parent.Count(EN_CHANGE), 2);
@@ -159,8 +159,8 @@ TEST_F(EditTest, TypingReplacesTheSelectionAndTellsTheParent)
     EXPECT_EQ(parent.notes.back().from, edit.m_hWnd);
     // Control characters type nothing; moving the caret changes nothing.
     parent.notes.clear();
-    input.Type("\r\t\x1b");
-    input.Key(VK_LEFT);
+    input.TypeText("\r\t\x1b");
+    input.KeyPress(VK_LEFT);
     EXPECT_EQ(Text(), "Hi world");
     EXPECT_EQ(parent.Count(EN_CHANGE), 0);
     // Setting the text tells the parent too, as classic.
@@ -169,16 +169,16 @@ TEST_F(EditTest, TypingReplacesTheSelectionAndTellsTheParent)
     EXPECT_EQ(Sel(), std::make_pair(0, 0));
     Start("Hi world", 2, 2);
     // A selection made backwards (caret before anchor) is replaced the same way.
-    input.Key(VK_HOME, true);
+    input.KeyPress(VK_HOME, MK_SHIFT);
     EXPECT_EQ(Sel(), std::make_pair(0, 2));
-    input.Type("Yo");
+    input.TypeText("Yo");
     EXPECT_EQ(Text(), "Yo world");
     parent.notes.clear();
-    input.Type("!");
-    input.Key(VK_HOME);
-    input.Key(VK_DELETE);
-    input.Key(VK_DELETE);
-    input.Key(VK_DELETE);
+    input.TypeText("!");
+    input.KeyPress(VK_HOME);
+    input.KeyPress(VK_DELETE);
+    input.KeyPress(VK_DELETE);
+    input.KeyPress(VK_DELETE);
     EXPECT_EQ(Text(), " world");
 }
 
@@ -226,12 +226,12 @@ TEST_F(EditTest, TheLimitStopsTypingAndSaysSo)
     Start("", 0, 0);
     edit.LimitText(5);
     EXPECT_EQ(edit.GetLimitText(), 5u);
-    input.Type("1234567");
+    input.TypeText("1234567");
     EXPECT_EQ(Text(), "12345");
     EXPECT_GE(parent.Count(EN_MAXTEXT), 1);
     // Replacing a selection within the limit still works.
     edit.SetSel(0, 2);
-    input.Type("9");
+    input.TypeText("9");
     EXPECT_EQ(Text(), "9345");
     // Text set by the program is not limited, as classic.
     edit.SetWindowText("1234567890");
@@ -247,7 +247,7 @@ TEST_F(EditTest, AutoScrollKeepsTheCaretInViewAndWithoutItTextStopsAtTheEdge)
     int fit = visible / charWidth;
     std::string longText(static_cast<size_t>(fit * 2), 'w');
     Start("", 0, 0);
-    input.Type(longText.c_str());
+    input.TypeText(longText.c_str());
     EXPECT_EQ(Text(), longText);
     EXPECT_GT(edit.GetScrollOffset(), 0);
     CPoint caret = edit.PosFromChar(static_cast<UINT>(longText.size()));
@@ -255,7 +255,7 @@ TEST_F(EditTest, AutoScrollKeepsTheCaretInViewAndWithoutItTextStopsAtTheEdge)
     edit.GetClientRect(&client);
     EXPECT_GE(caret.x, 0);
     EXPECT_LE(caret.x, client.right);
-    input.Key(VK_HOME);
+    input.KeyPress(VK_HOME);
     EXPECT_EQ(edit.GetScrollOffset(), 0);
     // EM_SCROLLCARET brings the caret back after a selection set without scrolling.
     edit.SetSel(static_cast<int>(longText.size()), static_cast<int>(longText.size()), TRUE);
@@ -264,7 +264,7 @@ TEST_F(EditTest, AutoScrollKeepsTheCaretInViewAndWithoutItTextStopsAtTheEdge)
     EXPECT_GT(edit.GetScrollOffset(), 0);
 
     Make(WS_CHILD | WS_VISIBLE | WS_BORDER, 120);
-    input.Type(longText.c_str());
+    input.TypeText(longText.c_str());
     EXPECT_LE(static_cast<int>(Text().size()) * charWidth, visible);
     EXPECT_GE(static_cast<int>(Text().size()), fit - 1);
     EXPECT_EQ(edit.GetScrollOffset(), 0);
@@ -280,11 +280,11 @@ TEST_F(EditTest, MouseSetsTheCaretShiftClickExtendsDragSelectsDoubleClickTakesAW
     input.Click(&edit, POINT{left + 8 * charWidth + 1, 8});
     WM().SetKeyDown(VK_SHIFT, false);
     EXPECT_EQ(Sel(), std::make_pair(3, 8));
-    POINT from = Driver::ToScreen(&edit, POINT{left + 1 * charWidth, 8});
-    POINT to = Driver::ToScreen(&edit, POINT{left + 4 * charWidth, 8});
-    input.Down(from);
-    input.Move(to);
-    input.Up(to);
+    POINT from = InputDriver::ToScreen(&edit, POINT{left + 1 * charWidth, 8});
+    POINT to = InputDriver::ToScreen(&edit, POINT{left + 4 * charWidth, 8});
+    input.MouseDown(nullptr, from);
+    input.MouseMove(nullptr, to);
+    input.MouseUp(nullptr, to);
     EXPECT_EQ(Sel(), std::make_pair(1, 4));
     input.DoubleClick(&edit, POINT{left + 7 * charWidth, 8});
     EXPECT_EQ(Sel(), std::make_pair(6, 10)); // "beta"
@@ -297,10 +297,10 @@ TEST_F(EditTest, CharactersBeyondAsciiAreKeptWhole)
     WM().InjectChar('m', input.Now());
     input.Pump();
     EXPECT_EQ(Text(), "\xC2\xB5m");
-    input.Key(VK_LEFT);
-    input.Key(VK_LEFT);
+    input.KeyPress(VK_LEFT);
+    input.KeyPress(VK_LEFT);
     EXPECT_EQ(Sel(), std::make_pair(0, 0)); // over the whole character
-    input.Key(VK_DELETE);
+    input.KeyPress(VK_DELETE);
     EXPECT_EQ(Text(), "m");
     // A selection set in the middle of a character snaps to its start.
     edit.SetWindowText("\xC2\xB5\xC2\xB5");
@@ -322,8 +322,8 @@ TEST_F(EditTest, ClipboardUndoReadOnlyAndPreTranslation)
     edit.Cut();
     EXPECT_EQ(Text(), "me");
     edit.SetReadOnly(TRUE);
-    input.Type("zz");
-    input.Key(VK_BACK);
+    input.TypeText("zz");
+    input.KeyPress(VK_BACK);
     EXPECT_EQ(Text(), "me");
     edit.SetReadOnly(FALSE);
     edit.ReplaceSel("you and ");
@@ -342,18 +342,19 @@ TEST_F(EditTest, PaintsTextSelectionAndCaret)
     COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);
     bool seen = false;
     for (int y = 1; y < 14 && !seen; ++y)
-        seen = ClientPixel(&edit, left + 2 * charWidth, y) == highlight;
+        seen = InputDriver::PixelShown(&edit, left + 2 * charWidth, y) == highlight;
     EXPECT_TRUE(seen);
     // Outside the selection no highlight.
     for (int y = 1; y < 14; ++y)
-        EXPECT_NE(ClientPixel(&edit, left + 5 * charWidth + 1, y), highlight);
+        EXPECT_NE(InputDriver::PixelShown(&edit, left + 5 * charWidth + 1, y), highlight);
     // A collapsed selection shows the caret, a one-pixel line in the text colour.
     edit.SetSel(4, 4);
     input.Pump();
-    EXPECT_EQ(ClientPixel(&edit, left + 4 * charWidth, 3), ::GetSysColor(COLOR_WINDOWTEXT));
+    EXPECT_EQ(InputDriver::PixelShown(&edit, left + 4 * charWidth, 3),
+              ::GetSysColor(COLOR_WINDOWTEXT));
     parent.SetFocus();
     input.Pump();
-    EXPECT_EQ(ClientPixel(&edit, left + 4 * charWidth, 3), ::GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(InputDriver::PixelShown(&edit, left + 4 * charWidth, 3), ::GetSysColor(COLOR_WINDOW));
 }
 
 } // namespace
@@ -432,21 +433,21 @@ TEST_F(CellEditorTest, TypingOpensTheEditorEnterClosesItAndEscapeRestores)
     CellHost host;
     ASSERT_TRUE(host.Create(nullptr, "grid", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200)));
     host.SetFocus();
-    input.Type("7");
+    input.TypeText("7");
     ASSERT_TRUE(::IsWindow(host.editor.m_hWnd));
     EXPECT_EQ(CWnd::GetFocus(), &host.editor);
     EXPECT_EQ(host.text, "7");
-    input.Type("5");
-    input.Key(VK_LEFT); // the caret moves in the editor
-    input.Type("1");
+    input.TypeText("5");
+    input.KeyPress(VK_LEFT); // the caret moves in the editor
+    input.TypeText("1");
     EXPECT_EQ(host.text, "715");
-    input.Key(VK_RETURN);
+    input.KeyPress(VK_RETURN);
     EXPECT_EQ(host.editor.m_hWnd, nullptr);
     EXPECT_EQ(host.text, "715");
     EXPECT_EQ(host.events.back(), "killfocus:715"); // the closing editor said it lost the focus
     EXPECT_EQ(CWnd::GetFocus(), &host);             // and the focus went back to its parent
-    input.Type("9");
-    input.Key(VK_ESCAPE);
+    input.TypeText("9");
+    input.KeyPress(VK_ESCAPE);
     EXPECT_EQ(host.text, "715");
     EXPECT_EQ(host.editor.m_hWnd, nullptr);
     host.DestroyWindow();

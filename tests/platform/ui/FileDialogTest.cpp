@@ -45,8 +45,8 @@ TEST_F(FileDialogTest, OpenListsTheFilterAndGivesTheParts)
     dlg.script.Add([&] {
         files = static_cast<int>(dlg.SendDlgItemMessage(1120, LB_GETCOUNT));
         folders = static_cast<int>(dlg.SendDlgItemMessage(1122, LB_GETCOUNT));
-        input.Type("a");
-        input.Key(VK_RETURN);
+        input.TypeText("a");
+        input.KeyPress(VK_RETURN);
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(files, 1);   // a.png, not b.txt
@@ -66,11 +66,11 @@ TEST_F(FileDialogTest, AMissingFileIsRefusedAndAFolderIsOpened)
     bool open = false;
     std::string folder;
     dlg.script.Add([&] {
-        input.Type("nothere.png");
-        input.Key(VK_RETURN);
+        input.TypeText("nothere.png");
+        input.KeyPress(VK_RETURN);
         open = ::IsWindow(dlg.m_hWnd) != FALSE;
         dlg.SetDlgItemText(1152, "sub");
-        input.Key(VK_RETURN);
+        input.KeyPress(VK_RETURN);
         folder = dlg.Folder();
         dlg.EndDialog(IDCANCEL);
     });
@@ -89,7 +89,7 @@ TEST_F(FileDialogTest, SaveAsksBeforeReplacingAndAddsTheExtension)
         FileDlg dlg(FALSE, "png", "a", OFN_OVERWRITEPROMPT, filter);
         dlg.SetFolder(dir.string());
         dlg.script.Add([&] {
-            input.Key(VK_RETURN);            // the name given at construction, "a"
+            input.KeyPress(VK_RETURN);       // the name given at construction, "a"
             if (dlg.GetPathName().IsEmpty()) // refused: still open
                 dlg.EndDialog(IDCANCEL);
         });
@@ -104,8 +104,8 @@ TEST_F(FileDialogTest, SaveAsksBeforeReplacingAndAddsTheExtension)
     FileDlg dlg(FALSE, "png", nullptr, OFN_OVERWRITEPROMPT, filter);
     dlg.SetFolder(dir.string());
     dlg.script.Add([&] {
-        input.Type("fresh");
-        input.Key(VK_RETURN);
+        input.TypeText("fresh");
+        input.KeyPress(VK_RETURN);
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(boxes.Count(), 0u);

@@ -80,7 +80,7 @@ TEST_F(InputTest, DisabledWindowsGetNoInput)
     child.EnableWindow(FALSE);
     child.SetFocus();
     input.Click(&frame, POINT{15, 15});
-    input.Type("x");
+    input.TypeText("x");
     EXPECT_EQ(child.Count(WM_LBUTTONDOWN), 0);
     EXPECT_EQ(child.Count(WM_CHAR), 0);
     frame.EnableWindow(FALSE); // a disabled top-level window blocks its children too
@@ -110,7 +110,7 @@ TEST_F(InputTest, DoubleClicksOnlyForWindowsThatAskAndOnlyWhenQuickAndClose)
         LogWnd w;
         ASSERT_TRUE(w.Create(AfxRegisterWndClass(c.classStyle), nullptr, WS_VISIBLE,
                              CRect(150, 10, 250, 60), &frame, 9));
-        POINT p = Driver::ToScreen(&w, POINT{20, 20});
+        POINT p = InputDriver::ToScreen(&w, POINT{20, 20});
         input.Advance(1000);
         DWORD t = input.Now();
         WM().InjectMouseButton(p, 0, true, t);
@@ -143,9 +143,9 @@ TEST_F(InputTest, TheWheelGoesToTheFocusWindowAndUpToParentsThatLeaveItAlone)
             keys = LOWORD(w);
         }
     };
-    input.Move(POINT{390, 290}); // far from the focus window
+    input.MouseMove(nullptr, POINT{390, 290}); // far from the focus window
     WM().SetKeyDown(VK_CONTROL, true);
-    input.Wheel(-120);
+    input.Wheel(nullptr, WM().CursorPos(), -120);
     WM().SetKeyDown(VK_CONTROL, false);
     EXPECT_EQ(inner.Count(WM_MOUSEWHEEL), 1);
     EXPECT_EQ(child.Count(WM_MOUSEWHEEL), 1); // passed on by DefWindowProc
@@ -155,7 +155,7 @@ TEST_F(InputTest, TheWheelGoesToTheFocusWindowAndUpToParentsThatLeaveItAlone)
 
 TEST_F(InputTest, MouseMovesAreMergedWhileTheQueueWaits)
 {
-    POINT base = Driver::ToScreen(&child, POINT{1, 1});
+    POINT base = InputDriver::ToScreen(&child, POINT{1, 1});
     for (int i = 0; i < 20; ++i)
         WM().InjectMouseMove(POINT{base.x + i, base.y}, input.Now());
     input.Pump();
@@ -230,8 +230,8 @@ TEST_F(MessageBoxTest, AScriptAnswersWithKeysOrTheMouseWhileTheOwnerIsDisabled)
         text = box->Text();
         ownerDisabled = !frame.IsWindowEnabled();
         EXPECT_EQ(box->FocusedButton(), IDYES);
-        input.Key(VK_TAB); // to No
-        input.Key(VK_RETURN);
+        input.KeyPress(VK_TAB); // to No
+        input.KeyPress(VK_RETURN);
     });
     EXPECT_EQ(AfxMessageBox("Save changes?", MB_YESNO), IDNO);
     EXPECT_EQ(text, "Save changes?");
@@ -248,7 +248,7 @@ TEST_F(MessageBoxTest, AScriptAnswersWithKeysOrTheMouseWhileTheOwnerIsDisabled)
 
     // Clicks on the disabled owner do nothing while the box is up.
     screen.steps.push_back([&] { input.Click(&frame, POINT{15, 15}); });
-    screen.steps.push_back([&] { input.Key(VK_ESCAPE); });
+    screen.steps.push_back([&] { input.KeyPress(VK_ESCAPE); });
     EXPECT_EQ(AfxMessageBox("Blocked", MB_OK), IDOK);
     EXPECT_EQ(child.Count(WM_LBUTTONDOWN), 0);
 }

@@ -274,19 +274,19 @@ TEST_F(ListControlsTest, KeyboardChangesTheClosedSelectionAndTells)
     const Step steps[] = {{VK_DOWN, 0}, {VK_DOWN, 1}, {VK_END, 5},
                           {VK_UP, 4},   {VK_HOME, 0}, {VK_UP, 0}};
     for (const Step& s : steps) {
-        input.Key(s.key);
+        input.KeyPress(s.key);
         EXPECT_EQ(combo.GetCurSel(), s.sel) << s.key;
     }
     // Five changes; pressing Up at the top changed nothing.
     EXPECT_EQ(Codes({CBN_SELCHANGE}).size(), 5u);
     // Type-ahead: "t" finds two, "th" three; a second "t" after a pause cycles.
-    input.Type("th");
+    input.TypeText("th");
     EXPECT_EQ(combo.GetCurSel(), 2);
     input.Advance(2000);
-    input.Type("f");
+    input.TypeText("f");
     EXPECT_EQ(combo.GetCurSel(), 3);
     input.Advance(2000);
-    input.Type("f");
+    input.TypeText("f");
     EXPECT_EQ(combo.GetCurSel(), 4);
     combo.DestroyWindow();
 }
@@ -338,16 +338,16 @@ TEST_F(ListControlsTest, DroppedKeysMoveTheHighlightUntilEnterOrEscape)
     for (const Case& c : cases) {
         if (c.alt)
             WM().SetKeyDown(VK_MENU, true);
-        input.Key(c.open);
+        input.KeyPress(c.open);
         WM().SetKeyDown(VK_MENU, false);
         ASSERT_TRUE(combo.GetDroppedState());
-        input.Key(VK_DOWN);
-        input.Key(VK_DOWN);
+        input.KeyPress(VK_DOWN);
+        input.KeyPress(VK_DOWN);
         EXPECT_EQ(combo.GetCurSel(), c.sel == 0 ? 2 : (c.close == VK_ESCAPE ? 2 : 0))
             << "the selection waits for the list to close";
         if (c.close == VK_F4)
-            input.Key(VK_HOME);
-        input.Key(c.close);
+            input.KeyPress(VK_HOME);
+        input.KeyPress(c.close);
         EXPECT_FALSE(combo.GetDroppedState());
         EXPECT_EQ(combo.GetCurSel(), c.sel);
     }
@@ -363,7 +363,7 @@ TEST_F(ListControlsTest, LosingTheFocusOrItemsWhileDroppedIsSafe)
     combo.SetFocus();
     combo.ShowDropDown(TRUE);
     ASSERT_TRUE(combo.GetDroppedState());
-    input.Key(VK_DOWN);
+    input.KeyPress(VK_DOWN);
     // Items go while the list is shown: the list follows.
     EXPECT_EQ(combo.DeleteString(0), 7);
     EXPECT_EQ(combo.DeleteString(0), 6);
@@ -371,8 +371,8 @@ TEST_F(ListControlsTest, LosingTheFocusOrItemsWhileDroppedIsSafe)
     EXPECT_TRUE(combo.GetDroppedState());
     combo.ResetContent();
     input.Pump();
-    input.Key(VK_DOWN);
-    input.Key(VK_RETURN);
+    input.KeyPress(VK_DOWN);
+    input.KeyPress(VK_RETURN);
     EXPECT_FALSE(combo.GetDroppedState());
     EXPECT_EQ(combo.GetCurSel(), CB_ERR);
     // Dropping an empty list, then losing the focus, closes it.
@@ -468,13 +468,13 @@ TEST_F(ListControlsTest, ListBoxSelectsByMouseAndKeysAndTellsWithNotify)
     list.GetText(0, s);
     EXPECT_EQ(s, "alpha");
     list.SetFocus();
-    input.Key(VK_DOWN);
+    input.KeyPress(VK_DOWN);
     EXPECT_EQ(list.GetCurSel(), 0);
-    input.Key(VK_F3);
+    input.KeyPress(VK_F3);
     EXPECT_EQ(list.GetCurSel(), 3);
-    input.Key(VK_F2);
+    input.KeyPress(VK_F2);
     EXPECT_EQ(list.GetCurSel(), 3);
-    input.Key(VK_END);
+    input.KeyPress(VK_END);
     EXPECT_EQ(list.GetCurSel(), 7);
     EXPECT_GT(list.GetTopIndex(), 0); // scrolled to show it
     EXPECT_EQ(list.keys, (std::vector<UINT>{VK_DOWN, VK_F3, VK_F2, VK_END}));

@@ -213,18 +213,18 @@ TEST_F(MenuTest, AcceleratorsRunCommandsButNotWhileAModalDialogRuns)
     ACCEL table[] = {{FVIRTKEY | FCONTROL, 'O', ID_OPEN}, {FVIRTKEY, VK_F2, ID_SAVE}};
     HACCEL acc = CreateAcceleratorTable(table, 2);
     vrk::ui::SetFrameAccelerators(&frame, acc);
-    input.Key('O', false, true);
-    input.Key(VK_F2);
-    input.Key('O'); // no Ctrl: no command
+    input.KeyPress('O', MK_CONTROL);
+    input.KeyPress(VK_F2);
+    input.KeyPress('O'); // no Ctrl: no command
     EXPECT_EQ(frame.commands, (std::vector<UINT>{ID_OPEN, ID_SAVE}));
     frame.commands.clear();
     vrk::ui::DialogTemplate t = Template("Busy", 100, 50, {});
     Scripted<CDialog> dlg;
     dlg.InitModalIndirect(&t, &frame);
     dlg.script.Add([&] {
-        input.Key(VK_F2);
+        input.KeyPress(VK_F2);
         WM().SetKeyDown(VK_MENU, true);
-        input.Key('F');
+        input.KeyPress('F');
         WM().SetKeyDown(VK_MENU, false);
         ::SendMessage(frame.m_hWnd, WM_KEYDOWN, VK_F2, 0); // even sent straight to it
         dlg.EndDialog(IDOK);

@@ -53,15 +53,16 @@ TEST_F(PaintTest, ChildrenPaintOverTheirParentAndStayInsideTheirRectangles)
     Solid grand(RGB(0, 255, 0));
     ASSERT_TRUE(grand.Create(nullptr, nullptr, WS_VISIBLE, CRect(20, 10, 80, 60), &child, 2));
     input.Pump();
-    EXPECT_EQ(ClientPixel(&top, 5, 5), kRed);
-    EXPECT_EQ(ClientPixel(&top, 12, 12), kBlue);
-    EXPECT_EQ(ClientPixel(&top, 35, 25), RGB(0, 255, 0));
-    EXPECT_EQ(ClientPixel(&top, 45, 25), kRed); // outside the child: the grandchild was clipped
-    EXPECT_EQ(ClientPixel(&top, 35, 35), kRed);
+    EXPECT_EQ(InputDriver::PixelShown(&top, 5, 5), kRed);
+    EXPECT_EQ(InputDriver::PixelShown(&top, 12, 12), kBlue);
+    EXPECT_EQ(InputDriver::PixelShown(&top, 35, 25), RGB(0, 255, 0));
+    EXPECT_EQ(InputDriver::PixelShown(&top, 45, 25),
+              kRed); // outside the child: the grandchild was clipped
+    EXPECT_EQ(InputDriver::PixelShown(&top, 35, 35), kRed);
     // Repainting the parent repaints the child over it (the parent does not clip children).
     top.Invalidate();
     input.Pump();
-    EXPECT_EQ(ClientPixel(&top, 12, 12), kBlue);
+    EXPECT_EQ(InputDriver::PixelShown(&top, 12, 12), kBlue);
     top.DestroyWindow();
 }
 
@@ -78,8 +79,8 @@ TEST_F(PaintTest, ClipChildrenKeepsAParentOffItsChildren)
     top.Invalidate();
     input.Pump();
     EXPECT_EQ(child.paints, childPaints); // not asked again
-    EXPECT_EQ(ClientPixel(&top, 15, 15), kBlue);
-    EXPECT_EQ(ClientPixel(&top, 5, 5), RGB(0, 0, 0));
+    EXPECT_EQ(InputDriver::PixelShown(&top, 15, 15), kBlue);
+    EXPECT_EQ(InputDriver::PixelShown(&top, 5, 5), RGB(0, 0, 0));
     top.DestroyWindow();
 }
 
@@ -123,8 +124,8 @@ TEST_F(PaintTest, PaintDrawsOnlyInsideTheUpdateRegion)
     CRect part(0, 0, 50, 100);
     w.InvalidateRect(&part, FALSE);
     input.Pump();
-    EXPECT_EQ(ClientPixel(&w, 10, 10), kBlue);
-    EXPECT_EQ(ClientPixel(&w, 60, 10), kRed);
+    EXPECT_EQ(InputDriver::PixelShown(&w, 10, 10), kBlue);
+    EXPECT_EQ(InputDriver::PixelShown(&w, 60, 10), kRed);
     EXPECT_EQ(w.lastClip, part); // the clip box is the update rectangle
     w.DestroyWindow();
 }
@@ -150,7 +151,7 @@ TEST_F(PaintTest, ErasingUsesTheWindowColourUnlessTheHandlerDoesItAndReportsIt)
     ASSERT_TRUE(
         blank.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr, nullptr));
     input.Pump();
-    EXPECT_EQ(ClientPixel(&blank, 20, 20), ::GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(InputDriver::PixelShown(&blank, 20, 20), ::GetSysColor(COLOR_WINDOW));
     w.DestroyWindow();
     v.DestroyWindow();
     blank.DestroyWindow();
@@ -162,17 +163,17 @@ TEST_F(PaintTest, ClientContextDrawsAtOnceAndUpdateWindowPaintsWithoutTheQueue)
     ASSERT_TRUE(w.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr));
     w.UpdateWindow();
     EXPECT_EQ(w.paints, 1);
-    EXPECT_EQ(ClientPixel(&w, 1, 1), kRed);
+    EXPECT_EQ(InputDriver::PixelShown(&w, 1, 1), kRed);
     {
         CClientDC dc(&w);
         dc.SetPixel(3, 4, kBlue);
     }
-    EXPECT_EQ(ClientPixel(&w, 3, 4), kBlue);
+    EXPECT_EQ(InputDriver::PixelShown(&w, 3, 4), kBlue);
     CDC* pDC = w.GetDC();
     ASSERT_NE(pDC, nullptr);
     pDC->SetPixel(5, 5, kBlue);
     EXPECT_EQ(w.ReleaseDC(pDC), 1);
-    EXPECT_EQ(ClientPixel(&w, 5, 5), kBlue);
+    EXPECT_EQ(InputDriver::PixelShown(&w, 5, 5), kBlue);
     w.DestroyWindow();
 }
 
@@ -189,13 +190,13 @@ TEST_F(PaintTest, ContextsOfHiddenOrDestroyedWindowsMeasureButDrawNothing)
         dc.FillSolidRect(0, 0, 20, 20, kBlue);
         EXPECT_GT(dc.GetTextExtent("abc", 3).cx, 0);
     }
-    EXPECT_EQ(ClientPixel(&top, 5, 5), kRed);
+    EXPECT_EQ(InputDriver::PixelShown(&top, 5, 5), kRed);
     hidden.DestroyWindow();
     {
         CClientDC dc(&hidden); // no window any more
         dc.FillSolidRect(0, 0, 20, 20, kBlue);
     }
-    EXPECT_EQ(ClientPixel(&top, 5, 5), kRed);
+    EXPECT_EQ(InputDriver::PixelShown(&top, 5, 5), kRed);
     top.DestroyWindow();
 }
 
@@ -232,7 +233,7 @@ TEST_F(PaintTest, ScrollWindowMovesPixelsAndRepaintsOnlyTheUncoveredStrip)
     input.Pump();
     EXPECT_EQ(w.lastPaint, CRect(0, 75, 40, 100));
     for (int y = 0; y < 100; y += 7)
-        EXPECT_EQ(ClientPixel(&w, 20, y), Stripes::Row(y + 25)) << y;
+        EXPECT_EQ(InputDriver::PixelShown(&w, 20, y), Stripes::Row(y + 25)) << y;
     // Scrolling back within a clip rectangle leaves the rest alone.
     w.offset = 15;
     CRect clip(0, 20, 40, 100);
@@ -240,16 +241,17 @@ TEST_F(PaintTest, ScrollWindowMovesPixelsAndRepaintsOnlyTheUncoveredStrip)
     ASSERT_TRUE(w.GetUpdateRect(&update));
     EXPECT_EQ(update, CRect(0, 20, 40, 30));
     w.ValidateRect(nullptr);
-    EXPECT_EQ(ClientPixel(&w, 20, 5), Stripes::Row(5 + 25)); // outside the clip: unchanged
-    EXPECT_EQ(ClientPixel(&w, 20, 45), Stripes::Row(45 + 15));
+    EXPECT_EQ(InputDriver::PixelShown(&w, 20, 5),
+              Stripes::Row(5 + 25)); // outside the clip: unchanged
+    EXPECT_EQ(InputDriver::PixelShown(&w, 20, 45), Stripes::Row(45 + 15));
     // A part scrolled without a clip rectangle may cover what lies beyond it.
     input.Pump();
-    COLORREF was = ClientPixel(&w, 20, 45);
+    COLORREF was = InputDriver::PixelShown(&w, 20, 45);
     CRect part(0, 0, 40, 50);
     w.ScrollWindow(0, 10, &part, nullptr);
     ASSERT_TRUE(w.GetUpdateRect(&update));
     EXPECT_EQ(update, CRect(0, 0, 40, 10));
-    EXPECT_EQ(ClientPixel(&w, 20, 55), was);
+    EXPECT_EQ(InputDriver::PixelShown(&w, 20, 55), was);
     w.ValidateRect(nullptr);
     w.DestroyWindow();
 }
@@ -264,11 +266,11 @@ TEST_F(PaintTest, MovingAChildRepaintsWhereItWasAndWhereItGoes)
     input.Pump();
     child.MoveWindow(50, 50, 20, 20);
     input.Pump();
-    EXPECT_EQ(ClientPixel(&top, 5, 5), kRed);
-    EXPECT_EQ(ClientPixel(&top, 55, 55), kBlue);
+    EXPECT_EQ(InputDriver::PixelShown(&top, 5, 5), kRed);
+    EXPECT_EQ(InputDriver::PixelShown(&top, 55, 55), kBlue);
     child.ShowWindow(SW_HIDE);
     input.Pump();
-    EXPECT_EQ(ClientPixel(&top, 55, 55), kRed);
+    EXPECT_EQ(InputDriver::PixelShown(&top, 55, 55), kRed);
     top.DestroyWindow();
 }
 
@@ -278,7 +280,7 @@ TEST_F(PaintTest, SeparateInvalidAreasRepaintOnlyTheirOwnPixels)
     ASSERT_TRUE(
         w.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr));
     input.Pump();
-    ASSERT_EQ(ClientPixel(&w, 100, 50), kRed);
+    ASSERT_EQ(InputDriver::PixelShown(&w, 100, 50), kRed);
     w.color = kBlue;
     CRect left(0, 0, 10, 10), right(190, 90, 200, 100);
     w.InvalidateRect(&left, FALSE);
@@ -292,10 +294,10 @@ TEST_F(PaintTest, SeparateInvalidAreasRepaintOnlyTheirOwnPixels)
     w.UpdateWindow();
     EXPECT_EQ(w.paints, 2);
     EXPECT_EQ(w.lastPaint, CRect(0, 0, 200, 100)); // rcPaint: the box around both
-    EXPECT_EQ(ClientPixel(&w, 5, 5), kBlue);
-    EXPECT_EQ(ClientPixel(&w, 195, 95), kBlue);
-    EXPECT_EQ(ClientPixel(&w, 100, 50), kRed); // painted nowhere between
-    EXPECT_EQ(ClientPixel(&w, 15, 5), kRed);
+    EXPECT_EQ(InputDriver::PixelShown(&w, 5, 5), kBlue);
+    EXPECT_EQ(InputDriver::PixelShown(&w, 195, 95), kBlue);
+    EXPECT_EQ(InputDriver::PixelShown(&w, 100, 50), kRed); // painted nowhere between
+    EXPECT_EQ(InputDriver::PixelShown(&w, 15, 5), kRed);
     EXPECT_EQ(w.GetUpdateRgn(&update), NULLREGION);
 
     // Regions in, regions out: ValidateRgn takes a part back, InvalidateRgn adds a region.
@@ -306,9 +308,9 @@ TEST_F(PaintTest, SeparateInvalidAreasRepaintOnlyTheirOwnPixels)
     w.InvalidateRgn(&band, FALSE);
     w.ValidateRgn(&hole);
     w.UpdateWindow();
-    EXPECT_EQ(ClientPixel(&w, 50, 50), kBlue);
-    EXPECT_EQ(ClientPixel(&w, 100, 50), kRed);
-    EXPECT_EQ(ClientPixel(&w, 50, 20), kRed);
+    EXPECT_EQ(InputDriver::PixelShown(&w, 50, 50), kBlue);
+    EXPECT_EQ(InputDriver::PixelShown(&w, 100, 50), kRed);
+    EXPECT_EQ(InputDriver::PixelShown(&w, 50, 20), kRed);
     w.DestroyWindow();
 }
 
@@ -328,7 +330,7 @@ TEST_F(PaintTest, AWindowBeyondTheLargestSurfacePaintsOnce)
         EXPECT_EQ(w.paints, 1) << c.cx << "x" << c.cy;
         CRect inv;
         EXPECT_FALSE(w.GetUpdateRect(&inv)) << c.cx << "x" << c.cy;
-        EXPECT_EQ(ClientPixel(&w, 10, 10), kBlue);
+        EXPECT_EQ(InputDriver::PixelShown(&w, 10, 10), kBlue);
         w.DestroyWindow();
     }
 }

@@ -124,12 +124,12 @@ TEST_F(SheetTest, SwitchingTabsAsksTheOldPageAndARefusalKeepsIt)
         EXPECT_EQ(sheet.GetActiveIndex(), 1);
         EXPECT_EQ(tab->GetCurSel(), 1);
         // Ctrl+Tab asks the same way.
-        input.Key(VK_TAB, false, true);
+        input.KeyPress(VK_TAB, MK_CONTROL);
         EXPECT_EQ(sheet.GetActiveIndex(), 1);
         b.m_bRefuseLeave = false;
-        input.Key(VK_TAB, false, true);
+        input.KeyPress(VK_TAB, MK_CONTROL);
         EXPECT_EQ(sheet.GetActiveIndex(), 0);
-        input.Key(VK_TAB, true, true);
+        input.KeyPress(VK_TAB, MK_SHIFT | MK_CONTROL);
         EXPECT_EQ(sheet.GetActiveIndex(), 1);
         sheet.PressButton(PSBTN_CANCEL);
     });
@@ -149,12 +149,12 @@ TEST_F(SheetTest, OkWithABadFieldKeepsTheSheetOpenOnThatPage)
     sheet.script.Add([&] {
         sheet.SetActivePage(1);
         b.SetDlgItemText(IDC_VALUE, "x1");
-        input.Key(VK_RETURN);
+        input.KeyPress(VK_RETURN);
         open = ::IsWindow(sheet.m_hWnd) != FALSE;
         EXPECT_EQ(sheet.GetActiveIndex(), 1);
         EXPECT_EQ(CWnd::GetFocus(), b.GetDlgItem(IDC_VALUE));
         b.SetDlgItemText(IDC_VALUE, "5");
-        input.Key(VK_RETURN);
+        input.KeyPress(VK_RETURN);
     });
     EXPECT_EQ(sheet.DoModal(), IDOK);
     EXPECT_TRUE(open);

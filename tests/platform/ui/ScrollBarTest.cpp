@@ -215,19 +215,19 @@ TEST_F(ScrollBarTest, ArrowAndShaftPressesSendRequestsEndingWithEndScroll)
     for (const Case& c : cases) {
         w.requests.clear();
         w.follow = false;
-        input.Down(OnBar(c.y));
-        input.Up(OnBar(c.y));
+        input.MouseDown(nullptr, OnBar(c.y));
+        input.MouseUp(nullptr, OnBar(c.y));
         EXPECT_EQ(Codes(), (std::vector<UINT>{c.code, SB_ENDSCROLL})) << c.y;
     }
     // Holding an arrow repeats after a delay, while the pointer stays on it.
     w.requests.clear();
     w.follow = true;
-    input.Down(OnBar(228 - 16 - 4));
+    input.MouseDown(nullptr, OnBar(228 - 16 - 4));
     input.Advance(400);
     input.Pump();
     input.Advance(50);
     input.Pump();
-    input.Up(OnBar(228 - 16 - 4));
+    input.MouseUp(nullptr, OnBar(228 - 16 - 4));
     EXPECT_EQ(Codes(), (std::vector<UINT>{SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN, SB_ENDSCROLL}));
     EXPECT_EQ(w.GetScrollPos(SB_VERT), 53);
 }
@@ -238,11 +238,11 @@ TEST_F(ScrollBarTest, DraggingTheThumbTracksThenSetsThePosition)
     CRect win;
     w.GetWindowRect(&win);
     POINT grab = OnBar(20); // the thumb's top part at position 0
-    input.Down(grab);
+    input.MouseDown(nullptr, grab);
     EXPECT_TRUE(w.requests.empty()); // taking the thumb sends nothing yet
-    input.Move(POINT{grab.x, grab.y + 50});
-    input.Move(POINT{grab.x, grab.y + 2000}); // far beyond the end: the limit
-    input.Up(POINT{grab.x, grab.y + 2000});
+    input.MouseMove(nullptr, POINT{grab.x, grab.y + 50});
+    input.MouseMove(nullptr, POINT{grab.x, grab.y + 2000}); // far beyond the end: the limit
+    input.MouseUp(nullptr, POINT{grab.x, grab.y + 2000});
     ASSERT_EQ(w.requests.size(), 4u);
     EXPECT_EQ(w.requests[0].first, SB_THUMBTRACK);
     EXPECT_GT(w.requests[0].second, 0u);
@@ -257,9 +257,9 @@ TEST_F(ScrollBarTest, PositionsBeyondSixteenBitsReachTheHandlerWhole)
 {
     w.SetScrollRange(SB_VERT, 0, 200000);
     POINT grab = OnBar(20);
-    input.Down(grab);
-    input.Move(POINT{grab.x, grab.y + 5000});
-    input.Up(POINT{grab.x, grab.y + 5000});
+    input.MouseDown(nullptr, grab);
+    input.MouseMove(nullptr, POINT{grab.x, grab.y + 5000});
+    input.MouseUp(nullptr, POINT{grab.x, grab.y + 5000});
     ASSERT_FALSE(w.requests.empty());
     EXPECT_EQ(w.requests.front().second, 200000u);
     // A request sent by hand keeps the position it carries.
@@ -273,13 +273,13 @@ TEST_F(ScrollBarTest, BarsAreDrawnWithArrowsAndThumb)
     // The thumb at the top is a raised face, the shaft below it the scroll bar colour.
     w.SetScrollPos(SB_VERT, 0);
     input.Pump();
-    vrk::ui::WindowRecord* top = WM().Find(w.m_hWnd);
-    ASSERT_TRUE(top && top->backing);
-    COLORREF shaft = top->backing->GetPixel(208, 150);
-    COLORREF thumb = top->backing->GetPixel(208, 22);
+    auto shown = input.Capture(&w);
+    ASSERT_TRUE(shown);
+    COLORREF shaft = shown->GetPixel(208, 150);
+    COLORREF thumb = shown->GetPixel(208, 22);
     EXPECT_EQ(thumb, ::GetSysColor(COLOR_BTNFACE));
     EXPECT_NE(shaft, thumb);
-    EXPECT_NE(top->backing->GetPixel(208, 8), ::GetSysColor(COLOR_SCROLLBAR)); // the arrow
+    EXPECT_NE(shown->GetPixel(208, 8), ::GetSysColor(COLOR_SCROLLBAR)); // the arrow
 }
 
 } // namespace

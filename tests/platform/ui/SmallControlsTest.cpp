@@ -94,7 +94,7 @@ TEST_F(SmallControlsTest, AutoRadioButtonsCheckOneOfTheirGroup)
     input.Click(&check, CPoint(5, 5));
     EXPECT_EQ(check.GetCheck(), BST_CHECKED);
     check.SetFocus();
-    input.Key(VK_SPACE);
+    input.KeyPress(VK_SPACE);
     EXPECT_EQ(check.GetCheck(), BST_UNCHECKED);
     EXPECT_EQ(commands, (std::vector<std::pair<UINT, UINT>>{
                             {2, BN_CLICKED}, {3, BN_CLICKED}, {5, BN_CLICKED}, {5, BN_CLICKED}}));
@@ -103,9 +103,9 @@ TEST_F(SmallControlsTest, AutoRadioButtonsCheckOneOfTheirGroup)
     POINT in{5, 85}, out{300, 200};
     ::ClientToScreen(parent.m_hWnd, &in);
     ::ClientToScreen(parent.m_hWnd, &out);
-    input.Down(in);
-    input.Move(out);
-    input.Up(out);
+    input.MouseDown(nullptr, in);
+    input.MouseMove(nullptr, out);
+    input.MouseUp(nullptr, out);
     check.EnableWindow(FALSE);
     input.Click(&check, CPoint(5, 5));
     EXPECT_TRUE(commands.empty());
@@ -147,10 +147,10 @@ TEST_F(SmallControlsTest, AGroupBoxLeavesTheControlsItFramesVisible)
     const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
     auto check = [&](const char* when) {
         SCOPED_TRACE(when);
-        EXPECT_EQ(ClientPixel(&edit, 60, 10), window); // the edit's white field
-        EXPECT_EQ(ClientPixel(&tick, 6, 8), window);   // the inside of the tick box
-        EXPECT_NE(ClientPixel(&box, 0, 70), face);     // the box's etched left edge
-        EXPECT_NE(ClientPixel(&box, 0, 70), window);
+        EXPECT_EQ(InputDriver::PixelShown(&edit, 60, 10), window); // the edit's white field
+        EXPECT_EQ(InputDriver::PixelShown(&tick, 6, 8), window);   // the inside of the tick box
+        EXPECT_NE(InputDriver::PixelShown(&box, 0, 70), face);     // the box's etched left edge
+        EXPECT_NE(InputDriver::PixelShown(&box, 0, 70), window);
     };
     parent.Invalidate();
     parent.UpdateWindow();
@@ -265,7 +265,7 @@ TEST_F(SpinTest, HoldingAnArrowRepeatsOnTheClock)
     spin.GetClientRect(&c);
     POINT up{c.Width() / 2, 2};
     ::ClientToScreen(spin.m_hWnd, &up);
-    input.Down(up);
+    input.MouseDown(nullptr, up);
     EXPECT_EQ(spin.GetPos(), 1);
     input.Advance(399);
     input.Pump();
@@ -278,7 +278,7 @@ TEST_F(SpinTest, HoldingAnArrowRepeatsOnTheClock)
         input.Pump();
     }
     EXPECT_EQ(spin.GetPos(), 7);
-    input.Up(up);
+    input.MouseUp(nullptr, up);
     input.Advance(1000);
     input.Pump();
     EXPECT_EQ(spin.GetPos(), 7);
@@ -357,7 +357,7 @@ TEST_F(SmallControlsTest, TabSelectionChangesAskTheParent)
     EXPECT_EQ(notifies, (std::vector<UINT>{TCN_SELCHANGING, TCN_SELCHANGE}));
     p2.refuse = true;
     tab.SetFocus();
-    input.Key(VK_LEFT);
+    input.KeyPress(VK_LEFT);
     EXPECT_EQ(tab.GetCurSel(), 2);
     EXPECT_EQ(tab.SetCurSel(0), 2); // silent and unasked
     EXPECT_EQ(tab.SetCurSel(7), -1);

@@ -296,13 +296,13 @@ TEST_F(WindowTest, PreTranslateRunsFromTheTargetUpToItsTopLevelWindowBeforeDispa
     ASSERT_TRUE(mid.Create(nullptr, nullptr, WS_VISIBLE, Rect(0, 0, 90, 90), &top, 1));
     ASSERT_TRUE(leaf.Create(nullptr, nullptr, WS_VISIBLE, Rect(0, 0, 50, 50), &mid, 2));
     leaf.SetFocus();
-    input.Key('A');
+    input.KeyPress('A');
     EXPECT_EQ(order, (std::vector<std::string>{"leaf", "mid", "top"}));
     EXPECT_EQ(leaf.Count(WM_KEYDOWN), 1);
     EXPECT_EQ(leaf.Count(WM_CHAR), 1); // translated
     order.clear();
     mid.eat = true;
-    input.Key('B');
+    input.KeyPress('B');
     EXPECT_EQ(order, (std::vector<std::string>{"leaf", "mid"}));
     EXPECT_EQ(leaf.Count(WM_KEYDOWN), 1); // consumed before dispatch
     top.DestroyWindow();
@@ -331,18 +331,18 @@ TEST_F(WindowTest, TranslateMessageMakesCharactersFromKeysWithShiftAndCapsLock)
     w.SetFocus();
     for (const Case& c : cases) {
         chars.clear();
-        input.Key(c.vk, c.shift);
+        input.KeyPress(c.vk, (c.shift ? MK_SHIFT : 0));
         ASSERT_EQ(chars.size(), 1u) << c.vk;
         EXPECT_EQ(chars[0], c.ch) << c.vk;
     }
     chars.clear();
-    input.Key(VK_LEFT);
-    input.Key(VK_F9);
+    input.KeyPress(VK_LEFT);
+    input.KeyPress(VK_F9);
     EXPECT_TRUE(chars.empty()); // keys without characters make none
-    input.Key(VK_CAPITAL);
-    input.Key('Q');
+    input.KeyPress(VK_CAPITAL);
+    input.KeyPress('Q');
     EXPECT_EQ(chars, std::vector<UINT>{'Q'});
-    input.Key(VK_CAPITAL);
+    input.KeyPress(VK_CAPITAL);
     w.DestroyWindow();
 }
 

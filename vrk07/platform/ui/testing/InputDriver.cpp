@@ -221,6 +221,13 @@ COLORREF InputDriver::ClientPixel(CWnd* pWnd, int x, int y)
     if (!pWnd)
         return CLR_INVALID;
     Settle();
+    return PixelShown(pWnd, x, y);
+}
+
+COLORREF InputDriver::PixelShown(CWnd* pWnd, int x, int y)
+{
+    if (!pWnd)
+        return CLR_INVALID;
     const WindowRecord* r = WM().View(pWnd->m_hWnd);
     const WindowRecord* top = WM().View(WM().TopLevelOf(pWnd->m_hWnd));
     if (!r || !top || !top->backing)

@@ -68,8 +68,11 @@ public:
     // A copy of the pixels of pWnd's top-level window, painted up to date (null when it has
     // none).
     std::shared_ptr<vrk::gdi::ImageSurface> Capture(CWnd* pWnd);
-    // A pixel of pWnd's client area as it is shown (CLR_INVALID outside its visible part).
+    // A pixel of pWnd's client area as it is shown (CLR_INVALID outside its visible part),
+    // once the input so far is handled.
     COLORREF ClientPixel(CWnd* pWnd, int x, int y);
+    // The same as it is shown right now, without handling anything first.
+    static COLORREF PixelShown(CWnd* pWnd, int x, int y);
     // A client point of pWnd on the screen (a null window: the point itself).
     static POINT ToScreen(CWnd* pWnd, CPoint ptClient);
 
