@@ -40,6 +40,7 @@ enum : UINT
     IDC_WIDTH,
     IDC_TITLE,
     IDC_BOLD,
+    IDC_FONT,
     ID_FILE_DIALOG = 2001,
     ID_FILE_SHEET,
     ID_FILE_EXIT,
@@ -83,6 +84,10 @@ inline void RegisterTemplates()
         Item(IDC_DOTTED, "Button", "D&otted", BS_AUTORADIOBUTTON, 14, 78, 60, 10),
         Item(IDC_SMOOTH, "Button", "S&mooth line", BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP, 14, 90,
              80, 10),
+        Item(none, "Static", "&Font:", SS_LEFT, 7, 112, 40, 8),
+        Item(IDC_FONT, "ComboBox", "",
+             CBS_DROPDOWN | CBS_AUTOHSCROLL | CBS_SORT | WS_VSCROLL | WS_TABSTOP | WS_GROUP, 50,
+             110, 80, 60),
         Item(none, "Static", "&Colour:", SS_LEFT, 140, 9, 40, 8),
         Item(IDC_COLOR, "ComboBox", "",
              CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_SORT | WS_VSCROLL | WS_TABSTOP | WS_GROUP,
@@ -165,6 +170,7 @@ public:
     int m_bSmooth = 1;
     int m_nColor = 1;
     CString m_strUnit = "SI";
+    CString m_strFont = "Helvetica";
     std::function<void(const std::string&)> m_ack; // live runs: says what was handled
     ColorCombo m_color;
     CListBox m_units;
@@ -183,6 +189,7 @@ public:
         DDX_Check(pDX, IDC_SMOOTH, m_bSmooth);
         DDX_CBIndex(pDX, IDC_COLOR, m_nColor);
         DDX_LBString(pDX, IDC_UNITS, m_strUnit);
+        DDX_CBString(pDX, IDC_FONT, m_strFont);
     }
     BOOL OnInitDialog() override
     {
@@ -197,6 +204,8 @@ public:
         m_units.ResetContent();
         for (const char* u : {"SI", "ENGLISH", "METRIC", "MKS"})
             m_units.AddString(u);
+        for (const char* f : {"Helvetica", "Times", "Courier", "Arial"})
+            SendDlgItemMessage(IDC_FONT, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f));
         m_spin.SetRange(2, 72);
         UpdateData(FALSE);
         if (m_ack)
@@ -279,10 +288,11 @@ public:
         m_pDialog = &dlg;
         m_nDialogResult = static_cast<int>(dlg.DoModal());
         m_pDialog = nullptr;
-        m_strLast =
-            std::string(dlg.m_strName) + " size=" + std::to_string(dlg.m_nSize) +
-            " line=" + std::to_string(dlg.m_nLine) + " smooth=" + std::to_string(dlg.m_bSmooth) +
-            " color=" + std::to_string(dlg.m_nColor) + " unit=" + std::string(dlg.m_strUnit);
+        m_strLast = std::string(dlg.m_strName) + " size=" + std::to_string(dlg.m_nSize) +
+                    " line=" + std::to_string(dlg.m_nLine) +
+                    " smooth=" + std::to_string(dlg.m_bSmooth) +
+                    " color=" + std::to_string(dlg.m_nColor) +
+                    " unit=" + std::string(dlg.m_strUnit) + " font=" + std::string(dlg.m_strFont);
         if (m_ack)
             m_ack("closed " + std::to_string(m_nDialogResult) + " " + m_strLast);
     }

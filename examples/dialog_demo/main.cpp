@@ -4,10 +4,10 @@
 //   dialog_demo [output-folder]
 //
 // Headless (the default without a display) a scripted session opens the menu, fills in the
-// dialog (typing, the spin button, a radio button, the check box, the colour combo box and
-// the unit list), presses OK, switches the sheet's tabs, changes both pages and presses OK,
-// writing a PNG of each state and a summary line of the exchanged values. With a display (or
-// VRK07_SCREEN=sdl) it runs live until the frame is closed.
+// dialog (typing, the spin button, a radio button, the check box, the colour combo box, the
+// unit list and the font box's field), presses OK, switches the sheet's tabs, changes both pages
+// and presses OK, writing a PNG of each state and a summary line of the exchanged values. With a
+// display (or VRK07_SCREEN=sdl) it runs live until the frame is closed.
 #include "DemoDialogs.h"
 
 #include <vrk07/platform/display/HeadlessScreen.h>
@@ -71,6 +71,21 @@ int Headless(const std::string& out)
         CRect item;
         d->m_units.GetItemRect(d->m_units.FindStringExact(-1, "METRIC"), &item);
         screen.Click(&d->m_units, item.CenterPoint());
+        // The font box's button, then typing into its field: the list follows.
+        CWnd* font = d->GetDlgItem(demo::IDC_FONT);
+        CRect fr;
+        font->GetClientRect(&fr);
+        screen.Click(font, CPoint(fr.right - 4, fr.Height() / 2));
+    });
+    screen.Script([&] {
+        demo::EveryControlDlg* d = frame.m_pDialog;
+        CComboBox* font = static_cast<CComboBox*>(d->GetDlgItem(demo::IDC_FONT));
+        font->SetEditSel(0, -1);
+        screen.TypeText("Cou");
+    });
+    screen.Script([&] {
+        ok = screen.SavePng(frame.m_pDialog, out + "/dialog_demo_font.png") && ok;
+        screen.KeyPress(VK_RETURN); // takes "Courier" and closes the list
     });
     screen.Script([&] {
         ok = screen.SavePng(frame.m_pDialog, out + "/dialog_demo_filled.png") && ok;

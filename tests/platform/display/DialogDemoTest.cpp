@@ -26,13 +26,13 @@ TEST(DialogDemo, AScriptedSessionExchangesWhatItTypedAndWritesEachState)
         text += buf;
     int status = ::pclose(p);
     EXPECT_EQ(status, 0) << text;
-    EXPECT_NE(text.find("dialog=1 Pipe 3 size=8 line=1 smooth=0 color=3 unit=METRIC"),
+    EXPECT_NE(text.find("dialog=1 Pipe 3 size=8 line=1 smooth=0 color=3 unit=METRIC font=Courier"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("sheet=1 width=40 smooth=0 title=Pressure bold=0"), std::string::npos)
         << text;
     for (const char* f :
-         {"frame", "menu", "dialog", "combo", "filled", "sheet_line", "sheet_text"}) {
+         {"frame", "menu", "dialog", "combo", "font", "filled", "sheet_line", "sheet_text"}) {
         fs::path png = out / (std::string("dialog_demo_") + f + ".png");
         EXPECT_TRUE(fs::exists(png)) << png;
         EXPECT_GT(fs::exists(png) ? fs::file_size(png) : 0u, 500u) << png;

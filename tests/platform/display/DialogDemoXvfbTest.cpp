@@ -210,7 +210,7 @@ TEST(DialogDemoXvfb, MenuDialogAndOkLive)
         FAIL() << fail("Enter on the first item did not open the dialog");
     if (!step("type Z", "name=Z"))
         FAIL() << fail("typing into the selected name was not acknowledged");
-    if (!step("key Return", "closed 1 Z size=6 line=0 smooth=1 color=1 unit=SI"))
+    if (!step("key Return", "closed 1 Z size=6 line=0 smooth=1 color=1 unit=SI font=Helvetica"))
         FAIL() << fail("OK did not bring the typed name back");
     // Without a window manager nobody gives the frame the keyboard back when the dialog goes.
     Shell(xdo + "windowfocus --sync " + window + " 2>&1");

@@ -504,3 +504,55 @@ TEST_F(DialogTest, AnyWindowGetsTheDialogKeysThroughIsDialogMessage)
 }
 
 } // namespace
+
+namespace {
+
+// A combo box with an edit field in a dialog: Tab selects the field's text, Enter closes an
+// open list without ending the dialog, and the exchange takes the typed text even where no
+// item has it.
+class PlaceDlg : public Scripted<CDialog>
+{
+public:
+    explicit PlaceDlg(const vrk::ui::DialogTemplate* t) { InitModalIndirect(t); }
+    CString m_strPlace = "Bern";
+    void DoDataExchange(CDataExchange* pDX) override { DDX_CBString(pDX, 201, m_strPlace); }
+    BOOL OnInitDialog() override
+    {
+        for (const char* t : {"Basel", "Bern", "Chur"})
+            SendDlgItemMessage(201, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t));
+        return CDialog::OnInitDialog();
+    }
+};
+
+TEST_F(DialogTest, AComboFieldTypesInADialogAndExchangesItsText)
+{
+    vrk::ui::DialogTemplate t =
+        Template("Place", 160, 80,
+                 {Item(200, "Edit", "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 7, 7, 60, 12),
+                  Item(201, "ComboBox", "",
+                       CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 7, 25, 80, 60),
+                  Item(IDOK, "Button", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 100, 60, 50, 14)});
+    PlaceDlg dlg(&t);
+    dlg.script.Add([&] {
+        CString loaded;
+        dlg.GetDlgItemText(201, loaded);
+        EXPECT_EQ(loaded, "Bern") << "loaded into the field";
+        input.Key(VK_TAB);
+        CComboBox* combo = static_cast<CComboBox*>(dlg.GetDlgItem(201));
+        EXPECT_EQ(CWnd::GetFocus()->GetParent(), combo);
+        EXPECT_EQ(combo->GetEditSel(), static_cast<DWORD>(MAKELONG(0, 4)));
+        input.Key(VK_F4);
+        EXPECT_TRUE(combo->GetDroppedState());
+        input.Key(VK_RETURN);
+        EXPECT_FALSE(combo->GetDroppedState());
+        EXPECT_TRUE(::IsWindowVisible(dlg.m_hWnd)) << "Enter only closed the list";
+        input.Type("Thun");
+        input.Key(VK_TAB);
+        EXPECT_EQ(CWnd::GetFocus(), dlg.GetDlgItem(IDOK));
+        input.Key(VK_RETURN);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_strPlace, "Thun");
+}
+
+} // namespace

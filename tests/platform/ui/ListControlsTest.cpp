@@ -495,3 +495,132 @@ TEST_F(ListControlsTest, ListBoxSelectsByMouseAndKeysAndTellsWithNotify)
 }
 
 } // namespace
+
+namespace {
+
+CString TextOf(CWnd& w)
+{
+    CString s;
+    w.GetWindowText(s);
+    return s;
+}
+
+// A box with an edit field: the field takes the focus and the typing, the selection follows
+// the typed text, and choosing an item writes its text into the field.
+TEST_F(ListControlsTest, ADropDownBoxTypesIntoItsFieldAndTheListFollows)
+{
+    CComboBox combo;
+    ASSERT_TRUE(MakeCombo(combo, CBS_DROPDOWN | CBS_AUTOHSCROLL | CBS_SORT));
+    for (const char* t : {"banana", "apricot", "apple"})
+        combo.AddString(t);
+    combo.SetFocus();
+    CWnd* field = CWnd::GetFocus();
+    ASSERT_NE(field, &combo);
+    EXPECT_EQ(field->GetParent(), &combo);
+    EXPECT_EQ(field->GetDlgCtrlID(), 1001);
+    EXPECT_EQ(Codes({CBN_SETFOCUS}), std::vector<UINT>{CBN_SETFOCUS});
+
+    codes.clear();
+    input.Type("ap");
+    EXPECT_EQ(TextOf(combo), "ap");
+    EXPECT_EQ(combo.GetCurSel(), CB_ERR);
+    EXPECT_EQ(Codes({CBN_EDITUPDATE, CBN_EDITCHANGE, CBN_SELCHANGE}),
+              (std::vector<UINT>{CBN_EDITUPDATE, CBN_EDITCHANGE, CBN_EDITUPDATE, CBN_EDITCHANGE}));
+    input.Type("ple");
+    EXPECT_EQ(combo.GetCurSel(), 0) << "the typed text names an item";
+    EXPECT_EQ(combo.GetEditSel(), static_cast<DWORD>(MAKELONG(5, 5)));
+    EXPECT_TRUE(combo.SetEditSel(1, 3));
+    EXPECT_EQ(combo.GetEditSel(), static_cast<DWORD>(MAKELONG(1, 3)));
+    input.Type("x");
+    EXPECT_EQ(TextOf(combo), "axle");
+    EXPECT_EQ(combo.GetCurSel(), CB_ERR);
+
+    // Down with the list closed chooses the next item and shows it, selected.
+    codes.clear();
+    input.Key(VK_DOWN);
+    EXPECT_EQ(combo.GetCurSel(), 0);
+    EXPECT_EQ(TextOf(combo), "apple");
+    EXPECT_EQ(combo.GetEditSel(), static_cast<DWORD>(MAKELONG(0, 5)));
+    EXPECT_EQ(Codes({CBN_EDITCHANGE, CBN_SELCHANGE}), std::vector<UINT>{CBN_SELCHANGE});
+
+    // Typing into the open list highlights the first item that starts so; Enter takes it.
+    input.Key(VK_F4);
+    ASSERT_TRUE(combo.GetDroppedState());
+    input.Type("b");
+    EXPECT_EQ(TextOf(combo), "b");
+    codes.clear();
+    input.Key(VK_RETURN);
+    EXPECT_FALSE(combo.GetDroppedState());
+    EXPECT_EQ(TextOf(combo), "banana");
+    EXPECT_EQ(combo.GetCurSel(), 2);
+    EXPECT_EQ(Codes({CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE, CBN_EDITCHANGE}),
+              (std::vector<UINT>{CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE}));
+
+    // Escape leaves what was typed.
+    input.Key(VK_F4);
+    input.Type("zz");
+    input.Key(VK_ESCAPE);
+    EXPECT_FALSE(combo.GetDroppedState());
+    EXPECT_EQ(TextOf(combo), "zz");
+
+    codes.clear();
+    combo.SetWindowText("apricot");
+    EXPECT_EQ(combo.GetCurSel(), 1);
+    EXPECT_TRUE(Codes({CBN_EDITCHANGE, CBN_EDITUPDATE}).empty()) << "the program set it";
+    combo.SetCurSel(0);
+    EXPECT_EQ(TextOf(combo), "apple");
+
+    combo.SetWindowText("");
+    EXPECT_TRUE(combo.LimitText(3));
+    input.Type("abcdef");
+    EXPECT_EQ(TextOf(combo), "abc");
+    combo.DestroyWindow();
+}
+
+TEST_F(ListControlsTest, ASimpleBoxShowsItsListAndAClickChooses)
+{
+    CComboBox combo;
+    ASSERT_TRUE(MakeCombo(combo, CBS_SIMPLE, 120));
+    for (const char* t : {"one", "two", "three", "four"})
+        combo.AddString(t);
+    CRect wr;
+    combo.GetWindowRect(&wr);
+    EXPECT_EQ(wr.Height(), 120) << "the list lies inside the box";
+    CWnd* field = combo.GetDlgItem(1001);
+    ASSERT_NE(field, nullptr);
+    CRect fr;
+    field->GetWindowRect(&fr);
+    // The second item: one item height below the field's bottom edge.
+    int itemH = combo.GetItemHeight(0);
+    POINT pt{fr.left + 10 - wr.left, fr.bottom - wr.top + 4 + itemH + itemH / 2};
+    codes.clear();
+    input.Click(&combo, pt);
+    EXPECT_EQ(combo.GetCurSel(), 1);
+    EXPECT_EQ(TextOf(combo), "two");
+    EXPECT_EQ(CWnd::GetFocus(), field);
+    EXPECT_EQ(Codes({CBN_SELCHANGE}), std::vector<UINT>{CBN_SELCHANGE});
+    input.Key(VK_F4);
+    EXPECT_FALSE(combo.GetDroppedState()) << "nothing to drop";
+    input.Key(VK_DOWN);
+    EXPECT_EQ(combo.GetCurSel(), 2);
+    EXPECT_EQ(TextOf(combo), "three");
+    combo.DestroyWindow();
+}
+
+TEST_F(ListControlsTest, ABoxWithoutAFieldAnswersItsSelectionAsItsText)
+{
+    CComboBox combo;
+    ASSERT_TRUE(MakeCombo(combo, CBS_DROPDOWNLIST | CBS_HASSTRINGS));
+    combo.AddString("first");
+    combo.AddString("second");
+    EXPECT_EQ(TextOf(combo), "");
+    combo.SetCurSel(1);
+    EXPECT_EQ(TextOf(combo), "second");
+    EXPECT_EQ(combo.GetWindowTextLength(), 6);
+    EXPECT_EQ(combo.LimitText(4), CB_ERR);
+    EXPECT_EQ(static_cast<int>(combo.GetEditSel()), CB_ERR);
+    EXPECT_EQ(combo.SetEditSel(0, 1), CB_ERR);
+    combo.DestroyWindow();
+}
+
+} // namespace

@@ -1,5 +1,7 @@
 #include <vrk07/platform/ui/ComboBox.h>
 
+#include <vrk07/platform/ui/Edit.h>
+
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/GdiApi.h>
 #include <vrk07/platform/ui/detail/ControlKit.h>
@@ -32,7 +34,28 @@ private:
     HWND m_hCombo;
 };
 
+// The edit field of a CBS_DROPDOWN or CBS_SIMPLE box: a plain edit whose list keys (Up, Down,
+// PageUp, PageDown, F4, Alt+Down, Alt+Up, and Enter and Escape while the list is open) belong
+// to the box.
+class ComboEdit : public CEdit
+{
+public:
+    explicit ComboEdit(HWND hCombo) : m_hCombo(hCombo) {}
+    ~ComboEdit() override
+    {
+        if (m_hWnd && ::IsWindow(m_hWnd))
+            DestroyWindow();
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    CComboBox* Combo() const { return dynamic_cast<CComboBox*>(CWnd::FromHandle(m_hCombo)); }
+    HWND m_hCombo;
+};
+
 namespace {
+
+constexpr UINT kEditId = 1001;
 
 struct ComboState : ControlState
 {
@@ -43,6 +66,8 @@ struct ComboState : ControlState
     int droppedWidth = 0;
     bool dropped = false;
     std::unique_ptr<ComboDropList> list;
+    std::unique_ptr<ComboEdit> edit;
+    bool settingText = false; // the box itself sets the field's text
     int hot = -1;
     bool focused = false;
     bool extendedUI = false;
@@ -51,8 +76,8 @@ struct ComboState : ControlState
     int ownerGuard = 0;
     ~ComboState() override
     {
-        if (list)
-            list.reset();
+        list.reset();
+        edit.reset();
     }
 };
 
@@ -352,6 +377,27 @@ void CComboBox::OnCreated()
             S(h).itemHeight = static_cast<int>(std::min<UINT>(m2.itemHeight, 255));
         }
     }
+    if (HasEdit()) {
+        ComboState& st = S(h);
+        st.edit = std::make_unique<ComboEdit>(h);
+        DWORD es = WS_CHILD | WS_VISIBLE | ((GetStyle() & CBS_AUTOHSCROLL) ? ES_AUTOHSCROLL : 0);
+        if (!st.edit->CreateEx(0, "EDIT", "", es, 0, 0, 1, 1, h,
+                               reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kEditId)))) {
+            st.edit.reset();
+        } else if (!IsWindowEnabled()) {
+            st.edit->EnableWindow(FALSE);
+        }
+    }
+    if (IsSimple()) {
+        // The list is always shown, inside the box under the field.
+        ComboState& st = S(h);
+        st.list = std::make_unique<ComboDropList>(h);
+        if (!st.list->CreateEx(0, "AfxWnd", "", WS_CHILD | WS_BORDER | WS_VISIBLE, 0, 0, 1, 1, h,
+                               nullptr))
+            st.list.reset();
+        LayoutEdit();
+        return;
+    }
     // The window is as high as its selection field; the rest of the height asked for is the
     // dropped list's.
     CRect r = wr;
@@ -359,6 +405,150 @@ void CComboBox::OnCreated()
         p->ScreenToClient(&r);
     ::SetWindowPos(h, nullptr, r.left, r.top, r.Width(), S(h).fieldHeight + 2 * kEdge + 2,
                    SWP_NOZORDER | SWP_NOACTIVATE);
+    LayoutEdit();
+}
+
+bool CComboBox::HasEdit() const
+{
+    return (GetStyle() & CBS_DROPDOWNLIST) != CBS_DROPDOWNLIST;
+}
+
+bool CComboBox::IsSimple() const
+{
+    return (GetStyle() & CBS_DROPDOWNLIST) == CBS_SIMPLE;
+}
+
+// The field over the button's left (CBS_DROPDOWN) or along the top (CBS_SIMPLE); a simple
+// box's list takes the rest of the window.
+void CComboBox::LayoutEdit()
+{
+    HWND h = m_hWnd;
+    ComboState& s = S(h);
+    CRect c;
+    GetClientRect(&c);
+    int fieldH = s.fieldHeight + 2 * kEdge + 2;
+    if (s.edit && s.edit->m_hWnd) {
+        CRect e;
+        if (IsSimple()) {
+            e = CRect(c.left + kEdge + 1, c.top + kEdge + 1, c.right - kEdge - 1,
+                      std::min(c.bottom, fieldH) - kEdge - 1);
+        } else {
+            int bw = std::min(::GetSystemMetrics(SM_CXVSCROLL), std::max(0, c.Width() - 2 * kEdge));
+            e = CRect(c.left + kEdge + 1, c.top + kEdge + 1, c.right - kEdge - bw - 1,
+                      c.bottom - kEdge - 1);
+        }
+        e.right = std::max(e.left, e.right);
+        e.bottom = std::max(e.top, e.bottom);
+        ::SetWindowPos(s.edit->m_hWnd, nullptr, e.left, e.top, e.Width(), e.Height(),
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (IsSimple() && s.list && s.list->m_hWnd) {
+        int top = std::min(c.bottom, fieldH + 1);
+        ::SetWindowPos(s.list->m_hWnd, nullptr, 0, top, c.Width(), std::max(0, c.bottom - top),
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+        int n = s.items.Count();
+        int visible = ListVisibleCount();
+        s.items.m_nTop = std::clamp(s.items.m_nTop, 0, std::max(0, n - visible));
+        bool bar = n > visible;
+        DWORD st = static_cast<DWORD>(::GetWindowLong(s.list->m_hWnd, GWL_STYLE));
+        DWORD want = bar ? (st | WS_VSCROLL) : (st & ~WS_VSCROLL);
+        if (want != st)
+            ::SetWindowLong(s.list->m_hWnd, GWL_STYLE, static_cast<LONG>(want));
+        if (bar) {
+            SCROLLINFO si{sizeof(SCROLLINFO),         SIF_ALL,        0, n - 1,
+                          static_cast<UINT>(visible), s.items.m_nTop, 0};
+            ::SetScrollInfo(s.list->m_hWnd, SB_VERT, &si, TRUE);
+        }
+        s.list->Invalidate(TRUE);
+    }
+}
+
+// The box's own change of the field's text: no CBN_EDITCHANGE, the whole text selected.
+void CComboBox::SetEditText(const char* text)
+{
+    HWND h = m_hWnd;
+    ComboState& s = S(h);
+    if (!s.edit || !s.edit->m_hWnd)
+        return;
+    HWND e = s.edit->m_hWnd;
+    s.settingText = true;
+    ::SetWindowText(e, text ? text : "");
+    if (::IsWindow(h))
+        S(h).settingText = false;
+    if (::IsWindow(e))
+        ::SendMessage(e, EM_SETSEL, 0, -1);
+}
+
+// The user changed the field: the selection follows the text.
+void CComboBox::EditChanged(UINT nCode)
+{
+    HWND h = m_hWnd;
+    ComboState& s = S(h);
+    if (s.settingText)
+        return;
+    if (nCode == EN_UPDATE) {
+        NotifyParent(h, CBN_EDITUPDATE);
+        return;
+    }
+    CString text;
+    if (s.edit)
+        s.edit->GetWindowText(text);
+    if (HasStrings()) {
+        s.items.m_nSel = s.items.FindText(-1, text, true);
+        int near = text.IsEmpty() ? -1 : s.items.FindText(-1, text, false);
+        if (s.dropped) {
+            s.hot = near;
+            if (near >= 0) {
+                int visible = ListVisibleCount();
+                if (near < s.items.m_nTop || near >= s.items.m_nTop + visible)
+                    s.items.m_nTop = near;
+            }
+            LayoutDropList();
+        } else if (IsSimple() && near >= 0) {
+            s.items.m_nTop = near;
+            LayoutEdit();
+        } else if (IsSimple()) {
+            LayoutEdit();
+        }
+    }
+    NotifyParent(h, CBN_EDITCHANGE);
+}
+
+void CComboBox::EditFocus(bool bGained, HWND hOther)
+{
+    HWND h = m_hWnd;
+    ComboState& s = S(h);
+    if (bGained) {
+        if (s.focused)
+            return;
+        s.focused = true;
+        Invalidate(FALSE);
+        NotifyParent(h, CBN_SETFOCUS);
+        return;
+    }
+    // The focus going to the box itself (it hands it straight back) is no loss.
+    if (hOther == h || !s.focused)
+        return;
+    if (s.dropped)
+        CloseUp(false);
+    if (!::IsWindow(h))
+        return;
+    S(h).focused = false;
+    Invalidate(FALSE);
+    NotifyParent(h, CBN_KILLFOCUS);
+}
+
+void CComboBox::PickFromSimpleList(int nIndex)
+{
+    HWND h = m_hWnd;
+    ComboState& s = S(h);
+    if (!s.items.Valid(nIndex))
+        return;
+    if (s.edit && ::GetFocus() != s.edit->m_hWnd)
+        s.edit->SetFocus();
+    if (!::IsWindow(h))
+        return;
+    Select(nIndex, true);
 }
 
 int CComboBox::Add(int nIndex, LPARAM lParam, bool bAppend)
@@ -451,6 +641,21 @@ void CComboBox::Select(int nIndex, bool bNotify)
         return;
     s.items.m_nSel = n;
     Invalidate(FALSE);
+    if (s.edit) {
+        const ListItem* it = s.items.At(n);
+        SetEditText(it && HasStrings() ? it->text.c_str() : "");
+        if (!::IsWindow(h))
+            return;
+        if (IsSimple() && n >= 0) {
+            ComboState& s2 = S(h);
+            int visible = ListVisibleCount();
+            if (n < s2.items.m_nTop)
+                s2.items.m_nTop = n;
+            else if (n >= s2.items.m_nTop + visible)
+                s2.items.m_nTop = n - visible + 1;
+            LayoutEdit();
+        }
+    }
     if (bNotify)
         NotifyParent(h, CBN_SELCHANGE);
 }
@@ -462,6 +667,12 @@ int CComboBox::ListVisibleCount() const
     CRect wr;
     GetWindowRect(&wr);
     int avail = std::max(0, s.dropHeight - wr.Height() - 2);
+    if (IsSimple()) {
+        CRect lc(0, 0, 0, 0);
+        if (s.list && s.list->m_hWnd)
+            s.list->GetClientRect(&lc);
+        avail = lc.Height();
+    }
     int shown = 0, used = 0;
     for (int i = std::max(0, s.items.m_nTop); i < n; ++i) {
         int ih = ItemHeightOf(i);
@@ -534,7 +745,7 @@ void CComboBox::Drop(bool bShow)
         CloseUp(false);
         return;
     }
-    if (!IsWindowEnabled())
+    if (!IsWindowEnabled() || IsSimple())
         return;
     NotifyParent(h, CBN_DROPDOWN); // the parent may still fill the list
     if (!::IsWindow(h))
@@ -546,6 +757,13 @@ void CComboBox::Drop(bool bShow)
     if (!top)
         return;
     s.hot = s.items.m_nSel;
+    if (s.hot < 0 && s.edit && HasStrings()) {
+        // The list opens on the first item that starts with what was typed.
+        CString text;
+        s.edit->GetWindowText(text);
+        if (!text.IsEmpty())
+            s.hot = s.items.FindText(-1, text, false);
+    }
     s.items.m_nTop = 0;
     s.list = std::make_unique<ComboDropList>(h);
     if (!s.list->CreateEx(0, "AfxWnd", "", WS_CHILD | WS_BORDER | WS_CLIPSIBLINGS, 0, 0, 1, 1, top,
@@ -580,6 +798,14 @@ void CComboBox::CloseUp(bool bAccept)
     std::unique_ptr<ComboDropList> list = std::move(s.list);
     s.hot = -1;
     Invalidate(FALSE);
+    if (bAccept && chosen >= 0 && s.edit) {
+        // The chosen item's text goes into the field, also when it was already selected
+        // (what was typed gives way to it).
+        const ListItem* it = s.items.At(chosen);
+        SetEditText(it && HasStrings() ? it->text.c_str() : "");
+        if (!::IsWindow(h))
+            return;
+    }
     NotifyParent(h, bAccept ? CBN_SELENDOK : CBN_SELENDCANCEL);
     list.reset();
     if (!::IsWindow(h))
@@ -612,6 +838,29 @@ void CComboBox::MoveHot(int nIndex)
 }
 
 void CComboBox::KeyDown(UINT nVirtKey)
+{
+    HWND h = m_hWnd;
+    ComboState& s = S(h);
+    if (s.edit && s.dropped &&
+        (nVirtKey == VK_UP || nVirtKey == VK_DOWN || nVirtKey == VK_PRIOR || nVirtKey == VK_NEXT)) {
+        // In an open list under a field, the field shows the item the keys reach.
+        int before = s.hot;
+        KeyDownInList(nVirtKey);
+        if (!::IsWindow(h))
+            return;
+        ComboState& s2 = S(h);
+        if (s2.hot != before && s2.hot >= 0) {
+            const ListItem* it = s2.items.At(s2.hot);
+            SetEditText(it && HasStrings() ? it->text.c_str() : "");
+        }
+        return;
+    }
+    if (IsSimple() && (nVirtKey == VK_F4 || nVirtKey == VK_RETURN || nVirtKey == VK_ESCAPE))
+        return;
+    KeyDownInList(nVirtKey);
+}
+
+void CComboBox::KeyDownInList(UINT nVirtKey)
 {
     ComboState& s = S(m_hWnd);
     int cur = s.dropped ? s.hot : s.items.m_nSel;
@@ -737,6 +986,26 @@ void CComboBox::PaintField()
     bool enabled = IsWindowEnabled() != FALSE;
     CRect r;
     GetClientRect(&r);
+    if (HasEdit()) {
+        // The field is the edit's; the box draws its edge and (dropping) its button.
+        if (IsSimple()) {
+            dc.FillSolidRect(&r, Sys(COLOR_BTNFACE));
+            r.bottom = std::min(r.bottom, s.fieldHeight + 2 * kEdge + 2);
+        }
+        DrawSunkenField(dc, r);
+        dc.FillSolidRect(&r, enabled ? Sys(COLOR_WINDOW) : Sys(COLOR_BTNFACE));
+        if (!IsSimple()) {
+            int bw = std::min(::GetSystemMetrics(SM_CXVSCROLL), r.Width());
+            CRect b(r.right - bw, r.top, r.right, r.bottom);
+            DrawPushFace(dc, b, s.dropped, false);
+            CRect glyph = b;
+            if (s.dropped)
+                glyph.OffsetRect(1, 1);
+            DrawArrowGlyph(dc, glyph, 1, enabled ? Sys(COLOR_BTNTEXT) : Sys(COLOR_GRAYTEXT));
+        }
+        EndPaint(&ps);
+        return;
+    }
     DrawSunkenField(dc, r);
     dc.FillSolidRect(&r, enabled ? Sys(COLOR_WINDOW) : Sys(COLOR_BTNFACE));
     int bw = std::min(::GetSystemMetrics(SM_CXVSCROLL), r.Width());
@@ -764,6 +1033,16 @@ void CComboBox::PaintField()
 
 LRESULT CComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_COMMAND && LOWORD(wParam) == kEditId) {
+        // The field's notifications are the box's own business.
+        ComboState* s = FindState<ComboState>(m_hWnd);
+        if (s && s->edit && reinterpret_cast<HWND>(lParam) == s->edit->m_hWnd) {
+            UINT code = HIWORD(wParam);
+            if (code == EN_CHANGE || code == EN_UPDATE)
+                EditChanged(code);
+            return 0;
+        }
+    }
     if (message == WM_NCDESTROY) {
         if (ComboState* s = FindState<ComboState>(m_hWnd)) {
             // Each item is given back to its owner as the box goes.
@@ -781,6 +1060,74 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     HWND h = m_hWnd;
     int idx = static_cast<int>(wParam);
+    if (ComboState* fs = FindState<ComboState>(h); fs && fs->edit && fs->edit->m_hWnd) {
+        HWND e = fs->edit->m_hWnd;
+        switch (message) {
+        case WM_SETFOCUS:
+            // The field holds the focus for the box, its text selected.
+            ::SetFocus(e);
+            if (::IsWindow(e) && ::GetFocus() == e)
+                ::SendMessage(e, EM_SETSEL, 0, -1);
+            return 0;
+        case WM_KILLFOCUS:
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            if (::GetFocus() != e)
+                ::SetFocus(e);
+            if (!::IsWindow(h) || IsSimple())
+                return 0;
+            if (S(h).dropped)
+                CloseUp(false);
+            else
+                Drop(true);
+            return 0;
+        case WM_GETTEXT:
+        case WM_GETTEXTLENGTH:
+            return ::SendMessage(e, message, wParam, lParam);
+        case WM_SETTEXT: {
+            const char* text = reinterpret_cast<const char*>(lParam);
+            SetEditText(text);
+            if (::IsWindow(h) && HasStrings())
+                S(h).items.m_nSel = S(h).items.FindText(-1, text ? text : "", true);
+            return TRUE;
+        }
+        case WM_ENABLE:
+            ::EnableWindow(e, wParam ? TRUE : FALSE);
+            break; // and the box's own handling
+        case WM_SETFONT:
+            ::SendMessage(e, WM_SETFONT, wParam, lParam);
+            break;
+        case WM_SIZE:
+            LayoutEdit();
+            return 0;
+        case CB_LIMITTEXT:
+            ::SendMessage(e, EM_LIMITTEXT, wParam, 0);
+            return TRUE;
+        case CB_GETEDITSEL: {
+            DWORD a = 0, b = 0;
+            ::SendMessage(e, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+            if (wParam)
+                *reinterpret_cast<DWORD*>(wParam) = a;
+            if (lParam)
+                *reinterpret_cast<DWORD*>(lParam) = b;
+            return MAKELRESULT(std::min<DWORD>(a, 0xFFFF), std::min<DWORD>(b, 0xFFFF));
+        }
+        case CB_SETEDITSEL: {
+            int a = static_cast<short>(LOWORD(lParam));
+            int b = static_cast<short>(HIWORD(lParam));
+            ::SendMessage(e, EM_SETSEL, static_cast<WPARAM>(a), static_cast<LPARAM>(b));
+            return TRUE;
+        }
+        case WM_CLEAR:
+        case WM_COPY:
+        case WM_CUT:
+        case WM_PASTE:
+            return ::SendMessage(e, message, wParam, lParam);
+        default:
+            break;
+        }
+    }
     switch (message) {
     case WM_CREATE: {
         LRESULT r = CWnd::DefWindowProc(message, wParam, lParam);
@@ -851,6 +1198,31 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CHAR:
         TypeAhead(static_cast<UINT>(wParam));
         return 0;
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH: {
+        // A box without a field answers the text of its selected item.
+        ComboState& s = S(h);
+        const ListItem* it = s.items.At(s.items.m_nSel);
+        std::string text = it && HasStrings() ? it->text : std::string();
+        if (message == WM_GETTEXTLENGTH)
+            return static_cast<LRESULT>(text.size());
+        char* buf = reinterpret_cast<char*>(lParam);
+        int max = static_cast<int>(wParam);
+        if (!buf || max <= 0)
+            return 0;
+        int n = std::min(static_cast<int>(text.size()), max - 1);
+        std::memcpy(buf, text.data(), static_cast<size_t>(n));
+        buf[n] = '\0';
+        return n;
+    }
+    case CB_LIMITTEXT:
+    case CB_GETEDITSEL:
+    case CB_SETEDITSEL:
+        return CB_ERR;
+    case WM_SIZE:
+        if (IsSimple())
+            LayoutEdit();
+        return CWnd::DefWindowProc(message, wParam, lParam);
     case WM_SETFONT: {
         LRESULT r = CWnd::DefWindowProc(message, wParam, lParam);
         Invalidate(FALSE);
@@ -1018,6 +1390,115 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 // ---------------------------------------------------------------------------------------------
+// the edit field
+
+LRESULT ComboEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CComboBox* c = Combo();
+    ComboState* s = c ? FindState<ComboState>(m_hCombo) : nullptr;
+    if (!c || !s)
+        return CEdit::WindowProc(message, wParam, lParam);
+    HWND self = m_hWnd;
+    HWND combo = m_hCombo;
+    switch (message) {
+    case WM_GETDLGCODE: {
+        LRESULT r = CEdit::WindowProc(message, wParam, lParam);
+        // While the list is open, Enter and Escape close it rather than the dialog.
+        if (::IsWindow(combo) && FindState<ComboState>(combo) &&
+            FindState<ComboState>(combo)->dropped)
+            r |= DLGC_WANTALLKEYS;
+        return r;
+    }
+    case WM_KEYDOWN:
+        switch (wParam) {
+        case VK_UP:
+        case VK_DOWN:
+        case VK_PRIOR:
+        case VK_NEXT:
+        case VK_F4:
+            c->KeyDown(static_cast<UINT>(wParam));
+            return 0;
+        case VK_RETURN:
+        case VK_ESCAPE:
+            if (s->dropped) {
+                c->KeyDown(static_cast<UINT>(wParam));
+                return 0;
+            }
+            break;
+        default:
+            break;
+        }
+        break;
+    case WM_CHAR:
+        // The key-down of an open list's Enter or Escape closed it; its character is spent.
+        if ((wParam == '\r' || wParam == 0x1B) && !s->dropped)
+            return 0;
+        break;
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_DOWN || wParam == VK_UP) {
+            if (!c->IsSimple()) {
+                if (s->dropped)
+                    c->CloseUp(true);
+                else
+                    c->Drop(true);
+            }
+            return 0;
+        }
+        break;
+    case WM_SETFOCUS: {
+        LRESULT r = CEdit::WindowProc(message, wParam, lParam);
+        if (::IsWindow(combo))
+            if (CComboBox* cc = dynamic_cast<CComboBox*>(CWnd::FromHandle(combo)))
+                cc->EditFocus(true, reinterpret_cast<HWND>(wParam));
+        return r;
+    }
+    case WM_KILLFOCUS: {
+        LRESULT r = CEdit::WindowProc(message, wParam, lParam);
+        if (::IsWindow(combo))
+            if (CComboBox* cc = dynamic_cast<CComboBox*>(CWnd::FromHandle(combo)))
+                cc->EditFocus(false, reinterpret_cast<HWND>(wParam));
+        return r;
+    }
+    default:
+        break;
+    }
+    (void)self;
+    return CEdit::WindowProc(message, wParam, lParam);
+}
+
+BOOL CComboBox::LimitText(int nMaxChars)
+{
+    return static_cast<BOOL>(
+        ::SendMessage(m_hWnd, CB_LIMITTEXT, static_cast<WPARAM>(nMaxChars), 0));
+}
+DWORD CComboBox::GetEditSel() const
+{
+    return static_cast<DWORD>(::SendMessage(m_hWnd, CB_GETEDITSEL, 0, 0));
+}
+BOOL CComboBox::SetEditSel(int nStartChar, int nEndChar)
+{
+    return static_cast<BOOL>(
+        ::SendMessage(m_hWnd, CB_SETEDITSEL, 0,
+                      MAKELPARAM(static_cast<WORD>(nStartChar), static_cast<WORD>(nEndChar))));
+}
+void CComboBox::Clear()
+{
+    ::SendMessage(m_hWnd, WM_CLEAR, 0, 0);
+}
+void CComboBox::Copy()
+{
+    ::SendMessage(m_hWnd, WM_COPY, 0, 0);
+}
+void CComboBox::Cut()
+{
+    ::SendMessage(m_hWnd, WM_CUT, 0, 0);
+}
+void CComboBox::Paste()
+{
+    ::SendMessage(m_hWnd, WM_PASTE, 0, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
 // the dropped list
 
 int ComboDropList::ItemAt(CPoint pt) const
@@ -1058,7 +1539,8 @@ void ComboDropList::Paint()
         for (int i = s->items.m_nTop; i < s->items.Count() && y < r.bottom; ++i) {
             int ih = c->ItemHeightOf(i);
             CRect rc(0, y, r.right, y + ih);
-            UINT state = i == s->hot ? (ODS_SELECTED | ODS_FOCUS) : 0;
+            int mark = s->dropped ? s->hot : s->items.m_nSel;
+            UINT state = i == mark ? (ODS_SELECTED | ODS_FOCUS) : 0;
             c->DrawOneItem(*pDC, i, rc, state, ODA_DRAWENTIRE);
             if (!::IsWindow(self) || !(s = FindState<ComboState>(m_hCombo)))
                 break;
@@ -1079,6 +1561,12 @@ LRESULT ComboDropList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     case WM_MOUSEMOVE: {
         int i = ItemAt(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+        if (CComboBox* c = Combo(); c && c->IsSimple()) {
+            // A list that is always shown follows a held button only.
+            if (i >= 0 && (wParam & MK_LBUTTON))
+                c->PickFromSimpleList(i);
+            return 0;
+        }
         if (i >= 0) {
             m_bMoved = true;
             if (CComboBox* c = Combo())
@@ -1087,11 +1575,26 @@ LRESULT ComboDropList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONDBLCLK: {
+        CComboBox* c = Combo();
+        if (c && c->IsSimple()) {
+            HWND self = m_hWnd;
+            c->PickFromSimpleList(ItemAt(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))));
+            if (::IsWindow(self))
+                ::SetCapture(self);
+            if (message == WM_LBUTTONDBLCLK && ::IsWindow(m_hCombo))
+                NotifyParent(m_hCombo, CBN_DBLCLK);
+        }
         return 0;
+    }
     case WM_LBUTTONUP: {
         int i = ItemAt(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
         CComboBox* c = Combo();
+        if (c && c->IsSimple()) {
+            if (::GetCapture() == m_hWnd)
+                ::ReleaseCapture();
+            return 0;
+        }
         if (c && i >= 0) {
             c->MoveHot(i);
             c->CloseUp(true); // destroys this window
@@ -1132,7 +1635,10 @@ LRESULT ComboDropList::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         s->items.m_nTop = std::clamp(top, 0, std::max(0, s->items.Count() - visible));
-        c->LayoutDropList();
+        if (c->IsSimple())
+            c->LayoutEdit();
+        else
+            c->LayoutDropList();
         return 0;
     }
     default:

@@ -1,7 +1,14 @@
-// CComboBox: a drop-down list (CBS_DROPDOWNLIST; CBS_DROPDOWN and CBS_SIMPLE behave the same,
-// without an edit field) with plain or owner-drawn items (CBS_OWNERDRAWFIXED,
-// CBS_OWNERDRAWVARIABLE), sorted (CBS_SORT) by text or, for owner-drawn items without texts,
-// by CompareItem.
+// CComboBox: a list with a selection field (CBS_DROPDOWNLIST), an edit field over a drop-down
+// list (CBS_DROPDOWN) or an edit field over a list always shown (CBS_SIMPLE), with plain or
+// owner-drawn items (CBS_OWNERDRAWFIXED, CBS_OWNERDRAWVARIABLE), sorted (CBS_SORT) by text or,
+// for owner-drawn items without texts, by CompareItem.
+//
+// The edit field is a CEdit child (identifier 1001) that holds the focus for the box. Typing
+// in it tells the parent CBN_EDITUPDATE and CBN_EDITCHANGE; the current selection becomes the
+// item whose text equals the typed one (or none) and an open list shows the first item that
+// starts with it. Choosing an item puts its text into the field, selected. GetWindowText and
+// SetWindowText reach the field (a CBS_DROPDOWNLIST box answers the selected item's text);
+// CB_LIMITTEXT, CB_GETEDITSEL and CB_SETEDITSEL work on it.
 //
 // The items live with the window. A sorted list without texts places a new item by binary
 // insertion, asking CompareItem about an existing item (itemID1, itemData1) against the new
@@ -69,6 +76,15 @@ public:
     int FindString(int nStartAfter, LPCTSTR lpszString) const;
     int SelectString(int nStartAfter, LPCTSTR lpszString);
 
+    // ---- the edit field (CBS_DROPDOWN, CBS_SIMPLE); CB_ERR for a CBS_DROPDOWNLIST box
+    BOOL LimitText(int nMaxChars);
+    DWORD GetEditSel() const;
+    BOOL SetEditSel(int nStartChar, int nEndChar);
+    void Clear();
+    void Copy();
+    void Cut();
+    void Paste();
+
     // ---- owner drawing (slot order as classic)
     virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
     virtual void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct);
@@ -81,6 +97,14 @@ public:
 
 private:
     friend class ComboDropList;
+    friend class ComboEdit;
+    bool HasEdit() const;
+    bool IsSimple() const;
+    void LayoutEdit();
+    void SetEditText(const char* text);
+    void EditChanged(UINT nCode);
+    void EditFocus(bool bGained, HWND hOther);
+    void PickFromSimpleList(int nIndex);
     void OnCreated();
     void PaintField();
     void DrawOneItem(CDC& dc, int nIndex, const CRect& rc, UINT nState, UINT nAction);
@@ -90,6 +114,7 @@ private:
     void Drop(bool bShow);
     void CloseUp(bool bAccept);
     void KeyDown(UINT nVirtKey);
+    void KeyDownInList(UINT nVirtKey);
     void TypeAhead(UINT nChar);
     void MoveHot(int nIndex);
     bool OwnerDraw() const;

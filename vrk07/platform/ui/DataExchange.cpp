@@ -328,6 +328,15 @@ void ExchangeListString(CDataExchange* pDX, int nIDC, CString& value, bool bComb
     UINT getLen = bCombo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN;
     UINT getText = bCombo ? CB_GETLBTEXT : LB_GETTEXT;
     UINT setSel = bCombo ? CB_SETCURSEL : LB_SETCURSEL;
+    // A combo box with an edit field exchanges the field's text, in the list or not.
+    bool field = bCombo && (::GetWindowLong(h, GWL_STYLE) & CBS_DROPDOWNLIST) != CBS_DROPDOWNLIST;
+    if (pDX->m_bSaveAndValidate && field) {
+        int n = ::GetWindowTextLength(h);
+        std::string s(static_cast<size_t>(n > 0 ? n : 0) + 1, '\0');
+        s.resize(static_cast<size_t>(std::max(0, ::GetWindowText(h, s.data(), n + 1))));
+        value = s.c_str();
+        return;
+    }
     if (pDX->m_bSaveAndValidate) {
         int sel = static_cast<int>(::SendMessage(h, getSel, 0, 0));
         if (sel < 0) {
@@ -346,6 +355,8 @@ void ExchangeListString(CDataExchange* pDX, int nIDC, CString& value, bool bComb
         LRESULT i = ::SendMessage(h, find, static_cast<WPARAM>(-1),
                                   reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(value)));
         ::SendMessage(h, setSel, static_cast<WPARAM>(i), 0);
+        if (field && i < 0)
+            ::SetWindowText(h, value);
     }
 }
 

@@ -325,7 +325,8 @@ BOOL CDialog::PreTranslateMessage(MSG* pMsg)
     if (pMsg->message == WM_LBUTTONDOWN || pMsg->message == WM_RBUTTONDOWN ||
         pMsg->message == WM_LBUTTONDBLCLK) {
         for (HWND c : DialogControls(m_hWnd)) {
-            if (c != pMsg->hwnd && ::SendMessage(c, CB_GETDROPPEDSTATE, 0, 0) &&
+            if (c != pMsg->hwnd && !::IsChild(c, pMsg->hwnd) &&
+                ::SendMessage(c, CB_GETDROPPEDSTATE, 0, 0) &&
                 ::GetParent(pMsg->hwnd) != TopOf(m_hWnd))
                 ::SendMessage(c, CB_SHOWDROPDOWN, FALSE, 0);
         }

@@ -551,8 +551,8 @@ BOOL CPropertySheet::PreTranslateMessage(MSG* pMsg)
     }
     if (pMsg->message == WM_LBUTTONDOWN || pMsg->message == WM_RBUTTONDOWN) {
         for (HWND c : DialogControls(m_hWnd))
-            if (c != pMsg->hwnd && ::SendMessage(c, CB_GETDROPPEDSTATE, 0, 0) &&
-                ::GetParent(pMsg->hwnd) != m_hWnd)
+            if (c != pMsg->hwnd && !::IsChild(c, pMsg->hwnd) &&
+                ::SendMessage(c, CB_GETDROPPEDSTATE, 0, 0) && ::GetParent(pMsg->hwnd) != m_hWnd)
                 ::SendMessage(c, CB_SHOWDROPDOWN, FALSE, 0);
     }
     if (pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST)
