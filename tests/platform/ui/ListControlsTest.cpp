@@ -521,35 +521,35 @@ TEST_F(ListControlsTest, ADropDownBoxTypesIntoItsFieldAndTheListFollows)
     EXPECT_EQ(Codes({CBN_SETFOCUS}), std::vector<UINT>{CBN_SETFOCUS});
 
     codes.clear();
-    input.Type("ap");
+    input.TypeText("ap");
     EXPECT_EQ(TextOf(combo), "ap");
     EXPECT_EQ(combo.GetCurSel(), CB_ERR);
     EXPECT_EQ(Codes({CBN_EDITUPDATE, CBN_EDITCHANGE, CBN_SELCHANGE}),
               (std::vector<UINT>{CBN_EDITUPDATE, CBN_EDITCHANGE, CBN_EDITUPDATE, CBN_EDITCHANGE}));
-    input.Type("ple");
+    input.TypeText("ple");
     EXPECT_EQ(combo.GetCurSel(), 0) << "the typed text names an item";
     EXPECT_EQ(combo.GetEditSel(), static_cast<DWORD>(MAKELONG(5, 5)));
     EXPECT_TRUE(combo.SetEditSel(1, 3));
     EXPECT_EQ(combo.GetEditSel(), static_cast<DWORD>(MAKELONG(1, 3)));
-    input.Type("x");
+    input.TypeText("x");
     EXPECT_EQ(TextOf(combo), "axle");
     EXPECT_EQ(combo.GetCurSel(), CB_ERR);
 
     // Down with the list closed chooses the next item and shows it, selected.
     codes.clear();
-    input.Key(VK_DOWN);
+    input.KeyPress(VK_DOWN);
     EXPECT_EQ(combo.GetCurSel(), 0);
     EXPECT_EQ(TextOf(combo), "apple");
     EXPECT_EQ(combo.GetEditSel(), static_cast<DWORD>(MAKELONG(0, 5)));
     EXPECT_EQ(Codes({CBN_EDITCHANGE, CBN_SELCHANGE}), std::vector<UINT>{CBN_SELCHANGE});
 
     // Typing into the open list highlights the first item that starts so; Enter takes it.
-    input.Key(VK_F4);
+    input.KeyPress(VK_F4);
     ASSERT_TRUE(combo.GetDroppedState());
-    input.Type("b");
+    input.TypeText("b");
     EXPECT_EQ(TextOf(combo), "b");
     codes.clear();
-    input.Key(VK_RETURN);
+    input.KeyPress(VK_RETURN);
     EXPECT_FALSE(combo.GetDroppedState());
     EXPECT_EQ(TextOf(combo), "banana");
     EXPECT_EQ(combo.GetCurSel(), 2);
@@ -557,9 +557,9 @@ TEST_F(ListControlsTest, ADropDownBoxTypesIntoItsFieldAndTheListFollows)
               (std::vector<UINT>{CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE}));
 
     // Escape leaves what was typed.
-    input.Key(VK_F4);
-    input.Type("zz");
-    input.Key(VK_ESCAPE);
+    input.KeyPress(VK_F4);
+    input.TypeText("zz");
+    input.KeyPress(VK_ESCAPE);
     EXPECT_FALSE(combo.GetDroppedState());
     EXPECT_EQ(TextOf(combo), "zz");
 
@@ -572,7 +572,7 @@ TEST_F(ListControlsTest, ADropDownBoxTypesIntoItsFieldAndTheListFollows)
 
     combo.SetWindowText("");
     EXPECT_TRUE(combo.LimitText(3));
-    input.Type("abcdef");
+    input.TypeText("abcdef");
     EXPECT_EQ(TextOf(combo), "abc");
     combo.DestroyWindow();
 }
@@ -599,9 +599,9 @@ TEST_F(ListControlsTest, ASimpleBoxShowsItsListAndAClickChooses)
     EXPECT_EQ(TextOf(combo), "two");
     EXPECT_EQ(CWnd::GetFocus(), field);
     EXPECT_EQ(Codes({CBN_SELCHANGE}), std::vector<UINT>{CBN_SELCHANGE});
-    input.Key(VK_F4);
+    input.KeyPress(VK_F4);
     EXPECT_FALSE(combo.GetDroppedState()) << "nothing to drop";
-    input.Key(VK_DOWN);
+    input.KeyPress(VK_DOWN);
     EXPECT_EQ(combo.GetCurSel(), 2);
     EXPECT_EQ(TextOf(combo), "three");
     combo.DestroyWindow();
