@@ -261,19 +261,26 @@ void BM_ThumbDragMillionRows(benchmark::State& state)
 }
 BENCHMARK(BM_ThumbDragMillionRows)->Unit(benchmark::kMicrosecond);
 
-// Bytes of heap per cell for a grid of short texts.
+// Bytes of heap per cell for a grid of short texts: the cells, their list nodes, the lookup index
+// and the fixed lists (large blocks such as the index are mapped, not taken from the heap).
 void BM_MemoryPerCell(benchmark::State& state)
 {
+    auto used = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return m.uordblks + m.hblkhd;
+    };
     for (auto _ : state) {
-        const size_t before = mallinfo2().uordblks;
+        const size_t before = used();
         Window w;
         w.Shape(kRows, kCols);
         w.Fill();
-        const size_t after = mallinfo2().uordblks;
+        const size_t after = used();
         state.counters["bytes_per_cell"] =
             static_cast<double>(after - before) / (static_cast<double>(kRows) * kCols);
         state.counters["sizeof_cell"] = sizeof(CCellObj);
         state.counters["sizeof_edit"] = sizeof(CEdit);
+        state.counters["sizeof_wnd"] = sizeof(CWnd);
+        state.counters["sizeof_string"] = sizeof(CString);
     }
 }
 BENCHMARK(BM_MemoryPerCell)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -28,9 +28,12 @@ public:
         HWND from;
     };
     std::vector<Note> notes;
+    UINT destroyOn = 0; // a notification code on which the control is destroyed
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
     {
         notes.push_back(Note{HIWORD(wParam), LOWORD(wParam), reinterpret_cast<HWND>(lParam)});
+        if (destroyOn && HIWORD(wParam) == destroyOn)
+            ::DestroyWindow(reinterpret_cast<HWND>(lParam));
         return TRUE;
     }
     int Count(UINT code) const
@@ -180,6 +183,38 @@ TEST_F(EditTest, TypingReplacesTheSelectionAndTellsTheParent)
     input.KeyPress(VK_DELETE);
     input.KeyPress(VK_DELETE);
     EXPECT_EQ(Text(), " world");
+}
+
+// What the control knows lives with its window: a new window starts afresh, and a parent may
+// destroy the control while it is being told of a change.
+TEST_F(EditTest, EachWindowStartsAfreshAndMayGoWhileItNotifies)
+{
+    Start("hello", 5, 5);
+    input.Type("!");
+    edit.SetPasswordChar('*');
+    ASSERT_TRUE(edit.CanUndo());
+    ASSERT_TRUE(edit.GetModify());
+    ASSERT_EQ(edit.GetCaretIndex(), 6);
+    edit.DestroyWindow();
+    EXPECT_EQ(edit.GetCaretIndex(), 0);
+    EXPECT_EQ(edit.GetScrollOffset(), 0);
+    Make(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 122);
+    EXPECT_EQ(Text(), "");
+    EXPECT_FALSE(edit.CanUndo());
+    EXPECT_FALSE(edit.GetModify());
+    EXPECT_EQ(edit.GetPasswordChar(), 0);
+    EXPECT_EQ(Sel(), std::make_pair(0, 0));
+    input.Type("ab");
+    EXPECT_EQ(Text(), "ab");
+
+    for (UINT code : {UINT{EN_UPDATE}, UINT{EN_CHANGE}, UINT{EN_MAXTEXT}}) {
+        Make(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 122);
+        edit.LimitText(1);
+        parent.destroyOn = code;
+        input.Type("xy");
+        EXPECT_EQ(edit.m_hWnd, nullptr) << code;
+        parent.destroyOn = 0;
+    }
 }
 
 TEST_F(EditTest, FocusNotificationsCarryTheControlIdentifier)

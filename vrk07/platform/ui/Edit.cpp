@@ -8,11 +8,13 @@
 #include <vrk07/platform/gdi/SelectedObject.h>
 #include <vrk07/platform/gdi/WindowHooks.h>
 #include <vrk07/platform/ui/Clipboard.h>
+#include <vrk07/platform/ui/TextEditModel.h>
 #include <vrk07/platform/ui/detail/WindowManager.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <memory>
 
 using vrk::ui::WindowManager;
 using vrk::ui::WindowRecord;
@@ -40,9 +42,57 @@ vrk::gdi::SelectedObject UseFont(CDC& dc, HFONT font)
 
 } // namespace
 
+// What the control knows while it has a window: the text model, the scroll position, the
+// measured character edges. A CEdit without a window (every closed in-place editor of a grid)
+// carries none of it.
+struct CEdit::State
+{
+    vrk::ui::TextEditModel model;
+    int scrollX = 0;
+    BOOL modified = FALSE;
+    TCHAR password = 0;
+    bool focused = false;
+    bool dragging = false;
+    // Pixel offsets of every character boundary of the shown text, made when needed.
+    std::vector<int> boundaries; // byte offsets
+    std::vector<int> widths;     // pixels from the text start
+    bool measured = false;
+    int lineHeight = 16;
+};
+
 CEdit::CEdit() = default;
 
 CEdit::~CEdit() = default;
+
+CEdit::State& CEdit::S() const
+{
+    if (!m_pState)
+        m_pState = std::make_unique<State>();
+    return *m_pState;
+}
+
+const std::string& CEdit::Text() const
+{
+    return S().model.Text();
+}
+
+int CEdit::GetCaretIndex() const
+{
+    return m_pState ? m_pState->model.Caret() : 0;
+}
+
+int CEdit::GetScrollOffset() const
+{
+    return m_pState ? m_pState->scrollX : 0;
+}
+
+LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // The window's last message: what it knew goes with it.
+    if (message == WM_NCDESTROY)
+        m_pState.reset();
+    return CWnd::WindowProc(message, wParam, lParam);
+}
 
 BOOL CEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
@@ -205,8 +255,8 @@ int CEdit::CharFromPos(CPoint pt) const
 void CEdit::SyncText()
 {
     // The window's text is the model's, so WM_GETTEXT and the window functions see it.
-    WM().StoreText(m_hWnd, m_model.Text());
-    m_bMeasured = false;
+    WM().StoreText(m_hWnd, S().model.Text());
+    S().measured = false;
 }
 
 bool CEdit::Alive(HWND hWnd) const
@@ -228,20 +278,20 @@ void CEdit::Notify(UINT nCode)
 std::string CEdit::Shown() const
 {
     const std::string& t = Text();
-    if (!m_chPassword)
+    if (!S().password)
         return t;
     // One password character per character of the text, at the same byte offsets would not
     // line up; the shown string keeps the boundaries by repeating the mark per byte of each
     // character's first byte only.
-    return std::string(vrk::core::Utf8Count(t), m_chPassword);
+    return std::string(vrk::core::Utf8Count(t), S().password);
 }
 
 void CEdit::Measure() const
 {
-    if (m_bMeasured)
+    if (S().measured)
         return;
-    m_boundaries.clear();
-    m_widths.clear();
+    S().boundaries.clear();
+    S().widths.clear();
     const std::string& t = Text();
     HDC hdc = vrk::gdi::CreateScreenDC();
     CDC dc;
@@ -250,36 +300,36 @@ void CEdit::Measure() const
         const auto font = UseFont(dc, WM().View(m_hWnd) ? WM().View(m_hWnd)->font : nullptr);
         TEXTMETRIC tm{};
         if (dc.GetTextMetrics(&tm))
-            m_nLineHeight = std::max<int>(1, tm.tmHeight);
+            S().lineHeight = std::max<int>(1, tm.tmHeight);
         // Characters measured one by one: widths then grow in linear time.
         int x = 0;
-        m_boundaries.push_back(0);
-        m_widths.push_back(0);
+        S().boundaries.push_back(0);
+        S().widths.push_back(0);
         for (int i = 0; i < static_cast<int>(t.size());) {
             int next = static_cast<int>(vrk::core::Utf8Next(t, static_cast<size_t>(i)));
-            if (m_chPassword) {
-                char c = m_chPassword;
+            if (S().password) {
+                char c = S().password;
                 x += dc.GetTextExtent(&c, 1).cx;
             } else {
                 x += dc.GetTextExtent(t.data() + i, next - i).cx;
             }
-            m_boundaries.push_back(next);
-            m_widths.push_back(x);
+            S().boundaries.push_back(next);
+            S().widths.push_back(x);
             i = next;
         }
     }
     dc.Detach();
     vrk::gdi::DeleteScreenDC(hdc);
-    m_bMeasured = true;
+    S().measured = true;
 }
 
 int CEdit::Width(int nOffset) const
 {
     Measure();
-    auto it = std::lower_bound(m_boundaries.begin(), m_boundaries.end(), nOffset);
-    if (it == m_boundaries.end())
-        return m_widths.back();
-    return m_widths[static_cast<size_t>(it - m_boundaries.begin())];
+    auto it = std::lower_bound(S().boundaries.begin(), S().boundaries.end(), nOffset);
+    if (it == S().boundaries.end())
+        return S().widths.back();
+    return S().widths[static_cast<size_t>(it - S().boundaries.begin())];
 }
 
 int CEdit::NearestBoundary(int x) const
@@ -287,13 +337,13 @@ int CEdit::NearestBoundary(int x) const
     Measure();
     // x is measured from the text start.
     size_t best = 0;
-    for (size_t i = 1; i < m_widths.size(); ++i) {
-        if (std::abs(m_widths[i] - x) < std::abs(m_widths[best] - x))
+    for (size_t i = 1; i < S().widths.size(); ++i) {
+        if (std::abs(S().widths[i] - x) < std::abs(S().widths[best] - x))
             best = i;
-        if (m_widths[i] > x)
+        if (S().widths[i] > x)
             break;
     }
-    return m_boundaries[best];
+    return S().boundaries[best];
 }
 
 int CEdit::VisibleWidth() const
@@ -315,40 +365,40 @@ int CEdit::FormatLeft() const
         if (style & ES_RIGHT)
             return kMargin + vis - total;
     }
-    return kMargin - m_nScrollX;
+    return kMargin - S().scrollX;
 }
 
 void CEdit::SetSelRaw(int nAnchor, int nCaret)
 {
-    if (m_model.Select(nAnchor, nCaret))
+    if (S().model.Select(nAnchor, nCaret))
         Invalidate(FALSE);
 }
 
 void CEdit::ScrollCaret()
 {
     if (!(GetStyle() & ES_AUTOHSCROLL)) {
-        m_nScrollX = 0;
+        S().scrollX = 0;
         return;
     }
     int vis = VisibleWidth();
-    int x = Width(m_model.Caret());
+    int x = Width(S().model.Caret());
     int total = Width(static_cast<int>(Text().size()));
-    int old = m_nScrollX;
-    if (x < m_nScrollX)
-        m_nScrollX = std::max(0, x - vis / 3);
-    else if (x > m_nScrollX + vis)
-        m_nScrollX = x - vis + vis / 3;
+    int old = S().scrollX;
+    if (x < S().scrollX)
+        S().scrollX = std::max(0, x - vis / 3);
+    else if (x > S().scrollX + vis)
+        S().scrollX = x - vis + vis / 3;
     // Do not leave blank room on the right while text is hidden on the left.
-    if (total - m_nScrollX < vis)
-        m_nScrollX = std::max(0, total - vis);
-    m_nScrollX = std::clamp(m_nScrollX, 0, std::max(0, total));
-    if (old != m_nScrollX)
+    if (total - S().scrollX < vis)
+        S().scrollX = std::max(0, total - vis);
+    S().scrollX = std::clamp(S().scrollX, 0, std::max(0, total));
+    if (old != S().scrollX)
         Invalidate(FALSE);
 }
 
 void CEdit::MoveCaret(int nCaret, bool bExtend)
 {
-    SetSelRaw(bExtend ? m_model.Anchor() : nCaret, nCaret);
+    SetSelRaw(bExtend ? S().model.Anchor() : nCaret, nCaret);
     ScrollCaret();
 }
 
@@ -371,7 +421,7 @@ bool CEdit::ReplaceRange(int nStart, int nEnd, const std::string& insertIn, bool
                                           : std::tolower(static_cast<unsigned char>(c)));
     }
     bool truncated = false;
-    insert = m_model.Fit(nStart, nEnd, insert, &truncated);
+    insert = S().model.Fit(nStart, nEnd, insert, &truncated);
     if (truncated) {
         Notify(EN_MAXTEXT);
         if (!Alive(h))
@@ -381,24 +431,24 @@ bool CEdit::ReplaceRange(int nStart, int nEnd, const std::string& insertIn, bool
     }
     if (bUser && !(style & ES_AUTOHSCROLL)) {
         // A control that does not scroll takes no more text than it can show.
-        vrk::ui::TextEditModel trial = m_model;
-        if (trial.Replace(nStart, nEnd, insert).changed && trial.Length() > m_model.Length()) {
-            vrk::ui::TextEditModel saved = m_model;
-            m_model = trial;
-            m_bMeasured = false;
-            bool fits = Width(m_model.Length()) <= VisibleWidth();
-            m_model = saved;
-            m_bMeasured = false;
+        vrk::ui::TextEditModel trial = S().model;
+        if (trial.Replace(nStart, nEnd, insert).changed && trial.Length() > S().model.Length()) {
+            vrk::ui::TextEditModel saved = S().model;
+            S().model = trial;
+            S().measured = false;
+            bool fits = Width(S().model.Length()) <= VisibleWidth();
+            S().model = saved;
+            S().measured = false;
             if (!fits) {
                 ::MessageBeep(0);
                 return false;
             }
         }
     }
-    if (!m_model.Replace(nStart, nEnd, insert).changed)
+    if (!S().model.Replace(nStart, nEnd, insert).changed)
         return false;
     SyncText();
-    m_bModify = TRUE;
+    S().modified = TRUE;
     ScrollCaret();
     Invalidate(FALSE);
     Notify(EN_UPDATE);
@@ -410,8 +460,8 @@ bool CEdit::ReplaceRange(int nStart, int nEnd, const std::string& insertIn, bool
 
 void CEdit::DeleteSelection()
 {
-    if (m_model.HasSelection())
-        ReplaceRange(m_model.SelStart(), m_model.SelEnd(), std::string(), true);
+    if (S().model.HasSelection())
+        ReplaceRange(S().model.SelStart(), S().model.SelEnd(), std::string(), true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -439,11 +489,11 @@ void CEdit::Paint()
         const std::string& t = Text();
         int left = FormatLeft();
         int top = kMargin;
-        int s0 = m_model.SelStart(), s1 = m_model.SelEnd();
-        bool showSel = s0 != s1 && (m_bFocused || (style & ES_NOHIDESEL));
+        int s0 = S().model.SelStart(), s1 = S().model.SelEnd();
+        bool showSel = s0 != s1 && (S().focused || (style & ES_NOHIDESEL));
         // The shown string's byte offset of a text offset (differs only for passwords).
         auto shownOffset = [&](int n) {
-            if (!m_chPassword)
+            if (!S().password)
                 return n;
             return static_cast<int>(vrk::core::Utf8Count(std::string_view(t).substr(
                 0, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(t.size()))))));
@@ -455,7 +505,7 @@ void CEdit::Paint()
             int x = left + Width(from);
             int a = shownOffset(from), b = shownOffset(to);
             if (selected) {
-                CRect sel(x, top, left + Width(to), top + m_nLineHeight);
+                CRect sel(x, top, left + Width(to), top + S().lineHeight);
                 dc.FillSolidRect(&sel, ::GetSysColor(COLOR_HIGHLIGHT));
                 dc.SetTextColor(::GetSysColor(COLOR_HIGHLIGHTTEXT));
             } else {
@@ -471,9 +521,9 @@ void CEdit::Paint()
         } else {
             run(0, len, false);
         }
-        if (m_bFocused && enabled) {
-            int x = left + Width(m_model.Caret());
-            CRect caret(x, top, x + 1, top + m_nLineHeight);
+        if (S().focused && enabled) {
+            int x = left + Width(S().model.Caret());
+            CRect caret(x, top, x + 1, top + S().lineHeight);
             dc.FillSolidRect(&caret, ::GetSysColor(COLOR_WINDOWTEXT));
         }
     }
@@ -485,12 +535,14 @@ void CEdit::Paint()
 
 LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_NCDESTROY)
+        return CWnd::DefWindowProc(message, wParam, lParam);
     HWND h = m_hWnd;
     // An object that took over a window made by another (SubclassDlgItem) starts from the
     // window's text.
-    if (const WindowRecord* r = WM().View(h); r && r->created && r->text != m_model.Text()) {
-        m_model.SetText(r->text);
-        m_bMeasured = false;
+    if (const WindowRecord* r = WM().View(h); r && r->created && r->text != S().model.Text()) {
+        S().model.SetText(r->text);
+        S().measured = false;
     }
     const std::string& t = Text();
     int len = static_cast<int>(t.size());
@@ -499,17 +551,17 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_CREATE:
         if (GetStyle() & ES_PASSWORD)
-            m_chPassword = '*';
+            S().password = '*';
         if (const WindowRecord* r = WM().View(h))
-            m_model.SetText(r->text);
-        m_bMeasured = false;
+            S().model.SetText(r->text);
+        S().measured = false;
         return 0;
     case WM_SETTEXT: {
         const char* s = reinterpret_cast<const char*>(lParam);
-        m_model.SetText(s ? s : "");
+        S().model.SetText(s ? s : "");
         SyncText();
-        m_nScrollX = 0;
-        m_bModify = FALSE;
+        S().scrollX = 0;
+        S().modified = FALSE;
         Invalidate(FALSE);
         Notify(EN_UPDATE);
         if (Alive(h))
@@ -517,7 +569,7 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     case WM_SETFONT:
-        m_bMeasured = false;
+        S().measured = false;
         CWnd::DefWindowProc(message, wParam, lParam);
         if (Alive(h))
             ScrollCaret();
@@ -528,13 +580,13 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return TRUE; // WM_PAINT fills the whole client area
     case WM_SETFOCUS:
-        m_bFocused = true;
+        S().focused = true;
         Invalidate(FALSE);
         Notify(EN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
-        m_bFocused = false;
-        m_bDragging = false;
+        S().focused = false;
+        S().dragging = false;
         Invalidate(FALSE);
         Notify(EN_KILLFOCUS);
         return 0;
@@ -544,7 +596,7 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETDLGCODE:
         return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     case WM_LBUTTONDOWN: {
-        if (!m_bFocused) {
+        if (!S().focused) {
             ::SetFocus(h);
             if (!Alive(h))
                 return 0;
@@ -552,30 +604,30 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         int x = GET_X_LPARAM(lParam) - FormatLeft();
         int pos = NearestBoundary(x);
         MoveCaret(pos, (wParam & MK_SHIFT) != 0);
-        m_bDragging = true;
+        S().dragging = true;
         ::SetCapture(h);
         return 0;
     }
     case WM_MOUSEMOVE:
-        if (m_bDragging && (wParam & MK_LBUTTON)) {
+        if (S().dragging && (wParam & MK_LBUTTON)) {
             int x = GET_X_LPARAM(lParam) - FormatLeft();
             MoveCaret(NearestBoundary(x), true);
         }
         return 0;
     case WM_LBUTTONUP:
-        if (m_bDragging) {
-            m_bDragging = false;
+        if (S().dragging) {
+            S().dragging = false;
             if (::GetCapture() == h)
                 ::ReleaseCapture();
         }
         return 0;
     case WM_CAPTURECHANGED:
-        m_bDragging = false;
+        S().dragging = false;
         return 0;
     case WM_LBUTTONDBLCLK: {
         // The word under the pointer.
         int x = GET_X_LPARAM(lParam) - FormatLeft();
-        if (m_model.SelectWordAt(NearestBoundary(x)))
+        if (S().model.SelectWordAt(NearestBoundary(x)))
             Invalidate(FALSE);
         ScrollCaret();
         return 0;
@@ -583,10 +635,10 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN: {
         switch (wParam) {
         case VK_LEFT:
-            MoveCaret(m_model.MoveTarget(ctrl ? Move::WordLeft : Move::CharLeft, shift), shift);
+            MoveCaret(S().model.MoveTarget(ctrl ? Move::WordLeft : Move::CharLeft, shift), shift);
             return 0;
         case VK_RIGHT:
-            MoveCaret(m_model.MoveTarget(ctrl ? Move::WordRight : Move::CharRight, shift), shift);
+            MoveCaret(S().model.MoveTarget(ctrl ? Move::WordRight : Move::CharRight, shift), shift);
             return 0;
         case VK_HOME:
             MoveCaret(0, shift);
@@ -597,10 +649,10 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         case VK_DELETE:
             if (shift) {
                 ::SendMessage(h, WM_CUT, 0, 0);
-            } else if (m_model.HasSelection()) {
+            } else if (S().model.HasSelection()) {
                 DeleteSelection();
-            } else if (m_model.Caret() < len) {
-                ReplaceRange(m_model.Caret(), m_model.MoveTarget(Move::CharRight, true),
+            } else if (S().model.Caret() < len) {
+                ReplaceRange(S().model.Caret(), S().model.MoveTarget(Move::CharRight, true),
                              std::string(), true);
             }
             return 0;
@@ -618,10 +670,10 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         UINT ch = static_cast<UINT>(wParam);
         switch (ch) {
         case 0x08: // backspace
-            if (m_model.HasSelection())
+            if (S().model.HasSelection())
                 DeleteSelection();
-            else if (m_model.Caret() > 0)
-                ReplaceRange(m_model.MoveTarget(Move::CharLeft, true), m_model.Caret(),
+            else if (S().model.Caret() > 0)
+                ReplaceRange(S().model.MoveTarget(Move::CharLeft, true), S().model.Caret(),
                              std::string(), true);
             return 0;
         case 0x03:
@@ -647,11 +699,11 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         std::string s = vrk::core::Utf8Encode(ch);
         if (!s.empty())
-            ReplaceRange(m_model.Anchor(), m_model.Caret(), s, true);
+            ReplaceRange(S().model.Anchor(), S().model.Caret(), s, true);
         return 0;
     }
     case EM_GETSEL: {
-        int s0 = m_model.SelStart(), s1 = m_model.SelEnd();
+        int s0 = S().model.SelStart(), s1 = S().model.SelEnd();
         if (wParam)
             *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(s0);
         if (lParam)
@@ -664,7 +716,7 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         int s = static_cast<int>(static_cast<INT_PTR>(wParam));
         int e = static_cast<int>(lParam);
         if (s == -1) {
-            SetSelRaw(m_model.Caret(), m_model.Caret()); // -1 removes the selection
+            SetSelRaw(S().model.Caret(), S().model.Caret()); // -1 removes the selection
             return 0;
         }
         if (e < 0 || e > len)
@@ -678,32 +730,32 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         ScrollCaret();
         return TRUE;
     case EM_LIMITTEXT:
-        m_model.SetLimit(wParam > vrk::ui::TextEditModel::kMaxLimit ? 0
-                                                                    : static_cast<UINT>(wParam));
+        S().model.SetLimit(wParam > vrk::ui::TextEditModel::kMaxLimit ? 0
+                                                                      : static_cast<UINT>(wParam));
         return 0;
     case EM_GETLIMITTEXT:
-        return m_model.Limit();
+        return S().model.Limit();
     case EM_REPLACESEL: {
         const char* s = reinterpret_cast<const char*>(lParam);
-        ReplaceRange(m_model.Anchor(), m_model.Caret(), s ? s : "", false);
+        ReplaceRange(S().model.Anchor(), S().model.Caret(), s ? s : "", false);
         return 0;
     }
     case EM_GETMODIFY:
-        return m_bModify;
+        return S().modified;
     case EM_SETMODIFY:
-        m_bModify = wParam ? TRUE : FALSE;
+        S().modified = wParam ? TRUE : FALSE;
         return 0;
     case EM_SETREADONLY:
         ModifyStyle(wParam ? 0 : ES_READONLY, wParam ? ES_READONLY : 0);
         Invalidate(FALSE);
         return TRUE;
     case EM_SETPASSWORDCHAR:
-        m_chPassword = static_cast<TCHAR>(wParam & 0xFF);
-        m_bMeasured = false;
+        S().password = static_cast<TCHAR>(wParam & 0xFF);
+        S().measured = false;
         Invalidate(FALSE);
         return 0;
     case EM_GETPASSWORDCHAR:
-        return static_cast<unsigned char>(m_chPassword);
+        return static_cast<unsigned char>(S().password);
     case EM_GETLINECOUNT:
         return 1;
     case EM_LINEINDEX:
@@ -720,13 +772,13 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return n;
     }
     case EM_CANUNDO:
-        return m_model.CanUndo();
+        return S().model.CanUndo();
     case EM_UNDO:
     case WM_UNDO: {
-        if (!m_model.Undo())
+        if (!S().model.Undo())
             return FALSE;
         SyncText();
-        m_bModify = TRUE;
+        S().modified = TRUE;
         ScrollCaret();
         Invalidate(FALSE);
         Notify(EN_UPDATE);
@@ -735,7 +787,7 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     case EM_EMPTYUNDOBUFFER:
-        m_model.EmptyUndo();
+        S().model.EmptyUndo();
         return 0;
     case EM_GETRECT: {
         RECT* r = reinterpret_cast<RECT*>(lParam);
@@ -757,11 +809,11 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return MAKELRESULT(static_cast<WORD>(NearestBoundary(x)), 0);
     }
     case WM_COPY:
-        if (m_model.HasSelection() && !m_chPassword)
-            vrk::ui::Clipboard::SetText(m_model.SelectedText());
+        if (S().model.HasSelection() && !S().password)
+            vrk::ui::Clipboard::SetText(S().model.SelectedText());
         return 0;
     case WM_CUT:
-        if (m_model.HasSelection() && !m_chPassword) {
+        if (S().model.HasSelection() && !S().password) {
             ::SendMessage(h, WM_COPY, 0, 0);
             if (Alive(h))
                 DeleteSelection();
@@ -776,7 +828,7 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         size_t nl = s.find_first_of("\r\n");
         if (nl != std::string::npos)
             s.resize(nl);
-        ReplaceRange(m_model.Anchor(), m_model.Caret(), s, true);
+        ReplaceRange(S().model.Anchor(), S().model.Caret(), s, true);
         return 0;
     }
     default:

@@ -14,11 +14,10 @@
 #pragma once
 
 #include <vrk07/platform/core/Api.h>
-#include <vrk07/platform/ui/TextEditModel.h>
 #include <vrk07/platform/ui/Wnd.h>
 
+#include <memory>
 #include <string>
-#include <vector>
 
 #if defined(__clang__)
 #pragma clang diagnostic push
@@ -65,15 +64,19 @@ public:
     int CharFromPos(CPoint pt) const;
 
     // The caret offset and the first visible pixel column of the text.
-    int GetCaretIndex() const { return m_model.Caret(); }
-    int GetScrollOffset() const { return m_nScrollX; }
+    int GetCaretIndex() const;
+    int GetScrollOffset() const;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    const std::string& Text() const { return m_model.Text(); }
+    struct State;
+    // Made on the first message the window brings, dropped with the window.
+    State& S() const;
+    const std::string& Text() const;
     void SyncText();
     void SetSelRaw(int nAnchor, int nCaret);
     bool ReplaceRange(int nStart, int nEnd, const std::string& insert, bool bUser);
@@ -90,17 +93,7 @@ private:
     int VisibleWidth() const;
     std::string Shown() const;
 
-    vrk::ui::TextEditModel m_model;
-    int m_nScrollX = 0;
-    BOOL m_bModify = FALSE;
-    TCHAR m_chPassword = 0;
-    bool m_bFocused = false;
-    bool m_bDragging = false;
-    // Pixel offsets of every character boundary of the shown text, made when needed.
-    mutable std::vector<int> m_boundaries; // byte offsets
-    mutable std::vector<int> m_widths;     // pixels from the text start
-    mutable bool m_bMeasured = false;
-    mutable int m_nLineHeight = 16;
+    mutable std::unique_ptr<State> m_pState;
 };
 
 #if defined(__clang__)
