@@ -269,14 +269,21 @@ void BM_MemoryPerCell(benchmark::State& state)
         const struct mallinfo2 m = mallinfo2();
         return m.uordblks + m.hblkhd;
     };
+    // What the heap took from the system, free gaps between the blocks included.
+    auto taken = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return m.arena + m.hblkhd;
+    };
+    const double cells = static_cast<double>(kRows) * kCols;
     for (auto _ : state) {
-        const size_t before = used();
+        malloc_trim(0);
+        const size_t before = used(), beforeTaken = taken();
         Window w;
         w.Shape(kRows, kCols);
         w.Fill();
-        const size_t after = used();
-        state.counters["bytes_per_cell"] =
-            static_cast<double>(after - before) / (static_cast<double>(kRows) * kCols);
+        const size_t after = used(), afterTaken = taken();
+        state.counters["bytes_per_cell"] = static_cast<double>(after - before) / cells;
+        state.counters["heap_per_cell"] = static_cast<double>(afterTaken - beforeTaken) / cells;
         state.counters["sizeof_cell"] = sizeof(CCellObj);
         state.counters["sizeof_edit"] = sizeof(CEdit);
         state.counters["sizeof_wnd"] = sizeof(CWnd);
