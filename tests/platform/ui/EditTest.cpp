@@ -190,7 +190,7 @@ TEST_F(EditTest, TypingReplacesTheSelectionAndTellsTheParent)
 TEST_F(EditTest, EachWindowStartsAfreshAndMayGoWhileItNotifies)
 {
     Start("hello", 5, 5);
-    input.Type("!");
+    input.TypeText("!");
     edit.SetPasswordChar('*');
     ASSERT_TRUE(edit.CanUndo());
     ASSERT_TRUE(edit.GetModify());
@@ -204,14 +204,14 @@ TEST_F(EditTest, EachWindowStartsAfreshAndMayGoWhileItNotifies)
     EXPECT_FALSE(edit.GetModify());
     EXPECT_EQ(edit.GetPasswordChar(), 0);
     EXPECT_EQ(Sel(), std::make_pair(0, 0));
-    input.Type("ab");
+    input.TypeText("ab");
     EXPECT_EQ(Text(), "ab");
 
     for (UINT code : {UINT{EN_UPDATE}, UINT{EN_CHANGE}, UINT{EN_MAXTEXT}}) {
         Make(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, 122);
         edit.LimitText(1);
         parent.destroyOn = code;
-        input.Type("xy");
+        input.TypeText("xy");
         EXPECT_EQ(edit.m_hWnd, nullptr) << code;
         parent.destroyOn = 0;
     }
