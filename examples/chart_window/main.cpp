@@ -12,7 +12,6 @@
 #include <vrk07/platform/display/HeadlessScreen.h>
 #include <vrk07/platform/display/Screen.h>
 #include <vrk07/platform/gdi/detail/ImageSurface.h>
-#include <vrk07/platform/ui/detail/WindowManager.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,9 +41,12 @@ public:
     ViewPixels(vrk::display::HeadlessScreen& screen, ChartView& view)
         : m_image(screen.Capture(&view))
     {
-        vrk::ui::WindowManager& wm = vrk::ui::WindowManager::Get();
-        if (vrk::ui::WindowRecord* r = wm.Find(view.m_hWnd))
-            m_origin = wm.ClientOriginInBacking(*r);
+        // The capture is of the frame's whole window: the view's client origin in it.
+        CPoint origin(0, 0);
+        view.ClientToScreen(&origin);
+        CRect frame;
+        view.GetTopLevelParent()->GetWindowRect(&frame);
+        m_origin = CPoint(origin.x - frame.left, origin.y - frame.top);
         CRect rc;
         view.GetClientRect(&rc);
         m_size = rc.Size();
@@ -287,7 +289,7 @@ int Live(const std::string& out)
         // The picture is taken when the close request comes, before the frame goes.
         if (msg.message == WM_CLOSE && msg.hwnd == frame.m_hWnd)
             save();
-        if (!vrk::ui::WindowManager::Get().PreTranslate(&msg)) {
+        if (!CWnd::WalkPreTranslateTree(::GetAncestor(msg.hwnd, GA_ROOT), &msg)) {
             ::TranslateMessage(&msg);
             ::DispatchMessage(&msg);
         }
