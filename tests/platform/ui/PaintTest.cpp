@@ -2,10 +2,12 @@
 // rectangles, client and paint contexts, scrolling of window contents.
 #include "UiTesting.h"
 
+#include <vrk07/platform/gdi/Brush.h>
 #include <vrk07/platform/gdi/ClientDC.h>
 #include <vrk07/platform/gdi/GdiApi.h>
 #include <vrk07/platform/gdi/PaintDC.h>
 #include <vrk07/platform/gdi/Rgn.h>
+#include <vrk07/platform/ui/ControlTypes.h>
 #include <vrk07/platform/ui/FrameWnd.h>
 
 using namespace uitest;
@@ -155,6 +157,38 @@ TEST_F(PaintTest, ErasingUsesTheWindowColourUnlessTheHandlerDoesItAndReportsIt)
     w.DestroyWindow();
     v.DestroyWindow();
     blank.DestroyWindow();
+}
+
+// The default erase uses the window class's background brush: a system colour given as its
+// index plus one, a brush of the program's own, the face colour of the dialog class, and the
+// window colour for a class without a brush. Classes alike but for the brush stay apart.
+TEST_F(PaintTest, ErasingUsesTheWindowClassBackground)
+{
+    CBrush own;
+    ASSERT_TRUE(own.CreateSolidBrush(RGB(10, 20, 30)));
+    auto sys = [](int n) { return reinterpret_cast<HBRUSH>(static_cast<UINT_PTR>(n + 1)); };
+    struct Case
+    {
+        const char* what;
+        LPCTSTR cls;
+        COLORREF expected;
+    } cases[] = {
+        {"no brush", AfxRegisterWndClass(0), ::GetSysColor(COLOR_WINDOW)},
+        {"face", AfxRegisterWndClass(0, nullptr, sys(COLOR_BTNFACE)), ::GetSysColor(COLOR_BTNFACE)},
+        {"highlight", AfxRegisterWndClass(0, nullptr, sys(COLOR_HIGHLIGHT)),
+         ::GetSysColor(COLOR_HIGHLIGHT)},
+        {"own brush", AfxRegisterWndClass(0, nullptr, own), RGB(10, 20, 30)},
+        {"dialog class", WC_DIALOG, ::GetSysColor(COLOR_BTNFACE)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CWnd w;
+        ASSERT_TRUE(
+            w.CreateEx(0, c.cls, "", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr, nullptr));
+        input.Pump();
+        EXPECT_EQ(InputDriver::PixelShown(&w, 20, 20), c.expected);
+        w.DestroyWindow();
+    }
 }
 
 TEST_F(PaintTest, ClientContextDrawsAtOnceAndUpdateWindowPaintsWithoutTheQueue)

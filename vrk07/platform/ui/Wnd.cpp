@@ -1196,11 +1196,11 @@ void CWnd::OnDeleteItem(int, LPDELETEITEMSTRUCT lpDeleteItemStruct)
 // ---------------------------------------------------------------------------------------------
 // application-wide
 
-LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR, HBRUSH, HICON)
+LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR, HBRUSH hbrBackground, HICON)
 {
-    // The names live as long as the window manager; a static copy per style is enough.
+    // The names live as long as the window manager; a static copy per class is enough.
     static std::vector<std::unique_ptr<std::string>> names;
-    std::string name = WM().RegisterClass(nClassStyle);
+    std::string name = WM().RegisterClass(nClassStyle, hbrBackground);
     for (const auto& n : names)
         if (*n == name)
             return n->c_str();

@@ -179,6 +179,9 @@ COLORREF Sys(int n)
     return ::GetSysColor(n);
 }
 
+// Class brushes up to this value are system colour indexes plus one.
+constexpr UINT_PTR kSysColorBrushes = COLOR_MENUBAR + 1;
+
 void DrawBar(CDC& dc, const WindowRecord& r, int nBar, const CRect& barRect)
 {
     const WindowManager::ScrollTrack* t = WM().Tracking();
@@ -214,9 +217,17 @@ BOOL DefaultEraseBackground(HWND hWnd, HDC hDC)
         return FALSE;
     CRect c = WM().ClientRectInWindow(*r);
     CRect client(0, 0, c.Width(), c.Height());
-    // Dialog-like windows erase in the face colour, the others in the window colour.
-    bool face = r->className == "#32770" || r->className == "VrkMessageBox";
-    pDC->FillSolidRect(&client, Sys(face ? COLOR_BTNFACE : COLOR_WINDOW));
+    // The class's background brush: a system colour (index plus one, as classic) or a brush
+    // of its own; a class without one erases in the window colour.
+    HBRUSH brush = r->classBackground;
+    auto value = reinterpret_cast<UINT_PTR>(brush);
+    if (!brush) {
+        pDC->FillSolidRect(&client, Sys(COLOR_WINDOW));
+    } else if (value <= kSysColorBrushes) {
+        pDC->FillSolidRect(&client, Sys(static_cast<int>(value) - 1));
+    } else if (!::FillRect(hDC, &client, brush)) {
+        pDC->FillSolidRect(&client, Sys(COLOR_WINDOW)); // the brush is gone
+    }
     return TRUE;
 }
 

@@ -67,7 +67,9 @@ HWND WindowManager::Create(CWnd* pWnd, CREATESTRUCT& cs)
     rec->style = static_cast<DWORD>(cs.style);
     rec->exStyle = cs.dwExStyle;
     rec->className = cs.lpszClass ? cs.lpszClass : "AfxWnd";
-    rec->classStyle = ClassStyleOf(cs.lpszClass);
+    WindowClass wc = m_tree.ClassOf(cs.lpszClass);
+    rec->classStyle = wc.style;
+    rec->classBackground = wc.background;
     // A window's own bars start with the range 0..100, a scroll bar control with an empty one.
     if (IsScrollBarControl(*rec))
         rec->bars[SB_HORZ].nMax = 0;

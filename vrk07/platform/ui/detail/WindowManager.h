@@ -7,10 +7,10 @@
 // touches every part) and holds the screen.
 #pragma once
 
-#include <vrk07/platform/ui/detail/ScreenPort.h>
 #include <vrk07/platform/ui/detail/InputRouter.h>
 #include <vrk07/platform/ui/detail/MessageQueue.h>
 #include <vrk07/platform/ui/detail/PaintScheduler.h>
+#include <vrk07/platform/ui/detail/ScreenPort.h>
 #include <vrk07/platform/ui/detail/WindowTree.h>
 
 #include <functional>
@@ -211,7 +211,10 @@ public:
     void SetScreenFactory(ScreenFactory factory);
 
     // ---- window classes: AfxRegisterWndClass and the built-in ones
-    std::string RegisterClass(UINT nClassStyle) { return m_tree.RegisterClass(nClassStyle); }
+    std::string RegisterClass(UINT nClassStyle, HBRUSH hbrBackground = nullptr)
+    {
+        return m_tree.RegisterClass(nClassStyle, hbrBackground);
+    }
     UINT ClassStyleOf(const char* lpszClassName) const
     {
         return m_tree.ClassStyleOf(lpszClassName);

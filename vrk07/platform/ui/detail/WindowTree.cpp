@@ -1,7 +1,9 @@
 // Window records, their links and geometry, and the window classes.
 #include <vrk07/platform/ui/detail/WindowTree.h>
 
+#include <vrk07/platform/gdi/GdiTypes.h>
 #include <vrk07/platform/ui/ControlClass.h>
+#include <vrk07/platform/ui/ControlTypes.h>
 #include <vrk07/platform/ui/Wnd.h>
 
 #include <algorithm>
@@ -32,11 +34,13 @@ void OwnedWndDeleter::operator()(CWnd* pWnd) const
 
 WindowTree::WindowTree()
 {
-    // Built-in classes: plain windows, frames and the edit control receive double-clicks.
-    m_classes["AfxWnd"] = CS_DBLCLKS;
-    m_classes["AfxFrameOrView"] = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    m_classes["#32770"] = 0;
-    m_classes["VrkMessageBox"] = 0;
+    // Built-in classes: plain windows and frames receive double-clicks; dialogs and the
+    // message box are of the face colour.
+    HBRUSH face = reinterpret_cast<HBRUSH>(static_cast<UINT_PTR>(COLOR_BTNFACE + 1));
+    m_classes["AfxWnd"] = WindowClass{CS_DBLCLKS, nullptr};
+    m_classes["AfxFrameOrView"] = WindowClass{CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, nullptr};
+    m_classes[WC_DIALOG] = WindowClass{0, face};
+    m_classes["VrkMessageBox"] = WindowClass{0, face};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -245,30 +249,30 @@ bool WindowTree::IsShown(const WindowRecord& r) const
 // ---------------------------------------------------------------------------------------------
 // window classes
 
-std::string WindowTree::RegisterClass(UINT nClassStyle)
+std::string WindowTree::RegisterClass(UINT nClassStyle, HBRUSH hbrBackground)
 {
-    for (const auto& [name, style] : m_classes) {
-        if (name.rfind("Vrk:", 0) == 0 && style == nClassStyle)
+    for (const auto& [name, c] : m_classes) {
+        if (name.rfind("Vrk:", 0) == 0 && c.style == nClassStyle && c.background == hbrBackground)
             return name;
     }
     std::string name = "Vrk:" + std::to_string(++m_classSerial);
-    m_classes[name] = nClassStyle;
+    m_classes[name] = WindowClass{nClassStyle, hbrBackground};
     return name;
 }
 
-UINT WindowTree::ClassStyleOf(const char* lpszClassName) const
+WindowClass WindowTree::ClassOf(const char* lpszClassName) const
 {
     if (!lpszClassName || !*lpszClassName)
-        return CS_DBLCLKS;
+        return WindowClass{};
     UINT controlStyle = 0;
     if (ControlClassRegistry::ClassStyle(lpszClassName, &controlStyle))
-        return controlStyle;
+        return WindowClass{controlStyle, nullptr};
     std::string name = Upper(lpszClassName);
-    for (const auto& [n, style] : m_classes) {
+    for (const auto& [n, c] : m_classes) {
         if (Upper(n) == name)
-            return style;
+            return c;
     }
-    return CS_DBLCLKS;
+    return WindowClass{};
 }
 
 } // namespace vrk::ui

@@ -43,6 +43,7 @@ struct WindowRecord
     std::string text;
     std::string className;
     UINT classStyle = 0;
+    HBRUSH classBackground = nullptr; // the class's hbrBackground (see WindowClass)
     HFONT font = nullptr;
     ScrollBarState bars[2];   // SB_HORZ, SB_VERT
     vrk::gdi::Region invalid; // update region in client coordinates (empty: valid)
@@ -66,6 +67,15 @@ struct WindowRecord
 // Whether the window is a scroll bar control (class "SCROLLBAR"): its state is bars[SB_HORZ],
 // whatever its direction, and the SB_CTL functions reach it.
 bool IsScrollBarControl(const WindowRecord& r);
+
+// A window class: its class style and background brush. The brush is a real brush or, as
+// classic, a system colour index plus one ((HBRUSH)(COLOR_BTNFACE + 1)); a class without one
+// erases in the window colour.
+struct WindowClass
+{
+    UINT style = CS_DBLCLKS;
+    HBRUSH background = nullptr;
+};
 
 class WindowTree
 {
@@ -105,14 +115,15 @@ public:
     bool IsShown(const WindowRecord& r) const; // visible with every ancestor
 
     // ---- window classes: AfxRegisterWndClass and the built-in ones
-    std::string RegisterClass(UINT nClassStyle);
-    UINT ClassStyleOf(const char* lpszClassName) const;
+    std::string RegisterClass(UINT nClassStyle, HBRUSH hbrBackground = nullptr);
+    WindowClass ClassOf(const char* lpszClassName) const;
+    UINT ClassStyleOf(const char* lpszClassName) const { return ClassOf(lpszClassName).style; }
 
 private:
     std::unordered_map<HWND, std::unique_ptr<WindowRecord>> m_records;
     std::vector<HWND> m_topLevels;
     UINT_PTR m_nextHandle = 0x1000;
-    std::unordered_map<std::string, UINT> m_classes;
+    std::unordered_map<std::string, WindowClass> m_classes;
     int m_classSerial = 0;
 };
 
