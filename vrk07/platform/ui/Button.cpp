@@ -1,5 +1,7 @@
 #include <vrk07/platform/ui/Button.h>
 
+#include <vrk07/platform/ui/detail/ControlCreate.h>
+
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/GdiApi.h>
 #include <vrk07/platform/ui/detail/ControlKit.h>
@@ -42,14 +44,12 @@ CButton::~CButton() = default;
 BOOL CButton::Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
                      UINT nID)
 {
-    return CWnd::Create("BUTTON", lpszCaption, dwStyle, rect, pParentWnd, nID);
+    return vrk::ui::CreateControl(*this, "BUTTON", lpszCaption, dwStyle, rect, pParentWnd, nID);
 }
 
 BOOL CButton::PreCreateWindow(CREATESTRUCT& cs)
 {
-    if (!cs.lpszClass)
-        cs.lpszClass = "BUTTON";
-    return TRUE;
+    return vrk::ui::DefaultClass(cs, "BUTTON");
 }
 
 UINT CButton::GetState() const

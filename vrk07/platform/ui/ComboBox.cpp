@@ -1,5 +1,7 @@
 #include <vrk07/platform/ui/ComboBox.h>
 
+#include <vrk07/platform/ui/detail/ControlCreate.h>
+
 #include <vrk07/platform/ui/Edit.h>
 
 #include <vrk07/platform/gdi/DC.h>
@@ -102,13 +104,12 @@ CComboBox::~CComboBox()
 
 BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
-    return CWnd::Create("COMBOBOX", nullptr, dwStyle, rect, pParentWnd, nID);
+    return vrk::ui::CreateControl(*this, "COMBOBOX", nullptr, dwStyle, rect, pParentWnd, nID);
 }
 
 BOOL CComboBox::PreCreateWindow(CREATESTRUCT& cs)
 {
-    if (!cs.lpszClass)
-        cs.lpszClass = "COMBOBOX";
+    vrk::ui::DefaultClass(cs, "COMBOBOX");
     // The scroll bar styles are the dropped list's (it shows a bar when it needs one).
     cs.style &= ~static_cast<LONG>(WS_VSCROLL | WS_HSCROLL);
     return TRUE;

@@ -1,5 +1,7 @@
 #include <vrk07/platform/ui/Edit.h>
 
+#include <vrk07/platform/ui/detail/ControlCreate.h>
+
 #include <vrk07/platform/core/Utf8.h>
 
 #include <vrk07/platform/gdi/DC.h>
@@ -96,14 +98,12 @@ LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL CEdit::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
-    return CWnd::Create("EDIT", nullptr, dwStyle, rect, pParentWnd, nID);
+    return vrk::ui::CreateControl(*this, "EDIT", nullptr, dwStyle, rect, pParentWnd, nID);
 }
 
 BOOL CEdit::PreCreateWindow(CREATESTRUCT& cs)
 {
-    if (!cs.lpszClass)
-        cs.lpszClass = "EDIT";
-    return TRUE;
+    return vrk::ui::DefaultClass(cs, "EDIT");
 }
 
 BOOL CEdit::PreTranslateMessage(MSG* pMsg)

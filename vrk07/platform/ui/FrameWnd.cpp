@@ -1,5 +1,7 @@
 #include <vrk07/platform/ui/FrameWnd.h>
 
+#include <vrk07/platform/ui/detail/ControlCreate.h>
+
 #include <vrk07/platform/ui/Menu.h>
 
 #include <vrk07/platform/ui/detail/WindowManager.h>
@@ -81,9 +83,7 @@ void CFrameWnd::ActivateFrame(int nCmdShow)
 
 BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
 {
-    if (!cs.lpszClass)
-        cs.lpszClass = "AfxFrameOrView";
-    return TRUE;
+    return vrk::ui::DefaultClass(cs, "AfxFrameOrView");
 }
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)

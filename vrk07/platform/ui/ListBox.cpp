@@ -1,5 +1,7 @@
 #include <vrk07/platform/ui/ListBox.h>
 
+#include <vrk07/platform/ui/detail/ControlCreate.h>
+
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/GdiApi.h>
 #include <vrk07/platform/ui/detail/ControlKit.h>
@@ -42,14 +44,12 @@ CListBox::~CListBox()
 
 BOOL CListBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
-    return CWnd::Create("LISTBOX", nullptr, dwStyle, rect, pParentWnd, nID);
+    return vrk::ui::CreateControl(*this, "LISTBOX", nullptr, dwStyle, rect, pParentWnd, nID);
 }
 
 BOOL CListBox::PreCreateWindow(CREATESTRUCT& cs)
 {
-    if (!cs.lpszClass)
-        cs.lpszClass = "LISTBOX";
-    return TRUE;
+    return vrk::ui::DefaultClass(cs, "LISTBOX");
 }
 
 #define VRK_LB_SEND(msg, w, l)                                                                     \

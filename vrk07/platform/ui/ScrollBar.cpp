@@ -1,5 +1,7 @@
 #include <vrk07/platform/ui/ScrollBar.h>
 
+#include <vrk07/platform/ui/detail/ControlCreate.h>
+
 #include <vrk07/platform/gdi/PaintDC.h>
 #include <vrk07/platform/ui/ClassicLook.h>
 #include <vrk07/platform/ui/ScrollBarModel.h>
@@ -41,14 +43,12 @@ CScrollBar::~CScrollBar() = default;
 
 BOOL CScrollBar::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
-    return CWnd::Create("SCROLLBAR", nullptr, dwStyle, rect, pParentWnd, nID);
+    return vrk::ui::CreateControl(*this, "SCROLLBAR", nullptr, dwStyle, rect, pParentWnd, nID);
 }
 
 BOOL CScrollBar::PreCreateWindow(CREATESTRUCT& cs)
 {
-    if (!cs.lpszClass)
-        cs.lpszClass = "SCROLLBAR";
-    return TRUE;
+    return vrk::ui::DefaultClass(cs, "SCROLLBAR");
 }
 
 // ---------------------------------------------------------------------------------------------

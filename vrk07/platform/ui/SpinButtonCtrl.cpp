@@ -1,5 +1,7 @@
 #include <vrk07/platform/ui/SpinButtonCtrl.h>
 
+#include <vrk07/platform/ui/detail/ControlCreate.h>
+
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/GdiApi.h>
 #include <vrk07/platform/ui/detail/ControlKit.h>
@@ -90,14 +92,12 @@ CSpinButtonCtrl::~CSpinButtonCtrl()
 
 BOOL CSpinButtonCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
-    return CWnd::Create(UPDOWN_CLASS, nullptr, dwStyle, rect, pParentWnd, nID);
+    return vrk::ui::CreateControl(*this, UPDOWN_CLASS, nullptr, dwStyle, rect, pParentWnd, nID);
 }
 
 BOOL CSpinButtonCtrl::PreCreateWindow(CREATESTRUCT& cs)
 {
-    if (!cs.lpszClass)
-        cs.lpszClass = UPDOWN_CLASS;
-    return TRUE;
+    return vrk::ui::DefaultClass(cs, UPDOWN_CLASS);
 }
 
 BOOL CSpinButtonCtrl::SetAccel(int nAccel, UDACCEL* pAccel)

@@ -1,5 +1,7 @@
 #include <vrk07/platform/ui/Static.h>
 
+#include <vrk07/platform/ui/detail/ControlCreate.h>
+
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/GdiApi.h>
 #include <vrk07/platform/ui/detail/ControlKit.h>
@@ -13,14 +15,12 @@ CStatic::~CStatic() = default;
 
 BOOL CStatic::Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
-    return CWnd::Create("STATIC", lpszText, dwStyle, rect, pParentWnd, nID);
+    return vrk::ui::CreateControl(*this, "STATIC", lpszText, dwStyle, rect, pParentWnd, nID);
 }
 
 BOOL CStatic::PreCreateWindow(CREATESTRUCT& cs)
 {
-    if (!cs.lpszClass)
-        cs.lpszClass = "STATIC";
-    return TRUE;
+    return vrk::ui::DefaultClass(cs, "STATIC");
 }
 
 void CStatic::Paint()

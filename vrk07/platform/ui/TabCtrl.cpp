@@ -1,5 +1,7 @@
 #include <vrk07/platform/ui/TabCtrl.h>
 
+#include <vrk07/platform/ui/detail/ControlCreate.h>
+
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/GdiApi.h>
 #include <vrk07/platform/ui/detail/ControlKit.h>
@@ -99,14 +101,12 @@ CTabCtrl::~CTabCtrl()
 
 BOOL CTabCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
-    return CWnd::Create(WC_TABCONTROL, nullptr, dwStyle, rect, pParentWnd, nID);
+    return vrk::ui::CreateControl(*this, WC_TABCONTROL, nullptr, dwStyle, rect, pParentWnd, nID);
 }
 
 BOOL CTabCtrl::PreCreateWindow(CREATESTRUCT& cs)
 {
-    if (!cs.lpszClass)
-        cs.lpszClass = WC_TABCONTROL;
-    return TRUE;
+    return vrk::ui::DefaultClass(cs, WC_TABCONTROL);
 }
 
 int CTabCtrl::GetItemCount() const

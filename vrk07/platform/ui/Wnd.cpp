@@ -1,5 +1,7 @@
 #include <vrk07/platform/ui/Wnd.h>
 
+#include <vrk07/platform/ui/detail/ControlCreate.h>
+
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/Font.h>
 #include <vrk07/platform/gdi/Rgn.h>
@@ -170,9 +172,7 @@ BOOL CWnd::DestroyWindow()
 
 BOOL CWnd::PreCreateWindow(CREATESTRUCT& cs)
 {
-    if (!cs.lpszClass)
-        cs.lpszClass = "AfxWnd";
-    return TRUE;
+    return vrk::ui::DefaultClass(cs, "AfxWnd");
 }
 
 void CWnd::PostNcDestroy() {}
