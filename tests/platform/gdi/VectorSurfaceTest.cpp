@@ -448,3 +448,56 @@ TEST(VectorSurface, SvgTextIsRealTextInItsPlaceInTheDrawing)
     EXPECT_GT(after, text);
     EXPECT_EQ(data.rfind("</svg>"), data.size() - 7); // "</svg>\n" ends the file
 }
+
+TEST(VectorSurface, WhitePaintOverWhitePaperIsLeftOutAndAllElseKept)
+{
+    // A chart's areas: a white page with a frame, a white plot inside it. Renderers spend
+    // time on every area painted, so white over white paper goes; white over anything
+    // drawn stays (it erases).
+    const std::string path = TempPath("white.svg");
+    {
+        CDC dc;
+        ASSERT_TRUE(dc.CreateSvgDC(path.c_str(), 200, 100));
+        dc.Rectangle(0, 0, 200, 100); // the page's backdrop and its frame
+        dc.SelectStockObject(NULL_PEN);
+        dc.Rectangle(20, 20, 181, 81); // white plot, clear of the frame: left out
+        CBrush black(RGB(0, 0, 0));
+        CBrush white(RGB(255, 255, 255));
+        dc.FillRect(CRect(30, 30, 60, 60), &black);
+        dc.FillRect(CRect(40, 40, 100, 70), &white);  // over the black: kept
+        dc.FillRect(CRect(120, 30, 150, 60), &white); // over paper: left out
+        dc.DeleteDC();
+    }
+    const std::string data = Slurp(path);
+    EXPECT_EQ(Count(data, "fill:rgb(100%,100%,100%)"), 2u);
+    EXPECT_EQ(Count(data, "fill:rgb(0%,0%,0%)"), 1u);
+    // The first rectangle is the backdrop (cairo writes a paint of the whole page as one
+    // <rect>): no second white page under it.
+    EXPECT_EQ(Count(data, "<rect"), 1u);
+    // The frame as four sides with corners closed by square caps.
+    EXPECT_EQ(Count(data, "stroke-linecap:square"), 4u);
+}
+
+TEST(VectorSurface, AnInversionStillSeesWhitePaperWhenTheFirstPaintIsTheBackdrop)
+{
+    if (!std::filesystem::exists("/usr/bin/pdftoppm")) {
+        GTEST_SKIP() << "pdftoppm is not installed";
+    }
+    const std::string path = TempPath("invert.pdf");
+    {
+        CDC dc;
+        ASSERT_TRUE(dc.CreatePdfDC(path.c_str(), 100, 100, 72));
+        dc.Rectangle(0, 0, 100, 100);         // white backdrop, black frame
+        dc.Rectangle(20, 20, 81, 81);         // white over white: left out
+        dc.PatBlt(30, 30, 20, 20, DSTINVERT); // white paper inverted: black
+        dc.EndDoc();
+    }
+    const std::string png = TempPath("invert");
+    ASSERT_EQ(std::system(("pdftoppm -r 72 -png -singlefile " + path + " " + png).c_str()), 0);
+    auto image = vrk::gdi::ImageSurface::LoadPng(png + ".png");
+    ASSERT_TRUE(image);
+    image->Flush();
+    EXPECT_EQ(image->Row(40)[40] & 0xFFFFFF, 0x000000u);
+    EXPECT_EQ(image->Row(60)[60] & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(image->Row(0)[50] & 0xFFFFFF, 0x000000u); // the frame
+}

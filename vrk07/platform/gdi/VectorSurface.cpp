@@ -192,7 +192,7 @@ void VectorSurface::Check()
         m_status = cairo_surface_status(m_surface);
 }
 
-bool VectorSurface::Begin(const DrawInfo& info)
+bool VectorSurface::Begin(const DrawInfo& info, const PageUse* use)
 {
     if (m_finished || !m_cr || m_status)
         return false;
@@ -202,13 +202,23 @@ bool VectorSurface::Begin(const DrawInfo& info)
         return false;
     if (info.clip && info.clip->IsEmpty())
         return false;
-    if (!m_pageDirty) {
+    if (!m_pageDirty && !(use && use->coversPage)) {
         // A page starts white, as paper and images do; the blends that stand
-        // in for raster operations need that backdrop.
+        // in for raster operations need that backdrop. An opaque paint of the whole
+        // page is that backdrop itself.
         cairo_save(m_cr);
         cairo_set_source_rgb(m_cr, 1, 1, 1);
         cairo_paint(m_cr);
         cairo_restore(m_cr);
+    }
+    if (m_pageWhite) {
+        constexpr size_t kMaxInked = 64; // past that, the page is taken as drawn all over
+        if (!use || m_inked.size() + use->nInk > kMaxInked) {
+            m_pageWhite = false;
+            m_inked.clear();
+        } else {
+            m_inked.insert(m_inked.end(), use->ink, use->ink + use->nInk);
+        }
     }
     cairo_save(m_cr);
     cairo_new_path(m_cr);
@@ -219,6 +229,37 @@ bool VectorSurface::Begin(const DrawInfo& info)
         cairo_clip(m_cr);
     }
     m_pageDirty = true;
+    return true;
+}
+
+bool VectorSurface::CoversPage(const RECT& area, const DeviceBrush& brush,
+                               const DrawInfo& info) const
+{
+    if (m_pageDirty || brush.style != BS_SOLID || info.rop2 != R2_COPYPEN)
+        return false;
+    if (area.left > 0 || area.top > 0 || area.right < m_width || area.bottom < m_height)
+        return false;
+    if (!info.clip)
+        return true;
+    for (const RECT& r : info.clip->Rects())
+        if (r.left <= 0 && r.top <= 0 && r.right >= m_width && r.bottom >= m_height)
+            return true;
+    return false;
+}
+
+bool VectorSurface::WhiteOnWhite(const RECT& area, const DeviceBrush& brush,
+                                 const DrawInfo& info) const
+{
+    if (!m_pageWhite || brush.style != BS_SOLID || (brush.color & 0xFFFFFF) != 0xFFFFFF ||
+        info.rop2 != R2_COPYPEN)
+        return false;
+    // An SVG page is transparent until its backdrop is painted.
+    if (m_format == Format::Svg && !m_pageDirty)
+        return false;
+    for (const RECT& r : m_inked)
+        if (r.left < area.right && area.left < r.right && r.top < area.bottom &&
+            area.top < r.bottom)
+            return false;
     return true;
 }
 
@@ -338,8 +379,9 @@ bool SameLook(const VectorSurface::ShapeKey& a, const VectorSurface::ShapeKey& b
                       [](POINT p, POINT q) { return p.x == q.x && p.y == q.y; });
 }
 
-constexpr int kStampSide = 256; // shapes up to this size in pixels may be shared
-constexpr size_t kStamps = 16;  // stamps kept at a time
+constexpr int kStampSide = 256;    // shapes up to this size in pixels may be shared
+constexpr double kSideStroke = 64; // frames larger than this both ways are stroked by sides
+constexpr size_t kStamps = 16;     // stamps kept at a time
 
 } // namespace
 
@@ -347,7 +389,31 @@ bool VectorSurface::DrawPath(const Path& path, const DevicePen* pen, const Devic
                              const DrawInfo& info)
 {
     const int phaseIn = info.dashPhase ? *info.dashPhase : 0;
-    if (!Begin(info))
+    // Rectangles (the areas of a chart, a frame) tell what they paint.
+    PageUse use;
+    RECT ink[5];
+    if (path.kind == Path::Rect) {
+        const RECT& r = path.rect;
+        if (brush && CoversPage(r, *brush, info)) {
+            use.coversPage = true;
+        } else if (brush && WhiteOnWhite(r, *brush, info)) {
+            brush = nullptr; // white paint over white paper
+        }
+        if (brush && (brush->style != BS_SOLID || (brush->color & 0xFFFFFF) != 0xFFFFFF))
+            ink[use.nInk++] = r;
+        if (pen) {
+            // The outline's four sides, each as wide as the pen on both sides of its line.
+            const LONG w = std::max(1, pen->width) + 1;
+            ink[use.nInk++] = RECT{r.left - w, r.top - w, r.right + w, r.top + w};
+            ink[use.nInk++] = RECT{r.left - w, r.bottom - w, r.right + w, r.bottom + w};
+            ink[use.nInk++] = RECT{r.left - w, r.top - w, r.left + w, r.bottom + w};
+            ink[use.nInk++] = RECT{r.right - w, r.top - w, r.right + w, r.bottom + w};
+        }
+        use.ink = ink;
+        if (!pen && !brush)
+            return true;
+    }
+    if (!Begin(info, path.kind == Path::Rect ? &use : nullptr))
         return true;
     if (!Stamp(path, pen, brush))
         DrawShape(path, pen, brush, phaseIn);
@@ -588,13 +654,39 @@ void VectorSurface::DrawShape(const Path& path, const DevicePen* pen, const Devi
             cairo_set_dash(cr, pattern, n, phaseIn);
         }
         SetColor(cr, pen->color);
-        cairo_stroke(cr);
+        double x0, y0, x1, y1;
+        cairo_path_extents(cr, &x0, &y0, &x1, &y1);
+        if (path.kind == Path::Rect && !pattern && pen->IsCosmetic() && x1 - x0 > kSideStroke &&
+            y1 - y0 > kSideStroke) {
+            // A large frame goes out side by side: a renderer that scans the whole box of
+            // a stroke would scan its inside too. Square caps close the corners as the
+            // mitred outline does.
+            cairo_new_path(cr);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+            const double xs[5] = {x0, x1, x1, x0, x0};
+            const double ys[5] = {y0, y0, y1, y1, y0};
+            for (int side = 0; side < 4; ++side) {
+                cairo_move_to(cr, xs[side], ys[side]);
+                cairo_line_to(cr, xs[side + 1], ys[side + 1]);
+                cairo_stroke(cr);
+            }
+        } else {
+            cairo_stroke(cr);
+        }
     }
 }
 
 bool VectorSurface::FillRect(const RECT& rect, const DeviceBrush& brush, const DrawInfo& info)
 {
-    if (!Begin(info))
+    PageUse use;
+    use.coversPage = CoversPage(rect, brush, info);
+    if (!use.coversPage && WhiteOnWhite(rect, brush, info))
+        return true; // white paint over white paper
+    if (brush.style != BS_SOLID || (brush.color & 0xFFFFFF) != 0xFFFFFF) {
+        use.ink = &rect;
+        use.nInk = 1;
+    }
+    if (!Begin(info, &use))
         return true;
     const RectD g{-kGuard, -kGuard, m_width + kGuard, m_height + kGuard};
     double l = std::clamp<double>(rect.left, g.left, g.right);
@@ -977,6 +1069,8 @@ int VectorSurface::EndPage()
         m_pagesWritten = 1; // the one page of an SVG file
     }
     m_pageDirty = false;
+    m_pageWhite = true;
+    m_inked.clear();
     Check();
     return m_status ? -1 : 1;
 }

@@ -122,7 +122,19 @@ private:
     bool Stamp(const Path& path, const DevicePen* pen, const DeviceBrush* brush);
     static std::shared_ptr<VectorSurface> Open(Format format, const std::string& path, int width,
                                                int height, int dpi);
-    bool Begin(const DrawInfo& info); // false: draw nothing
+    // What one operation does to the page, where it is known: a page starts as white
+    // paper, and as long as everything else drawn on it lies in the boxes of m_inked,
+    // white paint outside them changes nothing and is left out (renderers spend time on
+    // every area painted, seen or not).
+    struct PageUse
+    {
+        bool coversPage = false;   // an opaque paint of the whole page: it is the backdrop
+        const RECT* ink = nullptr; // boxes holding all it paints in colours other than white
+        int nInk = 0;
+    };
+    bool Begin(const DrawInfo& info, const PageUse* use = nullptr); // false: draw nothing
+    bool CoversPage(const RECT& area, const DeviceBrush& brush, const DrawInfo& info) const;
+    bool WhiteOnWhite(const RECT& area, const DeviceBrush& brush, const DrawInfo& info) const;
     void End();
     void Check();
     void SetBrushSource(const DeviceBrush& brush);
@@ -140,6 +152,8 @@ private:
     int m_status = 0;
     bool m_finished = false;
     bool m_pageDirty = false; // something drawn since the last page break
+    bool m_pageWhite = true;  // the page is white outside the boxes of m_inked
+    std::vector<RECT> m_inked;
     int m_pagesWritten = 0;
     cairo_surface_t* m_lastImage = nullptr; // the last blit source, shared by equal ones
     std::vector<uint32_t> m_lastPixels;
