@@ -152,7 +152,9 @@ void CChartRY::LineChartEx(CDataSerial* pSerial, unsigned long count)
         run.x = x;
         run.y = y;
         run.count = n;
-        FiniteRange(pSerial->m_XArray, run.xMin, run.xMax);
+        if (pSerial->m_Pattern.m_nSmoothIndex != 0) {
+            FiniteRange(pSerial->m_XArray, run.xMin, run.xMax); // only the spline reads them
+        }
         DrawRun(points, pSerial, 1, 1, run);
         return;
     }
@@ -435,6 +437,12 @@ private:
         if (!m_bounded || len == 0) {
             return;
         }
+        if (Inside(m_start) && Inside(m_end)) {
+            // What the clipping below gives for a segment wholly inside (t from 0 to 1).
+            lo = -2;
+            hi = len + 2;
+            return;
+        }
         const double x0 = m_start.x;
         const double y0 = m_start.y;
         const double dx = static_cast<double>(m_end.x) - x0;
@@ -465,9 +473,19 @@ private:
         hi = static_cast<long long>(std::ceil(t1 * static_cast<double>(len))) + 2;
     }
 
+    bool Inside(const CPoint& p) const
+    {
+        return p.x >= m_left && p.x <= m_right && p.y >= m_top && p.y <= m_bottom;
+    }
+
     CPoint PointAt(long long pos, long long len, const CSize& vector) const
     {
         CPoint p = m_start;
+        if (vector.cx == 0 && std::llabs(static_cast<long long>(vector.cy)) == len) {
+            // Vertical: MulDiv(0, pos, len) is 0 and MulDiv(+-len, pos, len) is +-pos.
+            p.y += static_cast<int>(vector.cy < 0 ? -pos : pos);
+            return p;
+        }
         if (len != 0) {
             p.x += MulDiv(vector.cx, static_cast<int>(pos), static_cast<int>(len));
             p.y += MulDiv(vector.cy, static_cast<int>(pos), static_cast<int>(len));
@@ -482,7 +500,17 @@ private:
     {
         int length = 0;
         CSize vector;
-        m_chart.GetRadianLine(m_start, m_end, length, vector);
+        if (m_start.x == m_end.x) {
+            // GetRadianLine of a vertical segment, without the square root: the rounded root
+            // of dy * dy is |dy| for every |dy| an int holds.
+            const long long dy = static_cast<long long>(m_end.y) - m_start.y;
+            const long long ady = std::llabs(dy);
+            vector = CSize(0, static_cast<int>(dy > INT32_MAX ? INT32_MAX
+                                                              : (dy < INT32_MIN ? INT32_MIN : dy)));
+            length = static_cast<int>(ady > INT32_MAX ? INT32_MAX : ady);
+        } else {
+            m_chart.GetRadianLine(m_start, m_end, length, vector);
+        }
         const long long len = length;
         long long lo = 0;
         long long hi = 0;

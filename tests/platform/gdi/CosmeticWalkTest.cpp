@@ -187,7 +187,8 @@ std::vector<Fixture> Fixtures(int w, int h)
 TEST(CosmeticWalk, PaintsWhatThePixelWalkPaints)
 {
     constexpr int w = 40, h = 200;
-    const int styles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_ALTERNATE};
+    // Solid after a dashed style: nothing of the pattern may stay behind for it.
+    const int styles[] = {PS_DASH, PS_SOLID, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_ALTERNATE};
     const RECT clips[] = {{-100, -100, 1000, 1000}, {4, 33, 31, 150}};
     for (const Fixture& f : Fixtures(w, h)) {
         for (int style : styles) {

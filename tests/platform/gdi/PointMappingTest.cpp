@@ -60,9 +60,11 @@ TEST(PointMapping, MatchesTheContextsMappingToTheUnit)
         const auto* dc = vrk::gdi::DeviceContext::FromHandle(img.dc.m_hDC);
         ASSERT_NE(dc, nullptr);
         const vrk::gdi::PointMapping map(*dc);
-        for (size_t i = 0; i < values.size(); ++i) {
+        // Each x with several y, one after another (the mapping keeps the last x's result).
+        for (size_t k = 0; k < 3 * values.size(); ++k) {
+            const size_t i = k / 3;
             const int64_t x = values[i];
-            const int64_t y = values[values.size() - 1 - i];
+            const int64_t y = values[(values.size() - 1 - i + 7 * (k % 3)) % values.size()];
             int64_t wx, wy, gx, gy;
             dc->LPtoDP64(x, y, wx, wy);
             dc->ToSurface(wx, wy);

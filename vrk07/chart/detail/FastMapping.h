@@ -32,11 +32,17 @@ public:
 private:
     static constexpr double kOffsetLimit = 4611686018427387904.0; // 2^62
     static constexpr std::int64_t kCoordinateLimit = std::int64_t{1} << 30;
+    static constexpr double kNear = 1073741824.0; // 2^30
 
     int Map(double v, double min, double scale, std::int64_t origin) const
     {
         const double diff = v - min;
         double d = diff * scale;
+        if (d > -kNear && d < kNear) {
+            // The common case: no limit can apply to the offset (NaN fails the test).
+            const std::int64_t r = origin + static_cast<std::int64_t>(d);
+            return static_cast<int>(r < m_lo ? m_lo : (r > m_hi ? m_hi : r));
+        }
         if (diff - diff != 0.0 && v - v == 0.0 && min - min == 0.0) {
             d = v * scale - min * scale; // the difference of finite ends overflowed
         }

@@ -18,6 +18,8 @@ namespace {
 constexpr uint32_t kMask = 0xFFFFFFu;
 constexpr int kMaxSide = 32767;
 
+__extension__ typedef unsigned __int128 UInt128;
+
 // Binary raster operations: R2 code - 1 is the truth table of (pen, dest)
 // with bit 3 for (1, 1), bit 2 for (1, 0), bit 1 for (0, 1), bit 0 for (0, 0).
 inline uint32_t Rop2(int rop, uint32_t p, uint32_t d)
@@ -540,7 +542,7 @@ struct ImageSurface::Impl
 
         void Begin(int height, const DashPattern& dash, bool paintGaps, uint32_t color, uint32_t bk)
         {
-            const size_t words = (static_cast<size_t>(height) + 63) / 64;
+            const size_t words = (static_cast<size_t>(height) + 63) / 64 + 1;
             if (m_on.size() < words) {
                 m_on.assign(words, 0);
                 m_touched.assign(words, 0);
@@ -551,8 +553,12 @@ struct ImageSurface::Impl
             m_total = dash.total;
             m_gaps = paintGaps && dash.count != 0;
             m_x = kNone;
-            if (m_total == 0)
+            if (m_total == 0) {
+                // Solid: every position draws, and the position stays 0.
+                m_forward[0] = m_backward[0] = ~uint64_t{0};
+                std::fill(std::begin(m_mod), std::end(m_mod), uint8_t{0});
                 return;
+            }
             // Residues of -64 .. 64 + total, and the on/off bits of 64 consecutive
             // positions from each residue, forward and backward.
             for (int v = 0; v < kModSize; ++v)
@@ -578,26 +584,29 @@ struct ImageSurface::Impl
         void Add(ImageSurface& s, const DrawInfo& info, int64_t x, int64_t ay, int64_t by,
                  int phase)
         {
+            if (x != m_x) {
+                if (x < 0 || x >= s.m_width)
+                    return; // no pixel of it can be painted
+                Flush(s, info);
+                m_x = x;
+                m_wlo = INT64_MAX;
+                m_whi = -1;
+            }
             const bool down = by > ay;
             int64_t lo = down ? ay : by + 1;
             int64_t hi = down ? by - 1 : ay;
-            lo = std::max<int64_t>(lo, 0);
-            hi = std::min<int64_t>(hi, m_height - 1);
-            if (x < 0 || x >= s.m_width || lo > hi)
-                return; // no pixel of it can be painted
-            if (x != m_x) {
-                Flush(s, info);
-                m_x = x;
-                m_wlo = lo >> 6;
-                m_whi = hi >> 6;
-            } else {
-                m_wlo = std::min(m_wlo, lo >> 6);
-                m_whi = std::max(m_whi, hi >> 6);
-            }
+            lo = lo < 0 ? 0 : lo;
+            hi = hi >= m_height ? m_height - 1 : hi;
+            if (lo > hi)
+                return;
             const int64_t w0 = lo >> 6;
             const int64_t w1 = hi >> 6;
+            m_wlo = w0 < m_wlo ? w0 : m_wlo;
+            m_whi = w1 > m_whi ? w1 : m_whi;
             // Dash position of bit 0 of the first word: down, phase + (64 w - ay) rising
-            // with the bit; up, phase + (ay - 64 w) falling with it.
+            // with the bit; up, phase + (ay - 64 w) falling with it. Going down the next
+            // word's bit 0 lies 64 positions further on; going up, 64 further back.
+            const uint64_t* table = down ? m_forward : m_backward;
             int r = 0;
             if (m_total != 0) {
                 const int64_t v = down ? phase + 64 * w0 - ay : phase + ay - 64 * w0;
@@ -605,24 +614,48 @@ struct ImageSurface::Impl
                         ? m_mod[v + 64]
                         : static_cast<int>((v % m_total + m_total) % m_total);
             }
-            for (int64_t w = w0; w <= w1; ++w) {
-                const int b0 = w == w0 ? static_cast<int>(lo & 63) : 0;
-                const int b1 = w == w1 ? static_cast<int>(hi & 63) : 63;
-                const uint64_t span = (~uint64_t{0} >> (63 - b1)) & (~uint64_t{0} << b0);
-                uint64_t drawn = span;
-                if (m_total != 0) {
-                    // Going down the next word's bit 0 lies 64 positions further on; going
-                    // up, 64 positions further back.
-                    drawn &= down ? m_forward[r] : m_backward[r];
-                    r = down ? m_mod[r + 128] : m_mod[r];
-                }
-                const size_t i = static_cast<size_t>(w);
+            const uint64_t all = ~uint64_t{0};
+            uint64_t* on = m_on.data();
+            uint64_t* touched = m_touched.data();
+            if (w1 - w0 <= 1) {
+                // One or two words, the usual case, without a branch on the data: directions
+                // and word crossings of a dense line follow no pattern a branch could learn.
+                // (The words are one longer than the rows need, so w0 + 1 exists.)
+                const bool two = w1 != w0;
+                const uint64_t head = all << (lo & 63);
+                const uint64_t tail = all >> (63 - (hi & 63));
+                const uint64_t span0 = two ? head : head & tail;
+                const uint64_t span1 = two ? tail : 0;
+                const int r1 = down ? m_mod[r + 128] : m_mod[r];
+                const uint64_t drawn0 = span0 & table[r];
+                const uint64_t drawn1 = span1 & table[r1];
                 if (m_gaps) {
-                    m_on[i] = (m_on[i] & ~span) | drawn;
-                    m_touched[i] |= span;
+                    on[w0] = (on[w0] & ~span0) | drawn0;
+                    on[w0 + 1] = (on[w0 + 1] & ~span1) | drawn1;
+                    touched[w0] |= span0;
+                    touched[w0 + 1] |= span1;
                 } else {
-                    m_on[i] |= drawn;
+                    on[w0] |= drawn0;
+                    on[w0 + 1] |= drawn1;
                 }
+                return;
+            }
+            for (int64_t w = w0;; ++w) {
+                uint64_t span = all;
+                if (w == w0)
+                    span &= all << (lo & 63);
+                if (w == w1)
+                    span &= all >> (63 - (hi & 63));
+                const uint64_t drawn = span & table[r];
+                if (m_gaps) {
+                    on[w] = (on[w] & ~span) | drawn;
+                    touched[w] |= span;
+                } else {
+                    on[w] |= drawn;
+                }
+                if (w == w1)
+                    return;
+                r = down ? m_mod[r + 128] : m_mod[r];
             }
         }
 
@@ -689,34 +722,37 @@ struct ImageSurface::Impl
         const uint32_t color = ToPixel(pen.color);
         const uint32_t bk = ToPixel(pen.bkColor);
         const bool gaps = pen.bkMode == OPAQUE;
-        int phase = info.dashPhase != nullptr ? *info.dashPhase : 0;
-        if (dash.total != 0)
-            phase = static_cast<int>((phase % dash.total + dash.total) % dash.total);
+        // The dash position of each segment is the start's plus the pixels walked so far,
+        // modulo the pattern: the sum is one addition per segment, and the modulo (by a
+        // multiplication) is worked out for each segment on its own, so no segment waits
+        // for the one before it.
+        const uint32_t total = static_cast<uint32_t>(dash.total);
+        const uint64_t inverse = total != 0 ? UINT64_MAX / total + 1 : 0;
+        const auto modulo = [&](int64_t v) {
+            return static_cast<int>(
+                (static_cast<UInt128>(inverse * static_cast<uint32_t>(v)) * total) >> 64);
+        };
+        int64_t walked = info.dashPhase != nullptr ? *info.dashPhase : 0;
+        if (total != 0)
+            walked = (walked % total + total) % total;
         const int segments = closed ? n : n - 1;
         for (int i = 0; i < segments; ++i) {
             const POINT a = pts[i];
             const POINT b = pts[i + 1 < n ? i + 1 : 0];
-            int64_t len;
+            const int phase = total != 0 ? modulo(walked) : 0;
             if (a.x == b.x && steps != nullptr) {
-                len = std::llabs(int64_t{b.y} - a.y);
+                const int64_t len = std::llabs(int64_t{b.y} - a.y);
                 if (len != 0)
                     steps->Add(s, info, a.x, a.y, b.y, phase);
+                walked += len;
             } else {
                 if (steps != nullptr)
                     steps->Flush(s, info);
                 Segment(s, a, b, color, bk, gaps, dash, phase, info.rop2, info);
-                len = std::max(std::llabs(int64_t{b.x} - a.x), std::llabs(int64_t{b.y} - a.y));
+                walked += std::max(std::llabs(int64_t{b.x} - a.x), std::llabs(int64_t{b.y} - a.y));
             }
-            if (dash.total != 0) {
-                // The position moves on by the segment's pixels; short segments need no division.
-                if (len < dash.total) {
-                    phase += static_cast<int>(len);
-                    if (phase >= dash.total)
-                        phase -= dash.total;
-                } else {
-                    phase = static_cast<int>((phase + len) % dash.total);
-                }
-            }
+            if (walked >= (int64_t{1} << 31))
+                walked = total != 0 ? walked % total : 0; // kept within what modulo takes
         }
     }
 

@@ -6,6 +6,7 @@
 
 #include <vrk07/platform/gdi/detail/DeviceContext.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 
@@ -31,10 +32,18 @@ public:
             sy = y + m_y.shift;
             return;
         }
+        // Long lines often run up and down at one x: its result is kept.
+        if (x == m_lastX && m_y.Scaled(y, sy)) {
+            sx = m_lastSX;
+            return;
+        }
         if (!m_x.Scaled(x, sx) || !m_y.Scaled(y, sy)) {
             m_dc.LPtoDP64(x, y, sx, sy);
             m_dc.ToSurface(sx, sy);
+            return;
         }
+        m_lastX = x;
+        m_lastSX = sx;
     }
 
 private:
@@ -86,6 +95,8 @@ private:
     Axis m_x;
     Axis m_y;
     bool m_unit;
+    mutable int64_t m_lastX = INT64_MIN; // never a logical coordinate
+    mutable int64_t m_lastSX = 0;
 };
 
 } // namespace vrk::gdi
