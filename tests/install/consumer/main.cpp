@@ -96,6 +96,20 @@ int main(int argc, char** argv)
     CRect rc;
     frame->GetClientRect(&rc);
     Check(rc.Width() > 0, "CWnd::GetClientRect");
+    // The HWND-level painting calls and a capture of the window's pixels.
+    frame->ShowWindow(SW_SHOW);
+    HRGN update = ::CreateRectRgn(0, 0, 0, 0);
+    ::ValidateRgn(frame->m_hWnd, nullptr);
+    ::InvalidateRgn(frame->m_hWnd, nullptr, TRUE);
+    Check(::GetUpdateRgn(frame->m_hWnd, update, FALSE) != ERROR,
+          "GetUpdateRgn after InvalidateRgn");
+    ::DeleteObject(update);
+    CDC shot;
+    Check(shot.CreateImageDC(rc.Width(), rc.Height()) &&
+              ::PrintWindow(frame->m_hWnd, shot.GetSafeHdc(), PW_CLIENTONLY),
+          "PrintWindow into an image");
+    CPrintInfo info;
+    Check(info.GetFromPage() == info.GetMinPage(), "CPrintInfo");
     frame->DestroyWindow();
 
     if (failures != 0)

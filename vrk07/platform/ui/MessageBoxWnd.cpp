@@ -9,6 +9,7 @@
 #include <vrk07/platform/gdi/WindowHooks.h>
 #include <vrk07/platform/ui/ClassicLook.h>
 #include <vrk07/platform/ui/detail/WindowManager.h>
+#include <vrk07/platform/ui/detail/WindowPaint.h>
 
 #include <algorithm>
 #include <cstdio>

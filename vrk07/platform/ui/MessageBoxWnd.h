@@ -70,9 +70,4 @@ private:
 VRK07_API int ShowMessageBox(HWND hOwner, const char* lpszText, const char* lpszCaption,
                              UINT nType);
 
-// Makes the box the AfxMessageBox handler, unless a handler was installed already. Run by the
-// window manager when it starts (the first window or message loop), explicitly rather than
-// from a static initialiser, so that a statically linked program has it too; idempotent.
-void InstallMessageBox();
-
 } // namespace vrk::ui

@@ -705,14 +705,14 @@ VRK07_API BOOL ValidateRect(HWND hWnd, const RECT* lpRect);
 VRK07_API BOOL UpdateWindow(HWND hWnd);
 VRK07_API BOOL RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags);
 VRK07_API BOOL GetUpdateRect(HWND hWnd, LPRECT lpRect, BOOL bErase);
-// The update region into hRgn (its type, or ERROR); what InvalidateRgn adds and ValidateRgn
-// takes away, in client coordinates (a null region: the whole client area).
 // The window's pixels into hdcBlt at (0, 0) (CWnd::PrintWindow).
 constexpr UINT PW_CLIENTONLY = 0x00000001;
-BOOL PrintWindow(HWND hWnd, HDC hdcBlt, UINT nFlags);
-int GetUpdateRgn(HWND hWnd, HRGN hRgn, BOOL bErase);
-BOOL InvalidateRgn(HWND hWnd, HRGN hRgn, BOOL bErase);
-BOOL ValidateRgn(HWND hWnd, HRGN hRgn);
+VRK07_API BOOL PrintWindow(HWND hWnd, HDC hdcBlt, UINT nFlags);
+// The update region into hRgn (its type, or ERROR); what InvalidateRgn adds and ValidateRgn
+// takes away, in client coordinates (a null region: the whole client area).
+VRK07_API int GetUpdateRgn(HWND hWnd, HRGN hRgn, BOOL bErase);
+VRK07_API BOOL InvalidateRgn(HWND hWnd, HRGN hRgn, BOOL bErase);
+VRK07_API BOOL ValidateRgn(HWND hWnd, HRGN hRgn);
 VRK07_API BOOL ScrollWindow(HWND hWnd, int XAmount, int YAmount, const RECT* lpRect,
                             const RECT* lpClipRect);
 

@@ -4,11 +4,12 @@
 // object.
 #pragma once
 
+#include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/Rect.h>
 #include <vrk07/platform/core/String.h>
 #include <vrk07/platform/core/Types.h>
 
-struct CPrintInfo
+struct VRK07_API CPrintInfo
 {
     CPrintInfo();
 
