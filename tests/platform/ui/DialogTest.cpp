@@ -4,10 +4,14 @@
 
 #include <vrk07/platform/core/MulDiv.h>
 #include <vrk07/platform/core/testing/MessageBoxRecorder.h>
+#include <vrk07/platform/gdi/Brush.h>
+#include <vrk07/platform/gdi/GdiApi.h>
 #include <vrk07/platform/ui/Button.h>
 #include <vrk07/platform/ui/ComboBox.h>
 #include <vrk07/platform/ui/DataExchange.h>
 #include <vrk07/platform/ui/Edit.h>
+#include <vrk07/platform/ui/ListBox.h>
+#include <vrk07/platform/ui/MessageMapMacros.h>
 #include <vrk07/platform/ui/SpinButtonCtrl.h>
 #include <vrk07/platform/ui/Static.h>
 
@@ -553,6 +557,130 @@ TEST_F(DialogTest, AComboFieldTypesInADialogAndExchangesItsText)
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.m_strPlace, "Thun");
+}
+
+} // namespace
+
+namespace {
+
+// A label that picks its own colours through the reflected message.
+class GreenLabel : public CStatic
+{
+public:
+    CBrush m_brush{RGB(0, 160, 0)};
+    afx_msg HBRUSH CtlColor(CDC* pDC, UINT nCtlColor)
+    {
+        kind = nCtlColor;
+        pDC->SetTextColor(RGB(255, 255, 255));
+        return m_brush;
+    }
+    UINT kind = 99;
+    DECLARE_MESSAGE_MAP()
+};
+
+// clang-format off
+BEGIN_MESSAGE_MAP(GreenLabel, CStatic)
+    ON_WM_CTLCOLOR_REFLECT()
+END_MESSAGE_MAP()
+// clang-format on
+
+// A dialog that colours some of its controls and itself, and records what it was asked.
+class ColourDlg : public Scripted<CDialog>
+{
+public:
+    explicit ColourDlg(const vrk::ui::DialogTemplate* t) { InitModalIndirect(t); }
+    CBrush m_yellow{RGB(255, 255, 0)}, m_blue{RGB(0, 0, 200)};
+    GreenLabel m_green;
+    std::vector<std::pair<UINT, int>> asked; // kind and control identifier
+    void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, 302, m_green); }
+    afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+    {
+        HBRUSH hbr = CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+        asked.push_back({nCtlColor, pWnd ? pWnd->GetDlgCtrlID() : -1});
+        if (nCtlColor == CTLCOLOR_DLG)
+            return m_blue;
+        if (pWnd && pWnd->GetDlgCtrlID() == 301)
+            return m_yellow;
+        if (pWnd && pWnd->GetDlgCtrlID() == 303)
+            pDC->SetTextColor(RGB(255, 0, 0)); // the default background, red text
+        return hbr;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+// clang-format off
+BEGIN_MESSAGE_MAP(ColourDlg, CDialog)
+    ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+// clang-format on
+
+// Each control asks its parent for its colours before it paints, with the classic kind; a
+// returned brush paints the background, a control's own reflected answer comes first, and
+// the defaults stay classic. The dialog's handler is asked first; its base offers the message
+// to the control.
+TEST_F(DialogTest, ControlsAskTheirParentForTheirColoursBeforePainting)
+{
+    vrk::ui::DialogTemplate t =
+        Template("Colours", 200, 120,
+                 {Item(301, "Static", "Yellow", SS_LEFT, 7, 7, 60, 10),
+                  Item(302, "Static", "Green", SS_LEFT, 7, 20, 60, 10),
+                  Item(303, "Edit", "", WS_BORDER | WS_TABSTOP, 7, 34, 60, 12),
+                  Item(304, "ListBox", "", WS_BORDER | WS_TABSTOP, 7, 50, 60, 30),
+                  Item(305, "Button", "Tick", BS_AUTOCHECKBOX | WS_TABSTOP, 80, 7, 60, 10),
+                  Item(IDOK, "Button", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 140, 100, 50, 14),
+                  Item(306, "Static", "Plain", SS_LEFT, 80, 20, 60, 10)});
+    ColourDlg dlg(&t);
+    dlg.script.Add([&] {
+        dlg.Invalidate();
+        dlg.UpdateWindow();
+        auto has = [&](UINT kind, int id) {
+            return std::find(dlg.asked.begin(), dlg.asked.end(), std::make_pair(kind, id)) !=
+                   dlg.asked.end();
+        };
+        EXPECT_TRUE(std::any_of(dlg.asked.begin(), dlg.asked.end(),
+                                [](auto& a) { return a.first == CTLCOLOR_DLG; }));
+        EXPECT_TRUE(has(CTLCOLOR_STATIC, 301));
+        EXPECT_TRUE(has(CTLCOLOR_EDIT, 303));
+        EXPECT_TRUE(has(CTLCOLOR_LISTBOX, 304));
+        EXPECT_TRUE(has(CTLCOLOR_STATIC, 305)) << "a check box asks as a static";
+        EXPECT_TRUE(has(CTLCOLOR_BTN, IDOK));
+        EXPECT_EQ(dlg.m_green.kind, CTLCOLOR_STATIC);
+
+        CRect r;
+        dlg.GetClientRect(&r);
+        EXPECT_EQ(InputDriver::PixelShown(&dlg, r.right - 3, r.bottom / 2), RGB(0, 0, 200));
+        CWnd* yellow = dlg.GetDlgItem(301);
+        CRect yr;
+        yellow->GetClientRect(&yr);
+        EXPECT_EQ(InputDriver::PixelShown(yellow, yr.right - 2, yr.bottom - 1), RGB(255, 255, 0));
+        CRect gr;
+        dlg.m_green.GetClientRect(&gr);
+        EXPECT_EQ(InputDriver::PixelShown(&dlg.m_green, gr.right - 2, gr.bottom - 1),
+                  RGB(0, 160, 0));
+        CWnd* plain = dlg.GetDlgItem(306);
+        EXPECT_EQ(InputDriver::PixelShown(plain, 1, 1), ::GetSysColor(COLOR_BTNFACE))
+            << "classic default";
+        CWnd* list = dlg.GetDlgItem(304);
+        EXPECT_EQ(InputDriver::PixelShown(list, 3, 3), ::GetSysColor(COLOR_WINDOW));
+        // The edit keeps the default background and draws its text in the parent's red.
+        CEdit* edit = static_cast<CEdit*>(dlg.GetDlgItem(303));
+        edit->SetWindowText("WWWW");
+        edit->SetSel(0, 0);
+        dlg.UpdateWindow();
+        CRect er;
+        edit->GetClientRect(&er);
+        EXPECT_EQ(InputDriver::PixelShown(edit, er.right - 2, er.bottom - 2),
+                  ::GetSysColor(COLOR_WINDOW));
+        bool red = false;
+        for (int x = 0; x < er.right && !red; ++x)
+            for (int y = 0; y < er.bottom && !red; ++y) {
+                COLORREF c = InputDriver::PixelShown(edit, x, y);
+                red = GetRValue(c) > 180 && GetGValue(c) < 90 && GetBValue(c) < 90;
+            }
+        EXPECT_TRUE(red) << "the text in the colour the parent set";
+        dlg.EndDialog(IDCANCEL);
+    });
+    dlg.DoModal();
 }
 
 } // namespace

@@ -144,6 +144,15 @@ void CButton::Paint()
     CString text;
     GetWindowText(text);
     HGDIOBJ oldFont = ::SelectObject(dc.GetSafeHdc(), ControlFont(h));
+    // Push buttons ask as buttons, the others (drawn on the dialog) as statics.
+    bool pushType =
+        t == BS_PUSHBUTTON || t == BS_DEFPUSHBUTTON || t == BS_OWNERDRAW || t == BS_USERBUTTON;
+    HBRUSH back = ControlColors(h, dc, pushType ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC);
+    if (!::IsWindow(h)) {
+        EndPaint(&ps);
+        return;
+    }
+    const COLORREF textColor = dc.GetTextColor();
 
     if (t == BS_OWNERDRAW) {
         DRAWITEMSTRUCT dis{};
@@ -169,11 +178,11 @@ void CButton::Paint()
             dc.DrawText(text, -1, &calc, DT_CALCRECT | DT_SINGLELINE);
             calc.InflateRect(2, 0);
             calc.right = std::min(calc.right, r.right - 6);
-            dc.FillSolidRect(&calc, Sys(COLOR_BTNFACE));
-            DrawLabel(dc, text, tr, DT_LEFT | DT_SINGLELINE, enabled);
+            ::FillRect(dc.GetSafeHdc(), &calc, back);
+            DrawLabel(dc, text, tr, DT_LEFT | DT_SINGLELINE, enabled, textColor);
         }
     } else if (IsCheckType(t) || IsRadioType(t)) {
-        dc.FillSolidRect(&r, Sys(COLOR_BTNFACE));
+        ::FillRect(dc.GetSafeHdc(), &r, back);
         constexpr int kBox = 13;
         bool leftText = (style & BS_LEFTTEXT) != 0;
         CRect box(r.left, r.top + (r.Height() - kBox) / 2, r.left + kBox,
@@ -190,7 +199,7 @@ void CButton::Paint()
         UINT fmt = DT_SINGLELINE | DT_VCENTER | (leftText ? DT_RIGHT : DT_LEFT);
         if (style & BS_MULTILINE)
             fmt = DT_WORDBREAK | (leftText ? DT_RIGHT : DT_LEFT);
-        DrawLabel(dc, text, tr, fmt, enabled);
+        DrawLabel(dc, text, tr, fmt, enabled, textColor);
         if (s.focused && !text.IsEmpty()) {
             CRect calc = tr;
             dc.DrawText(text, -1, &calc, DT_CALCRECT | DT_SINGLELINE);

@@ -76,6 +76,9 @@ struct ComboState : ControlState
     std::string typed;
     DWORD typedTime = 0;
     int ownerGuard = 0;
+    // What the parent answered for the part being painted (WM_CTLCOLOR*).
+    HBRUSH back = nullptr;
+    COLORREF text = 0;
     ~ComboState() override
     {
         list.reset();
@@ -936,11 +939,18 @@ void CComboBox::DrawOneItem(CDC& dc, int nIndex, const CRect& rc, UINT nState, U
     HWND h = m_hWnd;
     ComboState& s = S(h);
     const ListItem* it = s.items.At(nIndex);
-    COLORREF oldText = dc.SetTextColor(Sys(COLOR_WINDOWTEXT));
+    const COLORREF text = s.back ? s.text : Sys(COLOR_WINDOWTEXT);
+    COLORREF oldText = dc.SetTextColor(text);
     COLORREF oldBk = dc.SetBkColor(Sys(COLOR_WINDOW));
+    auto fillBack = [&](const CRect& r) {
+        if (s.back)
+            ::FillRect(dc.GetSafeHdc(), &r, s.back);
+        else
+            dc.FillSolidRect(&r, Sys(COLOR_WINDOW));
+    };
     if (OwnerDraw()) {
         if (it && nAction == ODA_DRAWENTIRE)
-            dc.FillSolidRect(&rc, Sys(COLOR_WINDOW));
+            fillBack(rc);
         if (it) {
             DRAWITEMSTRUCT dis{};
             dis.CtlType = ODT_COMBOBOX;
@@ -956,14 +966,16 @@ void CComboBox::DrawOneItem(CDC& dc, int nIndex, const CRect& rc, UINT nState, U
         }
     } else {
         bool sel = (nState & ODS_SELECTED) != 0;
-        dc.FillSolidRect(&rc, sel ? Sys(COLOR_HIGHLIGHT) : Sys(COLOR_WINDOW));
+        if (sel)
+            dc.FillSolidRect(&rc, Sys(COLOR_HIGHLIGHT));
+        else
+            fillBack(rc);
         if (it) {
             CRect tr = rc;
             tr.left += 2;
             int oldMode = dc.SetBkMode(TRANSPARENT);
-            dc.SetTextColor(
-                sel ? Sys(COLOR_HIGHLIGHTTEXT)
-                    : (IsWindowEnabled() ? Sys(COLOR_WINDOWTEXT) : Sys(COLOR_GRAYTEXT)));
+            dc.SetTextColor(sel ? Sys(COLOR_HIGHLIGHTTEXT)
+                                : (IsWindowEnabled() ? text : Sys(COLOR_GRAYTEXT)));
             dc.DrawText(it->text.c_str(), static_cast<int>(it->text.size()), &tr,
                         DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
             dc.SetBkMode(oldMode);
@@ -987,6 +999,13 @@ void CComboBox::PaintField()
     bool enabled = IsWindowEnabled() != FALSE;
     CRect r;
     GetClientRect(&r);
+    HBRUSH back = ControlColors(h, dc, enabled ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC);
+    if (!::IsWindow(h)) {
+        EndPaint(&ps);
+        return;
+    }
+    s.back = back;
+    s.text = dc.GetTextColor();
     if (HasEdit()) {
         // The field is the edit's; the box draws its edge and (dropping) its button.
         if (IsSimple()) {
@@ -994,7 +1013,7 @@ void CComboBox::PaintField()
             r.bottom = std::min(r.bottom, s.fieldHeight + 2 * kEdge + 2);
         }
         DrawSunkenField(dc, r);
-        dc.FillSolidRect(&r, enabled ? Sys(COLOR_WINDOW) : Sys(COLOR_BTNFACE));
+        ::FillRect(dc.GetSafeHdc(), &r, back);
         if (!IsSimple()) {
             int bw = std::min(::GetSystemMetrics(SM_CXVSCROLL), r.Width());
             CRect b(r.right - bw, r.top, r.right, r.bottom);
@@ -1004,11 +1023,12 @@ void CComboBox::PaintField()
                 glyph.OffsetRect(1, 1);
             DrawArrowGlyph(dc, glyph, 1, enabled ? Sys(COLOR_BTNTEXT) : Sys(COLOR_GRAYTEXT));
         }
+        s.back = nullptr;
         EndPaint(&ps);
         return;
     }
     DrawSunkenField(dc, r);
-    dc.FillSolidRect(&r, enabled ? Sys(COLOR_WINDOW) : Sys(COLOR_BTNFACE));
+    ::FillRect(dc.GetSafeHdc(), &r, back);
     int bw = std::min(::GetSystemMetrics(SM_CXVSCROLL), r.Width());
     CRect b(r.right - bw, r.top, r.right, r.bottom);
     DrawPushFace(dc, b, s.dropped, false);
@@ -1027,8 +1047,10 @@ void CComboBox::PaintField()
     } else if (s.focused && !s.dropped) {
         dc.DrawFocusRect(&item);
     }
-    if (::IsWindow(h))
+    if (::IsWindow(h)) {
         ::SelectObject(dc.GetSafeHdc(), oldFont);
+        S(h).back = nullptr;
+    }
     EndPaint(&ps);
 }
 
@@ -1220,6 +1242,17 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case CB_GETEDITSEL:
     case CB_SETEDITSEL:
         return CB_ERR;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        // The field's (a child of the box) colours are the box's parent's to give.
+        if (HWND parent = ::GetParent(h))
+            return ::SendMessage(parent, message, wParam, lParam);
+        return 0;
     case WM_SIZE:
         if (IsSimple())
             LayoutEdit();
@@ -1532,11 +1565,19 @@ void ComboDropList::Paint()
     ComboState* s = FindState<ComboState>(m_hCombo);
     CRect r;
     GetClientRect(&r);
-    pDC->FillSolidRect(&r, Sys(COLOR_WINDOW));
+    HWND self = m_hWnd;
+    HBRUSH back = ControlColors(m_hCombo, *pDC, WM_CTLCOLORLISTBOX);
+    if (!::IsWindow(self) || !::IsWindow(m_hCombo)) {
+        EndPaint(&ps);
+        return;
+    }
+    s = FindState<ComboState>(m_hCombo);
+    ::FillRect(pDC->GetSafeHdc(), &r, back);
     if (c && s) {
+        s->back = back;
+        s->text = pDC->GetTextColor();
         HGDIOBJ oldFont = ::SelectObject(pDC->GetSafeHdc(), ControlFont(m_hCombo));
         int y = 0;
-        HWND self = m_hWnd;
         for (int i = s->items.m_nTop; i < s->items.Count() && y < r.bottom; ++i) {
             int ih = c->ItemHeightOf(i);
             CRect rc(0, y, r.right, y + ih);
@@ -1547,6 +1588,8 @@ void ComboDropList::Paint()
                 break;
             y += ih;
         }
+        if (ComboState* s2 = FindState<ComboState>(m_hCombo))
+            s2->back = nullptr;
         ::SelectObject(pDC->GetSafeHdc(), oldFont);
     }
     EndPaint(&ps);

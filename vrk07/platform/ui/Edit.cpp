@@ -11,6 +11,7 @@
 #include <vrk07/platform/gdi/WindowHooks.h>
 #include <vrk07/platform/ui/Clipboard.h>
 #include <vrk07/platform/ui/TextEditModel.h>
+#include <vrk07/platform/ui/detail/ControlKit.h>
 #include <vrk07/platform/ui/detail/WindowManager.h>
 
 #include <algorithm>
@@ -480,9 +481,11 @@ void CEdit::Paint()
         GetClientRect(&rc);
         DWORD style = GetStyle();
         bool enabled = IsWindowEnabled() != FALSE;
-        COLORREF bk =
-            ::GetSysColor(enabled && !(style & ES_READONLY) ? COLOR_WINDOW : COLOR_BTNFACE);
-        dc.FillSolidRect(&rc, bk);
+        // The parent gives the colours; a read-only or disabled edit asks as a static.
+        HBRUSH bk = vrk::ui::detail::ControlColors(
+            h, dc, enabled && !(style & ES_READONLY) ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC);
+        const COLORREF textColor = dc.GetTextColor();
+        ::FillRect(dc.GetSafeHdc(), &rc, bk);
         const auto font = UseFont(dc, WM().View(h) ? WM().View(h)->font : nullptr);
         Measure();
         std::string shown = Shown();
@@ -509,7 +512,7 @@ void CEdit::Paint()
                 dc.FillSolidRect(&sel, ::GetSysColor(COLOR_HIGHLIGHT));
                 dc.SetTextColor(::GetSysColor(COLOR_HIGHLIGHTTEXT));
             } else {
-                dc.SetTextColor(::GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+                dc.SetTextColor(enabled ? textColor : ::GetSysColor(COLOR_GRAYTEXT));
             }
             dc.TextOut(x, top, shown.data() + a, b - a);
         };

@@ -521,7 +521,13 @@ void CListBox::Paint()
     CRect r;
     GetClientRect(&r);
     bool enabled = IsWindowEnabled() != FALSE;
-    dc.FillSolidRect(&r, Sys(COLOR_WINDOW));
+    HBRUSH back = ControlColors(h, dc, WM_CTLCOLORLISTBOX);
+    if (!::IsWindow(h)) {
+        EndPaint(&ps);
+        return;
+    }
+    const COLORREF text = dc.GetTextColor(), bkColor = dc.GetBkColor();
+    ::FillRect(dc.GetSafeHdc(), &r, back);
     HGDIOBJ oldFont = ::SelectObject(dc.GetSafeHdc(), ControlFont(h));
     int y = 0;
     for (int i = L(h).items.m_nTop; ::IsWindow(h) && i < L(h).items.Count() && y < r.bottom; ++i) {
@@ -531,8 +537,8 @@ void CListBox::Paint()
         bool sel = i == s.items.m_nSel;
         bool focus = s.focused && i == (s.items.m_nCaret >= 0 ? s.items.m_nCaret : s.items.m_nSel);
         const ListItem* it = s.items.At(i);
-        dc.SetTextColor(Sys(COLOR_WINDOWTEXT));
-        dc.SetBkColor(Sys(COLOR_WINDOW));
+        dc.SetTextColor(text);
+        dc.SetBkColor(bkColor);
         if (OwnerDraw()) {
             DRAWITEMSTRUCT dis{};
             dis.CtlType = ODT_LISTBOX;
@@ -547,12 +553,13 @@ void CListBox::Paint()
             dis.itemData = it->data;
             DrawItem(&dis);
         } else {
-            dc.FillSolidRect(&rc, sel ? Sys(COLOR_HIGHLIGHT) : Sys(COLOR_WINDOW));
+            if (sel)
+                dc.FillSolidRect(&rc, Sys(COLOR_HIGHLIGHT));
             CRect tr = rc;
             tr.left += 2;
             dc.SetBkMode(TRANSPARENT);
             dc.SetTextColor(sel ? Sys(COLOR_HIGHLIGHTTEXT)
-                                : (enabled ? Sys(COLOR_WINDOWTEXT) : Sys(COLOR_GRAYTEXT)));
+                                : (enabled ? text : Sys(COLOR_GRAYTEXT)));
             dc.DrawText(it->text.c_str(), static_cast<int>(it->text.size()), &tr,
                         DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
             if (focus)

@@ -18,6 +18,7 @@
 
 #include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/core/Object.h>
+#include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/ui/ControlTypes.h>
 #include <vrk07/platform/ui/Wnd.h>
 
@@ -233,6 +234,27 @@ protected:                                                                      
                                              CWnd::FromHandle(reinterpret_cast<HWND>(lParam)))))
 #define ON_WM_TIMER() VRK07_MSG_VOID(WM_TIMER, OnTimer(static_cast<UINT_PTR>(wParam)))
 #define ON_WM_GETDLGCODE() VRK07_MSG_RESULT(WM_GETDLGCODE, OnGetDlgCode())
+// Every WM_CTLCOLOR* message to the one handler; the reflected form to the control's CtlColor.
+#define VRK07_MSG_CTLCOLOR(msg)                                                                    \
+    {msg, 0, 0, 0, [](CWnd* w, WPARAM wParam, LPARAM lParam) -> LRESULT {                          \
+         return reinterpret_cast<LRESULT>(static_cast<ThisClass*>(w)->OnCtlColor(                  \
+             CDC::FromHandle(reinterpret_cast<HDC>(wParam)),                                       \
+             CWnd::FromHandle(reinterpret_cast<HWND>(lParam)), (msg)-WM_CTLCOLORMSGBOX));          \
+     }},
+#define ON_WM_CTLCOLOR()                                                                           \
+    VRK07_MSG_CTLCOLOR(WM_CTLCOLORMSGBOX)                                                          \
+    VRK07_MSG_CTLCOLOR(WM_CTLCOLOREDIT)                                                            \
+    VRK07_MSG_CTLCOLOR(WM_CTLCOLORLISTBOX)                                                         \
+    VRK07_MSG_CTLCOLOR(WM_CTLCOLORBTN)                                                             \
+    VRK07_MSG_CTLCOLOR(WM_CTLCOLORDLG)                                                             \
+    VRK07_MSG_CTLCOLOR(WM_CTLCOLORSCROLLBAR)                                                       \
+    VRK07_MSG_CTLCOLOR(WM_CTLCOLORSTATIC)
+#define ON_WM_CTLCOLOR_REFLECT()                                                                   \
+    {WM_REFLECT_BASE + WM_CTLCOLOR, 0, 0, 0,                                                       \
+     [](CWnd* w, WPARAM wParam, LPARAM lParam) -> LRESULT {                                        \
+         return reinterpret_cast<LRESULT>(static_cast<ThisClass*>(w)->CtlColor(                    \
+             CDC::FromHandle(reinterpret_cast<HDC>(wParam)), static_cast<UINT>(lParam)));          \
+     }},
 #define ON_WM_DRAWITEM()                                                                           \
     {WM_DRAWITEM, 0, 0, 0, [](CWnd* w, WPARAM wParam, LPARAM lParam) -> LRESULT {                  \
          static_cast<ThisClass*>(w)->OnDrawItem(static_cast<int>(wParam),                          \

@@ -66,7 +66,11 @@ void CStatic::Paint()
         dc.DrawEdge(&r, EDGE_ETCHED, BF_RECT);
         break;
     default: {
-        dc.FillSolidRect(&r, Sys(COLOR_BTNFACE));
+        HWND h = m_hWnd;
+        HBRUSH back = ControlColors(h, dc, WM_CTLCOLORSTATIC);
+        if (!::IsWindow(h))
+            break;
+        ::FillRect(dc.GetSafeHdc(), &r, back);
         if (style & SS_SUNKEN) {
             dc.Draw3dRect(&r, Sys(COLOR_BTNSHADOW), Sys(COLOR_BTNHIGHLIGHT));
             r.DeflateRect(1, 1);
@@ -87,7 +91,7 @@ void CStatic::Paint()
         CString text;
         GetWindowText(text);
         HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), ControlFont(m_hWnd));
-        DrawLabel(dc, text, r, fmt, enabled);
+        DrawLabel(dc, text, r, fmt, enabled, dc.GetTextColor());
         ::SelectObject(dc.GetSafeHdc(), old);
         break;
     }

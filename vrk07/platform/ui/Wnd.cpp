@@ -714,6 +714,21 @@ BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pR
 BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     UINT reflected = WM_REFLECT_BASE + message;
+    // Every WM_CTLCOLOR* reaches the control as one message (=WM_CTLCOLOR) with its kind; a
+    // handler answering no brush leaves the colours to the parent.
+    if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) {
+        for (const vrk::ui::MessageMap* map = GetMessageMap(); map; map = map->pBase)
+            for (int i = 0; i < map->nEntries; ++i)
+                if (map->pEntries[i].nMessage == WM_REFLECT_BASE + WM_CTLCOLOR) {
+                    LRESULT r = map->pEntries[i].pfn(this, wParam, message - WM_CTLCOLORMSGBOX);
+                    if (!r)
+                        return FALSE;
+                    if (pResult)
+                        *pResult = r;
+                    return TRUE;
+                }
+        return FALSE;
+    }
     bool byCode = message == WM_COMMAND || message == WM_NOTIFY;
     UINT nCode = 0;
     if (message == WM_COMMAND) {
@@ -933,6 +948,17 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     case WM_DELETEITEM:
         OnDeleteItem(static_cast<int>(wParam), reinterpret_cast<LPDELETEITEMSTRUCT>(lParam));
         r = TRUE;
+        break;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        r = reinterpret_cast<LRESULT>(OnCtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam)),
+                                                 FromHandle(reinterpret_cast<HWND>(lParam)),
+                                                 message - WM_CTLCOLORMSGBOX));
         break;
     case WM_COMMAND:
         if (!OnCommand(wParam, lParam))

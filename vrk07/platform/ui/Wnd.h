@@ -365,6 +365,11 @@ public:
     virtual void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
     virtual int OnCompareItem(int nIDCtl, LPCOMPAREITEMSTRUCT lpCompareItemStruct);
     virtual void OnDeleteItem(int nIDCtl, LPDELETEITEMSTRUCT lpDeleteItemStruct);
+    // WM_CTLCOLOR* from a child control (or WM_CTLCOLORDLG from this dialog) about to paint:
+    // the brush for its background, colours set on pDC. The default offers the message to
+    // the control (=WM_CTLCOLOR reflection), then answers the classic colours (in
+    // WndDialog.cpp).
+    virtual HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
 
     LRESULT Default();
 

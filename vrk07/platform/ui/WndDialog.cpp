@@ -1,14 +1,26 @@
 // The dialog members of CWnd: data exchange and dialog items.
 #include <vrk07/platform/ui/Wnd.h>
 
+#include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/ui/ControlTypes.h>
 #include <vrk07/platform/ui/DataExchange.h>
 #include <vrk07/platform/ui/UserException.h>
+#include <vrk07/platform/ui/detail/ControlKit.h>
 #include <vrk07/platform/ui/detail/DialogNav.h>
 
 #include <cstdio>
 
 using namespace vrk::ui::detail;
+
+HBRUSH CWnd::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+{
+    LRESULT r = 0;
+    if (pWnd && pWnd->m_hWnd && pWnd->m_hWnd != m_hWnd && ReflectLastMsg(pWnd->m_hWnd, &r) && r)
+        return reinterpret_cast<HBRUSH>(r);
+    if ((r = Default()) != 0)
+        return reinterpret_cast<HBRUSH>(r);
+    return pDC ? DefaultControlColors(pDC->GetSafeHdc(), WM_CTLCOLORMSGBOX + nCtlColor) : nullptr;
+}
 
 BOOL CWnd::UpdateData(BOOL bSaveAndValidate)
 {

@@ -217,6 +217,17 @@ BOOL DefaultEraseBackground(HWND hWnd, HDC hDC)
         return FALSE;
     CRect c = WM().ClientRectInWindow(*r);
     CRect client(0, 0, c.Width(), c.Height());
+    if (r->className == "#32770") {
+        // A dialog's background is the brush it answers itself (WM_CTLCOLORDLG).
+        ::SetTextColor(hDC, Sys(COLOR_WINDOWTEXT));
+        ::SetBkColor(hDC, Sys(COLOR_BTNFACE));
+        LRESULT answered = WM().Send(hWnd, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(hDC),
+                                     reinterpret_cast<LPARAM>(hWnd));
+        if (!WM().FindLive(hWnd))
+            return TRUE;
+        if (answered && ::FillRect(hDC, &client, reinterpret_cast<HBRUSH>(answered)))
+            return TRUE;
+    }
     // The class's background brush: a system colour (index plus one, as classic) or a brush
     // of its own; a class without one erases in the window colour.
     HBRUSH brush = r->classBackground;

@@ -223,8 +223,37 @@ void DrawArrowGlyph(CDC& dc, const CRect& rect, int nDir, COLORREF color)
 
 void DrawLabel(CDC& dc, const char* text, CRect rect, UINT nFormat, bool bEnabled)
 {
+    DrawLabel(dc, text, rect, nFormat, bEnabled, Sys(COLOR_BTNTEXT));
+}
+
+void DrawLabel(CDC& dc, const char* text, CRect rect, UINT nFormat, bool bEnabled, COLORREF crText)
+{
     if (text && *text)
-        ClassicLook::Text(dc, text, rect, nFormat, bEnabled, Sys(COLOR_BTNTEXT));
+        ClassicLook::Text(dc, text, rect, nFormat, bEnabled, crText);
+}
+
+HBRUSH DefaultControlColors(HDC hDC, UINT nMessage)
+{
+    int back = COLOR_BTNFACE;
+    if (nMessage == WM_CTLCOLOREDIT || nMessage == WM_CTLCOLORLISTBOX)
+        back = COLOR_WINDOW;
+    else if (nMessage == WM_CTLCOLORSCROLLBAR)
+        back = COLOR_SCROLLBAR;
+    ::SetTextColor(hDC, Sys(COLOR_WINDOWTEXT));
+    ::SetBkColor(hDC, Sys(back));
+    return ::GetSysColorBrush(back);
+}
+
+HBRUSH ControlColors(HWND hCtl, CDC& dc, UINT nMessage)
+{
+    HDC hdc = dc.GetSafeHdc();
+    HBRUSH fallback = DefaultControlColors(hdc, nMessage);
+    HWND parent = nMessage == WM_CTLCOLORDLG ? hCtl : ::GetParent(hCtl);
+    if (!parent || !::IsWindow(parent))
+        return fallback;
+    LRESULT r = ::SendMessage(parent, nMessage, reinterpret_cast<WPARAM>(hdc),
+                              reinterpret_cast<LPARAM>(hCtl));
+    return r ? reinterpret_cast<HBRUSH>(r) : fallback;
 }
 
 } // namespace vrk::ui::detail

@@ -72,6 +72,15 @@ void DrawRadioMark(CDC& dc, const CRect& box, bool bChecked, bool bEnabled, bool
 void DrawArrowGlyph(CDC& dc, const CRect& rect, int nDir, COLORREF color);
 // Text with '&' mnemonics (unless bNoPrefix); grey embossed when disabled.
 void DrawLabel(CDC& dc, const char* text, CRect rect, UINT nFormat, bool bEnabled);
+void DrawLabel(CDC& dc, const char* text, CRect rect, UINT nFormat, bool bEnabled, COLORREF crText);
+
+// The colours a control paints with, asked of its parent before painting (nMessage is one of
+// WM_CTLCOLOREDIT, WM_CTLCOLORLISTBOX, WM_CTLCOLORBTN, WM_CTLCOLORSTATIC, WM_CTLCOLORDLG): the
+// context gets the classic default text and background colours, the parent may change them,
+// and the brush it returns (the default one when it returns none) paints the background.
+HBRUSH ControlColors(HWND hCtl, CDC& dc, UINT nMessage);
+// The classic defaults of a WM_CTLCOLOR* message: sets the colours, returns the brush.
+HBRUSH DefaultControlColors(HDC hDC, UINT nMessage);
 void DrawSunkenField(CDC& dc, CRect& rect); // the client edge of edits and lists; shrinks rect
 
 } // namespace vrk::ui::detail
