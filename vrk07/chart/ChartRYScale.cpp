@@ -5,6 +5,8 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -83,24 +85,30 @@ void CChartRY::FiniteRange(const CDoubleArray& array, double& min, double& max)
     const double* p = array.GetData();
     const int n = array.GetSize();
     // NaN never wins a comparison, so this pass already skips it; infinities need a
-    // second, slower pass. Four lanes, so that each comparison waits for fewer before it.
-    double lo0 = kInf, lo1 = kInf, lo2 = kInf, lo3 = kInf;
-    double hi0 = -kInf, hi1 = -kInf, hi2 = -kInf, hi3 = -kInf;
+    // second, slower pass. Four lanes, element i going to lane i % 4 (the last n % 4 to
+    // lane 0), kept as two pairs that the compiler turns into two-wide instructions; among
+    // equal values (zeros of both signs) each lane keeps its first, and the lanes are
+    // joined in a fixed order, so the result does not depend on how the work is split.
+    // Reading runs ahead a few pages: the pass is bound by memory, not by comparisons.
+    using Pair = double __attribute__((vector_size(16)));
+    Pair lo01 = {kInf, kInf}, lo23 = lo01;
+    Pair hi01 = {-kInf, -kInf}, hi23 = hi01;
+    constexpr int kAhead = 512;
     int i = 0;
     for (; i + 3 < n; i += 4) {
-        const double a = p[i];
-        const double b = p[i + 1];
-        const double c = p[i + 2];
-        const double d = p[i + 3];
-        lo0 = a < lo0 ? a : lo0;
-        hi0 = a > hi0 ? a : hi0;
-        lo1 = b < lo1 ? b : lo1;
-        hi1 = b > hi1 ? b : hi1;
-        lo2 = c < lo2 ? c : lo2;
-        hi2 = c > hi2 ? c : hi2;
-        lo3 = d < lo3 ? d : lo3;
-        hi3 = d > hi3 ? d : hi3;
+        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(p + i) +
+                                                         kAhead * sizeof(double)));
+        Pair a;
+        Pair b;
+        std::memcpy(&a, p + i, sizeof a);
+        std::memcpy(&b, p + i + 2, sizeof b);
+        lo01 = a < lo01 ? a : lo01;
+        hi01 = a > hi01 ? a : hi01;
+        lo23 = b < lo23 ? b : lo23;
+        hi23 = b > hi23 ? b : hi23;
     }
+    double lo0 = lo01[0], lo1 = lo01[1], lo2 = lo23[0], lo3 = lo23[1];
+    double hi0 = hi01[0], hi1 = hi01[1], hi2 = hi23[0], hi3 = hi23[1];
     for (; i < n; ++i) {
         const double v = p[i];
         lo0 = v < lo0 ? v : lo0;
