@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -137,40 +138,57 @@ void KeepExtremes(CArray<CPoint, CPoint>& kept, const FastMapping& map, const do
 // never decreases, so a turn anywhere must be found here.
 bool ScanColumn(const double* x, const double* y, int first, int end, double& low, double& high)
 {
+    using Pair = double __attribute__((vector_size(16)));
     const double* xs = x + first;
     const double* ys = y + first;
     const int m = end - first;
     int bad = first > 0 ? static_cast<int>(!(x[first - 1] <= x[first])) : 0;
-    // Two lanes of extremes, so that each comparison waits for fewer before it.
-    double lo0 = ys[0];
-    double hi0 = ys[0];
-    double lo1 = ys[0];
-    double hi1 = ys[0];
     bad |= static_cast<int>(ys[0] != ys[0]);
+    // Two values at a time, in arithmetic only (which vectorises everywhere): a step of X
+    // back is a negative difference, and a NaN or infinity of either array turns a sum of
+    // the values times zero into NaN. An infinite X in a stretch whose ends are finite
+    // always comes with a step back somewhere, so calling its difference bad changes
+    // nothing. The columns follow each other in memory, so reading runs a page ahead of
+    // the scan, which is bound by memory.
+    const Pair zero = {0.0, 0.0};
+    Pair lo = {ys[0], ys[0]};
+    Pair hi = lo;
+    Pair step = zero;
+    Pair poison = zero;
+    constexpr std::uintptr_t kAhead = 4096;
     int k = 1;
     for (; k + 1 < m; k += 2) {
-        const double a = ys[k];
-        const double b = ys[k + 1];
-        bad |= static_cast<int>(a != a) | static_cast<int>(b != b) |
-               static_cast<int>(!(xs[k - 1] <= xs[k])) | static_cast<int>(!(xs[k] <= xs[k + 1]));
-        lo0 = a < lo0 ? a : lo0;
-        hi0 = a > hi0 ? a : hi0;
-        lo1 = b < lo1 ? b : lo1;
-        hi1 = b > hi1 ? b : hi1;
+        __builtin_prefetch(
+            reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(ys + k) + kAhead));
+        __builtin_prefetch(
+            reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(xs + k) + kAhead));
+        Pair a;
+        Pair before;
+        Pair at;
+        std::memcpy(&a, ys + k, sizeof a);
+        std::memcpy(&before, xs + k - 1, sizeof before);
+        std::memcpy(&at, xs + k, sizeof at);
+        const Pair d = at - before;
+        step = d < step ? d : step;
+        poison += d * zero + a * zero;
+        lo = a < lo ? a : lo;
+        hi = a > hi ? a : hi;
     }
+    bad |= static_cast<int>(
+        !(step[0] >= 0.0 && step[1] >= 0.0 && poison[0] == poison[0] && poison[1] == poison[1]));
+    double lo0 = lo[0] < lo[1] ? lo[0] : lo[1];
+    double hi0 = hi[0] > hi[1] ? hi[0] : hi[1];
     for (; k < m; ++k) {
         const double a = ys[k];
         bad |= static_cast<int>(a != a) | static_cast<int>(!(xs[k - 1] <= xs[k]));
         lo0 = a < lo0 ? a : lo0;
         hi0 = a > hi0 ? a : hi0;
     }
-    const double lo = lo1 < lo0 ? lo1 : lo0;
-    const double hi = hi1 > hi0 ? hi1 : hi0;
-    if (bad != 0 || !std::isfinite(lo) || !std::isfinite(hi)) {
+    if (bad != 0 || !std::isfinite(lo0) || !std::isfinite(hi0)) {
         return false;
     }
-    low = lo;
-    high = hi;
+    low = lo0;
+    high = hi0;
     return true;
 }
 
