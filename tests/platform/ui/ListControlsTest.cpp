@@ -624,3 +624,139 @@ TEST_F(ListControlsTest, ABoxWithoutAFieldAnswersItsSelectionAsItsText)
 }
 
 } // namespace
+
+namespace {
+
+class MultiListTest : public ListControlsTest
+{
+protected:
+    void Make(DWORD style)
+    {
+        ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LBS_NOTIFY | style,
+                                CRect(10, 10, 150, 200), &parent, 6));
+        for (const char* t : {"a", "b", "c", "d", "e", "f"})
+            list.AddString(t);
+        list.SetFocus();
+    }
+    void TearDown() override
+    {
+        list.DestroyWindow();
+        ListControlsTest::TearDown();
+    }
+    std::vector<int> Selected()
+    {
+        int buf[16] = {};
+        int n = list.GetSelItems(16, buf);
+        return std::vector<int>(buf, buf + std::max(n, 0));
+    }
+    void ClickItem(int i, UINT flags = 0)
+    {
+        CRect r;
+        list.GetItemRect(i, &r);
+        input.Click(&list, r.CenterPoint(), flags);
+    }
+    CListBox list;
+};
+
+TEST_F(MultiListTest, TheSelectionCallsOfSeveralItems)
+{
+    Make(LBS_MULTIPLESEL);
+    EXPECT_EQ(list.GetSelCount(), 0);
+    EXPECT_EQ(list.SetSel(1), LB_OKAY);
+    EXPECT_EQ(list.SetSel(4), LB_OKAY);
+    EXPECT_EQ(Selected(), (std::vector<int>{1, 4}));
+    EXPECT_EQ(list.GetCaretIndex(), 4);
+    EXPECT_EQ(list.GetCurSel(), 4) << "the caret";
+    EXPECT_EQ(list.SetCurSel(2), LB_ERR);
+    EXPECT_EQ(list.SelItemRange(TRUE, 2, 3), LB_OKAY);
+    EXPECT_EQ(Selected(), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(list.SelItemRange(FALSE, 3, 3), LB_OKAY);
+    EXPECT_EQ(Selected(), (std::vector<int>{1, 2, 4}));
+    int two[2] = {-7, -7};
+    EXPECT_EQ(list.GetSelItems(2, two), 2) << "no more than asked for";
+    EXPECT_EQ(list.GetSel(4), 1);
+    EXPECT_EQ(list.GetSel(5), 0);
+    EXPECT_EQ(list.GetSel(6), LB_ERR);
+    EXPECT_EQ(list.SetSel(6), LB_ERR);
+    // Items keep their marks as others come and go.
+    list.DeleteString(0);
+    EXPECT_EQ(Selected(), (std::vector<int>{0, 1, 3}));
+    list.InsertString(0, "z");
+    EXPECT_EQ(Selected(), (std::vector<int>{1, 2, 4}));
+    EXPECT_EQ(list.SetSel(-1, FALSE), LB_OKAY); // every item
+    EXPECT_EQ(list.GetSelCount(), 0);
+    list.SetAnchorIndex(3);
+    EXPECT_EQ(list.GetAnchorIndex(), 3);
+
+    // A single-selection list refuses them.
+    CListBox single;
+    ASSERT_TRUE(single.Create(WS_CHILD | WS_VISIBLE, CRect(200, 10, 300, 100), &parent, 7));
+    single.AddString("x");
+    EXPECT_EQ(single.SetSel(0), LB_ERR);
+    EXPECT_EQ(single.GetSelCount(), LB_ERR);
+    EXPECT_EQ(single.GetSelItems(4, two), LB_ERR);
+    EXPECT_EQ(single.SelItemRange(TRUE, 0, 0), LB_ERR);
+    single.SetCurSel(0);
+    EXPECT_EQ(single.GetSel(0), 1);
+    single.DestroyWindow();
+}
+
+TEST_F(MultiListTest, MultipleSelectionTogglesWithClicksAndSpace)
+{
+    Make(LBS_MULTIPLESEL);
+    ClickItem(1);
+    ClickItem(3);
+    EXPECT_EQ(Selected(), (std::vector<int>{1, 3}));
+    ClickItem(1);
+    EXPECT_EQ(Selected(), std::vector<int>{3});
+    codes.clear();
+    input.KeyPress(VK_DOWN); // the caret only
+    EXPECT_EQ(list.GetCaretIndex(), 2);
+    EXPECT_EQ(Selected(), std::vector<int>{3});
+    EXPECT_TRUE(Codes({LBN_SELCHANGE}).empty());
+    input.KeyPress(VK_SPACE);
+    EXPECT_EQ(Selected(), (std::vector<int>{2, 3}));
+    EXPECT_EQ(Codes({LBN_SELCHANGE}), std::vector<UINT>{LBN_SELCHANGE});
+}
+
+TEST_F(MultiListTest, ExtendedSelectionFollowsShiftCtrlAndDrags)
+{
+    Make(LBS_EXTENDEDSEL);
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        std::vector<int> selected;
+        int caret;
+        int anchor;
+    };
+    const Step steps[] = {
+        {"click", [&] { ClickItem(1); }, {1}, 1, 1},
+        {"shift+click", [&] { ClickItem(3, MK_SHIFT); }, {1, 2, 3}, 3, 1},
+        {"ctrl+click adds", [&] { ClickItem(5, MK_CONTROL); }, {1, 2, 3, 5}, 5, 5},
+        {"ctrl+click removes", [&] { ClickItem(2, MK_CONTROL); }, {1, 3, 5}, 2, 2},
+        {"shift+down from the anchor", [&] { input.KeyPress(VK_DOWN, MK_SHIFT); }, {2, 3}, 3, 2},
+        {"ctrl+down moves the caret", [&] { input.KeyPress(VK_DOWN, MK_CONTROL); }, {2, 3}, 4, 2},
+        {"ctrl+space toggles", [&] { input.KeyPress(VK_SPACE, MK_CONTROL); }, {2, 3, 4}, 4, 4},
+        {"down selects one", [&] { input.KeyPress(VK_DOWN); }, {5}, 5, 5},
+        {"shift+home", [&] { input.KeyPress(VK_HOME, MK_SHIFT); }, {0, 1, 2, 3, 4, 5}, 0, 5},
+        {"drag",
+         [&] {
+             CRect a, b;
+             list.GetItemRect(1, &a);
+             list.GetItemRect(3, &b);
+             input.Drag(&list, a.CenterPoint(), b.CenterPoint());
+         },
+         {1, 2, 3},
+         3,
+         1},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(Selected(), s.selected) << s.what;
+        EXPECT_EQ(list.GetCaretIndex(), s.caret) << s.what;
+        EXPECT_EQ(list.GetAnchorIndex(), s.anchor) << s.what;
+    }
+}
+
+} // namespace

@@ -22,6 +22,7 @@ struct ListState : ControlState
     int itemHeight = 0;
     bool focused = false;
     bool tracking = false;
+    bool dragAdds = false; // a Ctrl+press drags adding to the selection
     int ownerGuard = 0;
     std::string typed;
     DWORD typedTime = 0;
@@ -94,6 +95,31 @@ int CListBox::GetItemRect(int nIndex, LPRECT lpRect) const
 int CListBox::GetSel(int nIndex) const
 {
     return VRK_LB_SEND(LB_GETSEL, nIndex, 0);
+}
+int CListBox::SetSel(int nIndex, BOOL bSelect)
+{
+    return VRK_LB_SEND(LB_SETSEL, bSelect, nIndex);
+}
+int CListBox::GetSelCount() const
+{
+    return VRK_LB_SEND(LB_GETSELCOUNT, 0, 0);
+}
+int CListBox::GetSelItems(int nMaxItems, LPINT rgIndex) const
+{
+    return VRK_LB_SEND(LB_GETSELITEMS, nMaxItems, reinterpret_cast<LPARAM>(rgIndex));
+}
+int CListBox::SelItemRange(BOOL bSelect, int nFirstItem, int nLastItem)
+{
+    return VRK_LB_SEND(LB_SELITEMRANGE, bSelect,
+                       MAKELPARAM(static_cast<WORD>(nFirstItem), static_cast<WORD>(nLastItem)));
+}
+int CListBox::GetAnchorIndex() const
+{
+    return VRK_LB_SEND(LB_GETANCHORINDEX, 0, 0);
+}
+void CListBox::SetAnchorIndex(int nIndex)
+{
+    VRK_LB_SEND(LB_SETANCHORINDEX, nIndex, 0);
 }
 int CListBox::GetText(int nIndex, LPTSTR lpszBuffer) const
 {
@@ -436,6 +462,76 @@ void CListBox::Select(int nIndex, bool bNotify)
         NotifyParent(h, LBN_SELCHANGE);
 }
 
+bool CListBox::Multi() const
+{
+    return (GetStyle() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
+}
+
+// Selects or clears the items nFirst..nLast (either order, clipped to the list); true when
+// one of them changed.
+bool CListBox::SetRange(int nFirst, int nLast, bool bSelect)
+{
+    ListState& s = L(m_hWnd);
+    int n = s.items.Count();
+    if (n == 0)
+        return false;
+    if (nFirst > nLast)
+        std::swap(nFirst, nLast);
+    nFirst = std::max(nFirst, 0);
+    nLast = std::min(nLast, n - 1);
+    bool changed = false;
+    for (int i = nFirst; i <= nLast; ++i) {
+        ListItem* it = s.items.At(i);
+        if (it->selected != bSelect) {
+            it->selected = bSelect;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void CListBox::Choose(int nIndex, Choice how, bool bNotify)
+{
+    HWND h = m_hWnd;
+    ListState& s = L(h);
+    ListItem* it = s.items.At(nIndex);
+    if (!it)
+        return;
+    bool changed = false;
+    if (s.items.m_nAnchor < 0)
+        s.items.m_nAnchor = nIndex;
+    switch (how) {
+    case Choice::Caret:
+        break;
+    case Choice::Toggle:
+        it->selected = !it->selected;
+        changed = true;
+        s.items.m_nAnchor = nIndex;
+        break;
+    case Choice::Single:
+        changed = SetRange(0, nIndex - 1, false);
+        changed = SetRange(nIndex + 1, s.items.Count() - 1, false) || changed;
+        changed = SetRange(nIndex, nIndex, true) || changed;
+        s.items.m_nAnchor = nIndex;
+        break;
+    case Choice::Extend: {
+        int a = std::min(s.items.m_nAnchor, nIndex), b = std::max(s.items.m_nAnchor, nIndex);
+        changed = SetRange(0, a - 1, false);
+        changed = SetRange(b + 1, s.items.Count() - 1, false) || changed;
+        changed = SetRange(a, b, true) || changed;
+        break;
+    }
+    case Choice::ExtendAdd:
+        changed = SetRange(s.items.m_nAnchor, nIndex, true);
+        break;
+    }
+    s.items.m_nCaret = nIndex;
+    EnsureVisible(nIndex);
+    Invalidate(FALSE);
+    if (changed && bNotify && (GetStyle() & LBS_NOTIFY))
+        NotifyParent(h, LBN_SELCHANGE);
+}
+
 void CListBox::KeyDown(UINT nVirtKey)
 {
     HWND h = m_hWnd;
@@ -446,7 +542,10 @@ void CListBox::KeyDown(UINT nVirtKey)
         if (!::IsWindow(h) || r == -2)
             return;
         if (r >= 0) {
-            Select(r, true);
+            if (Multi())
+                Choose(r, (GetStyle() & LBS_EXTENDEDSEL) ? Choice::Single : Choice::Caret, true);
+            else
+                Select(r, true);
             return;
         }
     }
@@ -476,17 +575,37 @@ void CListBox::KeyDown(UINT nVirtKey)
     case VK_NEXT:
         to = cur < 0 ? 0 : cur + page;
         break;
+    case VK_SPACE:
+        if (!Multi() || cur < 0)
+            return;
+        break;
     default:
         return;
     }
-    Select(std::clamp(to, 0, n - 1), true);
+    to = std::clamp(to, 0, n - 1);
+    if (!Multi()) {
+        Select(to, true);
+        return;
+    }
+    bool shift = ::GetKeyState(VK_SHIFT) < 0, ctrl = ::GetKeyState(VK_CONTROL) < 0;
+    Choice how = Choice::Caret;
+    if (nVirtKey == VK_SPACE) {
+        if (!(GetStyle() & LBS_EXTENDEDSEL) || ctrl)
+            how = Choice::Toggle;
+        else
+            how = shift ? Choice::Extend : Choice::Single;
+    } else if (GetStyle() & LBS_EXTENDEDSEL) {
+        how = shift ? (ctrl ? Choice::ExtendAdd : Choice::Extend)
+                    : (ctrl ? Choice::Caret : Choice::Single);
+    }
+    Choose(to, how, true);
 }
 
 void CListBox::Char(UINT nChar)
 {
     HWND h = m_hWnd;
     ListState& s = L(h);
-    int cur = s.items.m_nSel;
+    int cur = Multi() ? s.items.m_nCaret : s.items.m_nSel;
     if (!HasStrings()) {
         if (GetStyle() & LBS_WANTKEYBOARDINPUT) {
             int r = CharToItem(nChar, static_cast<UINT>(cur < 0 ? 0 : cur));
@@ -495,7 +614,7 @@ void CListBox::Char(UINT nChar)
         }
         return;
     }
-    if (nChar < 0x20 || nChar >= 0x80)
+    if (nChar < 0x20 || nChar >= 0x80 || (nChar == ' ' && Multi()))
         return;
     DWORD now = ::GetMessageTime();
     if (now - s.typedTime > 1000u)
@@ -506,7 +625,9 @@ void CListBox::Char(UINT nChar)
     std::string key = same ? s.typed.substr(0, 1) : s.typed;
     int start = (s.typed.size() == 1 || same) ? cur : cur - 1;
     int found = s.items.FindText(start, key.c_str(), false);
-    if (found >= 0)
+    if (found >= 0 && Multi())
+        Choose(found, (GetStyle() & LBS_EXTENDEDSEL) ? Choice::Single : Choice::Caret, true);
+    else if (found >= 0)
         Select(found, true);
 }
 
@@ -534,7 +655,7 @@ void CListBox::Paint()
         ListState& s = L(h);
         int ih = ItemHeightOf(i);
         CRect rc(0, y, r.right, y + ih);
-        bool sel = i == s.items.m_nSel;
+        bool sel = Multi() ? s.items.At(i)->selected : i == s.items.m_nSel;
         bool focus = s.focused && i == (s.items.m_nCaret >= 0 ? s.items.m_nCaret : s.items.m_nSel);
         const ListItem* it = s.items.At(i);
         dc.SetTextColor(text);
@@ -631,8 +752,17 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         int i = ItemAt(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
         L(h).tracking = true;
         SetCapture();
-        if (i >= 0)
+        if (i >= 0 && Multi()) {
+            bool shift = (wParam & MK_SHIFT) != 0, ctrl = (wParam & MK_CONTROL) != 0;
+            Choice how = Choice::Toggle;
+            if (GetStyle() & LBS_EXTENDEDSEL)
+                how = shift ? (ctrl ? Choice::ExtendAdd : Choice::Extend)
+                            : (ctrl ? Choice::Toggle : Choice::Single);
+            L(h).dragAdds = ctrl;
+            Choose(i, how, true);
+        } else if (i >= 0) {
             Select(i, true);
+        }
         return 0;
     }
     case WM_MOUSEMOVE:
@@ -643,8 +773,13 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             pt.y = std::clamp(pt.y, 0, std::max(0, r.bottom - 1));
             pt.x = std::clamp(pt.x, 0, std::max(0, r.right - 1));
             int i = ItemAt(pt);
-            if (i >= 0)
+            if (i >= 0 && Multi()) {
+                // Dragging extends an extended selection; a multiple one stays as clicked.
+                if ((GetStyle() & LBS_EXTENDEDSEL) && i != L(h).items.m_nCaret)
+                    Choose(i, L(h).dragAdds ? Choice::ExtendAdd : Choice::Extend, true);
+            } else if (i >= 0) {
                 Select(i, true);
+            }
         }
         return 0;
     case WM_LBUTTONUP:
@@ -660,7 +795,8 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDBLCLK: {
         int i = ItemAt(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
         if (i >= 0) {
-            Select(i, true);
+            if (!Multi())
+                Select(i, true);
             if (::IsWindow(h) && (GetStyle() & LBS_NOTIFY))
                 NotifyParent(h, LBN_DBLCLK);
         }
@@ -736,8 +872,13 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case LB_GETCOUNT:
         return L(h).items.Count();
     case LB_GETCURSEL:
+        // A list of several selected items answers the caret.
+        if (Multi())
+            return L(h).items.Valid(L(h).items.m_nCaret) ? L(h).items.m_nCaret : LB_ERR;
         return L(h).items.m_nSel;
     case LB_SETCURSEL:
+        if (Multi())
+            return LB_ERR;
         if (!L(h).items.Valid(idx)) {
             Select(-1, false);
             return idx == -1 ? LB_ERR : LB_ERR;
@@ -745,7 +886,77 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         Select(idx, false);
         return idx;
     case LB_GETSEL:
-        return L(h).items.Valid(idx) ? (L(h).items.m_nSel == idx ? 1 : 0) : LB_ERR;
+        if (!L(h).items.Valid(idx))
+            return LB_ERR;
+        if (Multi())
+            return L(h).items.At(idx)->selected ? 1 : 0;
+        return L(h).items.m_nSel == idx ? 1 : 0;
+    case LB_SETSEL: {
+        // lParam the item, -1 for every item.
+        int item = static_cast<int>(lParam);
+        ListState& s = L(h);
+        if (!Multi() || (item != -1 && !s.items.Valid(item)))
+            return LB_ERR;
+        if (item == -1)
+            SetRange(0, s.items.Count() - 1, wParam != 0);
+        else
+            SetRange(item, item, wParam != 0);
+        if (item >= 0) {
+            s.items.m_nCaret = item;
+            s.items.m_nAnchor = item;
+        }
+        Invalidate(FALSE);
+        return LB_OKAY;
+    }
+    case LB_SELITEMRANGE:
+    case LB_SELITEMRANGEEX: {
+        if (!Multi())
+            return LB_ERR;
+        int first, last;
+        bool select;
+        if (message == LB_SELITEMRANGE) {
+            first = LOWORD(lParam);
+            last = HIWORD(lParam);
+            select = wParam != 0;
+        } else {
+            // First above last clears the range.
+            first = static_cast<int>(wParam);
+            last = static_cast<int>(lParam);
+            select = first <= last;
+        }
+        if (L(h).items.Count() == 0 || std::max(first, last) < 0)
+            return LB_ERR;
+        SetRange(first, last, select);
+        Invalidate(FALSE);
+        return LB_OKAY;
+    }
+    case LB_GETSELCOUNT: {
+        if (!Multi())
+            return LB_ERR;
+        ListState& s = L(h);
+        int n = 0;
+        for (int i = 0; i < s.items.Count(); ++i)
+            n += s.items.At(i)->selected ? 1 : 0;
+        return n;
+    }
+    case LB_GETSELITEMS: {
+        int* out = reinterpret_cast<int*>(lParam);
+        if (!Multi() || !out)
+            return LB_ERR;
+        ListState& s = L(h);
+        int max = static_cast<int>(wParam), n = 0;
+        for (int i = 0; i < s.items.Count() && n < max; ++i)
+            if (s.items.At(i)->selected)
+                out[n++] = i;
+        return n;
+    }
+    case LB_GETANCHORINDEX:
+        return L(h).items.Valid(L(h).items.m_nAnchor) ? L(h).items.m_nAnchor : LB_ERR;
+    case LB_SETANCHORINDEX:
+        if (!L(h).items.Valid(idx))
+            return LB_ERR;
+        L(h).items.m_nAnchor = idx;
+        return LB_OKAY;
     case LB_GETTOPINDEX:
         return L(h).items.m_nTop;
     case LB_SETTOPINDEX:

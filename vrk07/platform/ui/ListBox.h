@@ -1,10 +1,15 @@
-// CListBox: a single-selection list of plain or owner-drawn items (LBS_OWNERDRAWFIXED,
-// LBS_OWNERDRAWVARIABLE), sorted (LBS_SORT) by text or, for owner-drawn items without texts,
-// by CompareItem with the same binary insertion as CComboBox. Mouse, Up, Down, Home, End,
-// PageUp, PageDown and type-ahead move the selection; with LBS_NOTIFY the parent hears
-// LBN_SELCHANGE and LBN_DBLCLK. With LBS_WANTKEYBOARDINPUT keys go to VKeyToItem first
-// (and characters of lists without texts to CharToItem): -2 means handled, -1 the default
-// action, an index moves the selection there.
+// CListBox: a list of plain or owner-drawn items (LBS_OWNERDRAWFIXED, LBS_OWNERDRAWVARIABLE),
+// sorted (LBS_SORT) by text or, for owner-drawn items without texts, by CompareItem with the
+// same binary insertion as CComboBox. Mouse, Up, Down, Home, End, PageUp, PageDown and
+// type-ahead move the selection; with LBS_NOTIFY the parent hears LBN_SELCHANGE and
+// LBN_DBLCLK.
+//
+// Several items may be selected: with LBS_MULTIPLESEL a click or Space toggles an item and the
+// keys move only the caret (the focus rectangle); with LBS_EXTENDEDSEL a click or a key
+// selects one item, Shift extends from the anchor to it, Ctrl+click and Ctrl+Space toggle one,
+// Ctrl with a key moves only the caret, and dragging extends. GetCurSel then answers the caret.
+// With LBS_WANTKEYBOARDINPUT keys go to VKeyToItem first (and characters of lists without texts to
+// CharToItem): -2 means handled, -1 the default action, an index moves the selection there.
 #pragma once
 
 #include <vrk07/platform/core/Api.h>
@@ -37,6 +42,12 @@ public:
     int SetItemDataPtr(int nIndex, void* pData);
     int GetItemRect(int nIndex, LPRECT lpRect) const;
     int GetSel(int nIndex) const;
+    int SetSel(int nIndex, BOOL bSelect = TRUE);
+    int GetSelCount() const;
+    int GetSelItems(int nMaxItems, LPINT rgIndex) const;
+    int SelItemRange(BOOL bSelect, int nFirstItem, int nLastItem);
+    int GetAnchorIndex() const;
+    void SetAnchorIndex(int nIndex);
     int GetText(int nIndex, LPTSTR lpszBuffer) const;
     void GetText(int nIndex, CString& rString) const;
     int GetTextLen(int nIndex) const;
@@ -73,6 +84,18 @@ private:
     int Add(int nIndex, LPARAM lParam, bool bAppend);
     void Remove(int nIndex);
     void Select(int nIndex, bool bNotify);
+    // How a click or a key chooses in a list of several selected items.
+    enum class Choice
+    {
+        Caret,     // the caret moves, the selection stays
+        Toggle,    // the item flips; anchor and caret move to it
+        Single,    // only the item; anchor and caret move to it
+        Extend,    // only the items from the anchor to it; the caret moves
+        ExtendAdd, // the items from the anchor to it as well
+    };
+    void Choose(int nIndex, Choice how, bool bNotify);
+    bool Multi() const;
+    bool SetRange(int nFirst, int nLast, bool bSelect);
     void KeyDown(UINT nVirtKey);
     void Char(UINT nChar);
     bool OwnerDraw() const;

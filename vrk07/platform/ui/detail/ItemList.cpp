@@ -75,6 +75,8 @@ int ItemList::Insert(int nIndex, ListItem item)
         ++m_nSel;
     if (m_nCaret >= nIndex)
         ++m_nCaret;
+    if (m_nAnchor >= nIndex)
+        ++m_nAnchor;
     return nIndex;
 }
 
@@ -91,6 +93,10 @@ bool ItemList::Delete(int nIndex)
         m_nCaret = Count() - 1;
     else if (m_nCaret > nIndex)
         --m_nCaret;
+    if (m_nAnchor >= Count())
+        m_nAnchor = Count() - 1;
+    else if (m_nAnchor > nIndex)
+        --m_nAnchor;
     if (m_nTop >= Count())
         m_nTop = Count() > 0 ? Count() - 1 : 0;
     return true;
@@ -102,6 +108,7 @@ void ItemList::Clear()
     m_nSel = -1;
     m_nTop = 0;
     m_nCaret = -1;
+    m_nAnchor = -1;
 }
 
 int ItemList::FindText(int nStart, const char* lpsz, bool bExact) const

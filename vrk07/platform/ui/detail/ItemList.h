@@ -14,7 +14,8 @@ struct ListItem
 {
     std::string text;
     ULONG_PTR data = 0;
-    int height = 0; // variable-height owner-drawn lists only
+    int height = 0;        // variable-height owner-drawn lists only
+    bool selected = false; // lists that select several items
 };
 
 class ItemList
@@ -56,6 +57,7 @@ public:
     int m_nSel = -1; // the selected item, -1 for none
     int m_nTop = 0;  // the first item shown
     int m_nCaret = -1;
+    int m_nAnchor = -1; // where a range selection starts (several items)
 
 private:
     std::vector<ListItem> m_items;
