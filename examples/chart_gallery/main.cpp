@@ -122,12 +122,13 @@ void DrawSeries(CDC& dc)
     chart.SetShowSubGrid(false, 0);
     chart.SetShowSubGrid(false, 1);
     chart.SetAreaColor(0, 1, RGB(252, 252, 246));
-    // Four rows of the 9-point label font (about 30 units each) and a margin.
+    // The legend beside the plot, sized to its rows once the context measures them.
     CRect legend(1255, 1080, 1595, 940);
     chart.SetLegend(1, 0, legend, 1);
     chart.GetLegendType().m_Window.m_Rect = legend;
     chart.ShowChart(&dc);
     chart.DrawDataSerials();
+    chart.FitLegend();
     // The pattern legend: the sample of the smoothed series shows its marker too.
     chart.DrawLegendEx();
 }
@@ -158,10 +159,11 @@ void DrawMarkers(CDC& dc)
         chart.SetMarkerStyle(index + 1, 1, static_cast<unsigned>(style), &colored, CSize(7, 7), 1,
                              0);
     }
-    // Wide lines dashed by the chart: dash, dot, dash-dot, dash-dot-dot.
-    static const char* const dashNames[4] = {"dash 2 pt", "dot 3 pt", "dash-dot 1 pt",
-                                             "dash-dot-dot 1 pt"};
-    const LONG widths[4] = {200, 300, 100, 100};
+    // Wide lines dashed by the chart: dash, dot, dash-dot, dash-dot-dot, with dashes and
+    // gaps of the pattern's lengths and round dots (SetTrueDashes below).
+    static const char* const dashNames[4] = {"dash 2 pt", "dot 3 pt", "dash-dot 2 pt",
+                                             "dash-dot-dot 2 pt"};
+    const LONG widths[4] = {200, 300, 200, 200};
     for (int k = 0; k < 4; ++k) {
         const double base = 5.0 - k * 1.2;
         AddCurve(chart, 60, 1, 19, 26, dashNames[k], 0,
@@ -178,12 +180,13 @@ void DrawMarkers(CDC& dc)
     chart.SetShowSubGrid(false, 0);
     chart.SetShowSubGrid(false, 1);
     QuietGrid(chart);
-    // Eighteen rows of about 30 units.
+    chart.SetTrueDashes();
     CRect legend(1255, 1080, 1595, 520);
     chart.SetLegend(1, 0, legend, 1);
     chart.GetLegendType().m_Window.m_Rect = legend;
     chart.ShowChart(&dc);
     chart.DrawDataSerials();
+    chart.FitLegend();
     chart.DrawLegendEx();
 }
 
@@ -227,6 +230,7 @@ void DrawTicks(CDC& dc)
     chart.GetLegendType().m_Window.m_Rect = legend;
     chart.ShowChart(&dc);
     chart.DrawDataSerials();
+    chart.FitLegend();
     chart.DrawLegend();
 }
 

@@ -194,3 +194,41 @@ TEST(ChartRYLegendTest, FrameAndNamesUseTheLegendObjectsAndGiveThemBack)
         EXPECT_EQ(after[1].logFont.lfHeight, 33);
     }
 }
+
+TEST(ChartRYLegendTest, FitLegendSizesTheBoxToItsRows)
+{
+    // Characters 10 wide, rows 20 high, external leading 0: text x = left + 5 + w / 4 + 10,
+    // the first row 6 under the top, and as much margin under the last row.
+    struct Case
+    {
+        std::vector<const char*> names;
+        CRect fitted;
+    };
+    const Case cases[] = {
+        // 5 + 193 / 4 + 10 + 120 + 10 = 193; rows at 1194, 1174, 1154, the last ends at 1134.
+        {{"a", "longest name", "mid"}, CRect(1000, 1200, 1193, 1128)},
+        {{"one"}, CRect(1000, 1200, 1073, 1168)},
+        {{}, CRect(1000, 1200, 1033, 1188)}, // just the margins
+    };
+    for (const Case& c : cases) {
+        LegendChart r;
+        r.chart.GetLegendType().m_Window.m_bBorder = 1;
+        for (const char* name : c.names) {
+            AddSeries(r.chart, {0, 1}, {0, 1}, 1, name);
+        }
+        const CRect fitted = r.chart.FitLegend();
+        EXPECT_EQ(fitted, c.fitted) << c.names.size() << " rows";
+        EXPECT_EQ(r.chart.GetLegendType().m_Window.m_Rect, fitted);
+        // Every name drawn into the box lies inside it.
+        r.chart.DrawLegendEx();
+        for (const Text& t : Texts(r.Recording())) {
+            EXPECT_LE(t.at.x + 10 * static_cast<int>(t.text.size()), fitted.right) << t.text;
+            EXPECT_GE(t.at.y - 20, fitted.bottom) << t.text;
+        }
+    }
+    // Without a context the box stays as it was.
+    CChartRY alone;
+    alone.GetLegendType().m_Window.m_Rect = CRect(1, 50, 20, 10);
+    AddSeries(alone, {0, 1}, {0, 1}, 1, "a");
+    EXPECT_EQ(alone.FitLegend(), CRect(1, 50, 20, 10));
+}

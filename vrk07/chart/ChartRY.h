@@ -113,6 +113,12 @@ public:
     void DrawDataSerial(CArray<CPoint, CPoint>& points, CDataSerial* pSerial, int bMarkAll,
                         int bSmooth);
     void PolylineLogEx(CArray<CPoint, CPoint>& points, LOGPEN* pPen);
+    // Opt-in: wide dashed lines keep the look of their pattern. The round caps of a pen
+    // wider than a pixel add half its width at both ends of every dash and dot, so that
+    // dots turn into short dashes and narrow gaps close; with this switch on, the caps are
+    // taken out of each dash and added to each gap, and dots become round dots of the
+    // pen's width, a gap at least that wide. Off after construction (the classic lengths).
+    void SetTrueDashes(BOOL bTrue = TRUE);
     int DrawDashDotLP(CArray<CPoint, CPoint>& points, int dash, int dot, int gap,
                       unsigned int kind);
     int DrawLine(CArray<CPoint, CPoint>& points, int& segment, int& count, CPoint& start,
@@ -131,6 +137,11 @@ public:
     // ---- legend
     void DrawLegend();
     void DrawLegendEx();
+    // Opt-in: sizes the legend rectangle to its rows as the chart's context measures them
+    // (call it after ShowChart): the top-left corner stays, the right edge leaves an average
+    // character after the widest name, and under the last row stays the margin the first
+    // row has above it. Returns the rectangle; without a context it is left as it is.
+    CRect FitLegend();
 
     // ---- editing: the modal property sheet (built with the editors); 1 after OK
     int EditProperties();
@@ -189,4 +200,6 @@ private:
     bool IsVectorTarget();
     void DrawVectorMarkers(CArray<CPoint, CPoint>& points, int first, int last, CRect cell,
                            LOGPEN* pPen, unsigned int style, int bTransparent, COLORREF color);
+
+    BOOL m_bTrueDashes = FALSE; // SetTrueDashes
 };

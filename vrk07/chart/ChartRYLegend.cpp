@@ -103,3 +103,50 @@ void CChartRY::DrawLegendRows(bool bPattern)
     }
     m_pDC->SelectObject(pOldFont);
 }
+
+CRect CChartRY::FitLegend()
+{
+    CRect& rect = m_Legend.m_Window.m_Rect;
+    if (m_pDC == nullptr) {
+        return rect;
+    }
+    CFont* pOldFont = m_pDC->SelectObject(&m_LabelFont);
+    TEXTMETRIC tm{};
+    m_pDC->GetTextMetrics(&tm);
+    // The rows as DrawLegendRows lays them out: the widest name and the last row's bottom.
+    std::int64_t widest = 0;
+    std::int64_t y = static_cast<std::int64_t>(rect.top) - tm.tmExternalLeading - tm.tmHeight / 3;
+    const int count = static_cast<int>(m_Series.GetSize());
+    for (int i = 0; i < count; ++i) {
+        const CSize ext = m_pDC->GetTextExtent(static_cast<CDataSerial*>(m_Series[i])->m_strName);
+        widest = ext.cx > widest ? ext.cx : widest;
+        if (i > 0) {
+            y -= ext.cy;
+        }
+        if (i == count - 1) {
+            y -= ext.cy;
+        }
+    }
+    m_pDC->SelectObject(pOldFont);
+
+    // The sample takes a quarter of the width: the smallest width w with
+    // leading + char / 2 + w / 4 + char + widest + char <= w.
+    const std::int64_t fixed = static_cast<std::int64_t>(tm.tmExternalLeading) +
+                               tm.tmAveCharWidth / 2 +
+                               2 * static_cast<std::int64_t>(tm.tmAveCharWidth) + widest;
+    auto fits = [fixed](std::int64_t w) { return fixed + w / 4 <= w; };
+    std::int64_t w = (fixed * 4 + 2) / 3;
+    while (!fits(w)) {
+        ++w;
+    }
+    while (w > 1 && fits(w - 1)) {
+        --w;
+    }
+    const std::int64_t bottom = y - tm.tmExternalLeading - tm.tmHeight / 3;
+    auto clamp = [](std::int64_t v) {
+        return static_cast<LONG>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
+    };
+    rect.right = clamp(static_cast<std::int64_t>(rect.left) + w);
+    rect.bottom = clamp(bottom);
+    return rect;
+}

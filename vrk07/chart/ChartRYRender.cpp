@@ -278,6 +278,11 @@ bool CChartRY::SmoothPath(CArray<CPoint, CPoint>& path, int count, const SerialR
     return true;
 }
 
+void CChartRY::SetTrueDashes(BOOL bTrue)
+{
+    m_bTrueDashes = bTrue != FALSE ? TRUE : FALSE;
+}
+
 void CChartRY::PolylineLogEx(CArray<CPoint, CPoint>& points, LOGPEN* pPen)
 {
     const int device = MulDiv(8, PixelsPerInch(m_pDC, LOGPIXELSX), 72);
@@ -288,6 +293,24 @@ void CChartRY::PolylineLogEx(CArray<CPoint, CPoint>& points, LOGPEN* pPen)
     const int D = MulDiv(2, L, 5);
     const int G = MulDiv(3, L, 5);
     const UINT style = pPen != nullptr ? pPen->lopnStyle : PS_SOLID;
+    if (style >= 1 && style <= 4 && m_bTrueDashes) {
+        // The width of the pen selected for the walk, when it paints caps wider than a
+        // pixel: each dash loses a cap at either end, each dot shrinks to a round dot and
+        // each gap gains what the caps take of it.
+        LOGPEN current{};
+        CPen* pCurrent = m_pDC->GetCurrentPen();
+        if (pCurrent != nullptr && pCurrent->GetLogPen(&current) != 0) {
+            CSize width(current.lopnWidth.x, 0);
+            m_pDC->LPtoDP(&width);
+            const int W = std::abs(static_cast<int>(current.lopnWidth.x));
+            if (std::abs(width.cx) > 1 && W > 0) {
+                const int dash = L - W > 1 ? L - W : 1;
+                const int gap = (G > W ? G : W) + W;
+                DrawDashDotLP(points, dash, 1, gap, style - 1);
+                return;
+            }
+        }
+    }
     if (style >= 1 && style <= 4) {
         DrawDashDotLP(points, L, D, G, style - 1);
     } else {
