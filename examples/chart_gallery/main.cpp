@@ -276,6 +276,10 @@ void DrawSecondX(CDC& dc)
     UseGalleryFonts(chart);
     chart.CreateChart(kChartRect, plot, "Pump curve", "Flow [l/s]", "Head [m]");
     AddCurve(chart, 60, 0, 50, 3, "head", 1, [](double q) { return 42 - 0.012 * q * q; });
+    // The one curve of the figure: solid, 1.5 pt, dark blue.
+    chart.SetLineType(0, PS_SOLID);
+    chart.SetLineThickness(0, 150);
+    chart.SetLineColor(0, RGB(0, 70, 160));
     chart.SetGridNum(11, 0);
     chart.SetGridNum(11, 1);
     chart.ScaleChartEx(0, 0, 0, 50);
