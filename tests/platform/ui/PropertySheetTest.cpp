@@ -4,7 +4,9 @@
 
 #include <vrk07/platform/core/StringTable.h>
 #include <vrk07/platform/core/testing/MessageBoxRecorder.h>
+#include <vrk07/platform/ui/Button.h>
 #include <vrk07/platform/ui/DataExchange.h>
+#include <vrk07/platform/ui/MessageMapMacros.h>
 #include <vrk07/platform/ui/PropertyPage.h>
 #include <vrk07/platform/ui/TabCtrl.h>
 
@@ -262,6 +264,131 @@ TEST_F(SheetTest, StartPageAndUndrivenSheet)
     EXPECT_EQ(sheet.GetActivePage(), &b);
     EXPECT_EQ(sheet.DoModal(), IDCANCEL); // nothing drives it
     EXPECT_EQ(log, (std::vector<std::string>{"b.init", "b.set"}));
+}
+
+} // namespace
+
+namespace {
+
+// A page with a help command, as classic hosts write it.
+class HelpPage : public Page
+{
+public:
+    using Page::Page;
+    afx_msg void OnHelp() { Log(m_name + ".help"); }
+    DECLARE_MESSAGE_MAP()
+};
+
+// clang-format off
+BEGIN_MESSAGE_MAP(HelpPage, Page)
+    ON_COMMAND(ID_HELP, OnHelp)
+END_MESSAGE_MAP()
+// clang-format on
+
+TEST_F(SheetTest, TheHelpButtonAsksTheActivePage)
+{
+    HelpPage one{kPageA, "one"}, two{kPageB, "two"};
+    Sheet sheet("Props");
+    sheet.m_psh.dwFlags |= PSH_HASHELP;
+    sheet.AddPage(&one);
+    sheet.AddPage(&two);
+    sheet.script.Add([&] {
+        CWnd* help = sheet.GetDlgItem(IDHELP);
+        ASSERT_NE(help, nullptr);
+        CRect r;
+        help->GetClientRect(&r);
+        input.Click(help, r.CenterPoint());
+        sheet.SetActivePage(1);
+        sheet.PressButton(PSBTN_HELP);
+        sheet.PressButton(PSBTN_CANCEL);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    std::vector<std::string> helps;
+    for (const std::string& l : log)
+        if (l.find(".help") != std::string::npos)
+            helps.push_back(l);
+    EXPECT_EQ(helps, (std::vector<std::string>{"one.help", "two.help"}));
+}
+
+// A wizard page that sets the sheet's buttons when shown and can refuse to go on.
+class StepPage : public Page
+{
+public:
+    StepPage(UINT id, const char* name, DWORD buttons) : Page(id, name), m_buttons(buttons) {}
+    DWORD m_buttons;
+    LRESULT m_next = 0;
+    BOOL OnSetActive() override
+    {
+        static_cast<CPropertySheet*>(GetParent())->SetWizardButtons(m_buttons);
+        return Page::OnSetActive();
+    }
+    LRESULT OnWizardNext() override
+    {
+        Log(m_name + ".next");
+        return m_next;
+    }
+    LRESULT OnWizardBack() override
+    {
+        Log(m_name + ".back");
+        return 0;
+    }
+    BOOL OnWizardFinish() override
+    {
+        Log(m_name + ".finish");
+        return TRUE;
+    }
+};
+
+TEST_F(SheetTest, AWizardStepsThroughItsPagesAndFinishes)
+{
+    vrk::core::testing::MessageBoxRecorder boxes;
+    StepPage first{kPageA, "a", PSWIZB_NEXT}, last{kPageB, "b", PSWIZB_BACK | PSWIZB_FINISH};
+    Sheet sheet("Wizard");
+    sheet.SetWizardMode();
+    sheet.AddPage(&first);
+    sheet.AddPage(&last);
+    auto shown = [&](int id) {
+        CWnd* w = sheet.GetDlgItem(id);
+        return w && w->IsWindowVisible() && w->IsWindowEnabled();
+    };
+    sheet.script.Add([&] {
+        EXPECT_TRUE(sheet.IsWizard());
+        EXPECT_FALSE(sheet.GetTabControl()->IsWindowVisible()) << "no tabs";
+        EXPECT_EQ(sheet.GetDlgItem(IDOK), nullptr);
+        EXPECT_FALSE(shown(ID_WIZBACK));
+        EXPECT_TRUE(shown(ID_WIZNEXT));
+        EXPECT_FALSE(shown(ID_WIZFINISH));
+        // A field that does not validate keeps the wizard on its page.
+        first.SetDlgItemText(IDC_VALUE, "x");
+        input.KeyPress(VK_RETURN); // Next is the default button
+        EXPECT_EQ(sheet.GetActiveIndex(), 0);
+        EXPECT_EQ(boxes.Count(), 1);
+        // A page that answers -1 stays.
+        first.SetDlgItemText(IDC_VALUE, "4");
+        first.m_next = -1;
+        sheet.PressButton(PSBTN_NEXT);
+        EXPECT_EQ(sheet.GetActiveIndex(), 0);
+        first.m_next = 0;
+        input.KeyPress(VK_RETURN);
+        EXPECT_EQ(sheet.GetActiveIndex(), 1);
+        EXPECT_EQ(first.m_nValue, 4);
+        EXPECT_TRUE(shown(ID_WIZBACK));
+        EXPECT_FALSE(shown(ID_WIZNEXT)) << "Finish takes its place";
+        EXPECT_TRUE(shown(ID_WIZFINISH));
+        sheet.PressButton(PSBTN_BACK); // back without checking the page
+        EXPECT_EQ(sheet.GetActiveIndex(), 0);
+        first.m_next = kPageB; // named by its template
+        sheet.PressButton(PSBTN_NEXT);
+        EXPECT_EQ(sheet.GetActiveIndex(), 1);
+        last.SetDlgItemText(IDC_VALUE, "9");
+        input.KeyPress(VK_RETURN); // Finish is the default now
+    });
+    EXPECT_EQ(sheet.DoModal(), ID_WIZFINISH);
+    EXPECT_EQ(last.m_nValue, 9) << "the last page's fields are kept";
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"a.init", "a.set", "a.next", "a.kill", "a.next", "a.next",
+                                        "a.kill", "b.init", "b.set", "b.back", "a.set", "a.next",
+                                        "a.kill", "b.set", "b.kill", "b.finish"}));
 }
 
 } // namespace

@@ -403,6 +403,27 @@ constexpr DWORD PSP_DLGINDIRECT = 0x00000001;
 constexpr DWORD PSP_USETITLE = 0x00000008;
 constexpr DWORD PSP_HASHELP = 0x00000020;
 
+// Wizard buttons (PSM_SETWIZBUTTONS).
+constexpr DWORD PSWIZB_BACK = 0x00000001;
+constexpr DWORD PSWIZB_NEXT = 0x00000002;
+constexpr DWORD PSWIZB_FINISH = 0x00000004;
+constexpr DWORD PSWIZB_DISABLEDFINISH = 0x00000008;
+
+// What a sheet tells its pages through WM_NOTIFY.
+constexpr UINT PSN_FIRST = 0U - 200U;
+constexpr UINT PSN_SETACTIVE = PSN_FIRST - 0;
+constexpr UINT PSN_KILLACTIVE = PSN_FIRST - 1;
+constexpr UINT PSN_APPLY = PSN_FIRST - 2;
+constexpr UINT PSN_RESET = PSN_FIRST - 3;
+constexpr UINT PSN_HELP = PSN_FIRST - 5;
+constexpr UINT PSN_WIZBACK = PSN_FIRST - 6;
+constexpr UINT PSN_WIZNEXT = PSN_FIRST - 7;
+constexpr UINT PSN_WIZFINISH = PSN_FIRST - 8;
+constexpr UINT PSN_QUERYCANCEL = PSN_FIRST - 9;
+
+// The command a page's help request becomes.
+constexpr UINT ID_HELP = 0xE146;
+
 // Identifiers of the sheet's own controls.
 constexpr int ID_APPLY_NOW = 0x3021;
 constexpr int ID_WIZBACK = 0x3023;

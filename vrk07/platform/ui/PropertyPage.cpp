@@ -137,3 +137,15 @@ BOOL CPropertyPage::OnWizardFinish()
 {
     return TRUE;
 }
+
+BOOL CPropertyPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    const NMHDR* nm = reinterpret_cast<const NMHDR*>(lParam);
+    if (nm && nm->code == PSN_HELP && ::GetParent(m_hWnd) == nm->hwndFrom) {
+        SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(ID_HELP), 0), 0);
+        if (pResult)
+            *pResult = 0;
+        return TRUE;
+    }
+    return CDialog::OnNotify(wParam, lParam, pResult);
+}

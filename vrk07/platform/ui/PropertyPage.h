@@ -5,7 +5,9 @@
 // As classic: OnSetActive exchanges the fields into the controls again from the second
 // activation on (the first one follows OnInitDialog, which already did); OnKillActive reads
 // them back (UpdateData(TRUE)) and keeps the page when a field does not validate; OnApply
-// calls OnOK, OnReset calls OnCancel; SetModified enables the sheet's Apply button.
+// calls OnOK, OnReset calls OnCancel; SetModified enables the sheet's Apply button. The
+// sheet's Help button sends the active page PSN_HELP, which the page turns into its command
+// ID_HELP (ON_COMMAND(ID_HELP, OnHelp)).
 #pragma once
 
 #include <vrk07/platform/core/Api.h>
@@ -66,6 +68,8 @@ public:
 
     // Pages do not run modally on their own.
     INT_PTR DoModal() override { return -1; }
+    // PSN_HELP from the sheet's Help button becomes the page's command ID_HELP.
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
 protected:
     friend class CPropertySheet;

@@ -217,6 +217,7 @@ bool CPropertySheet::Activate(int nPage, bool bAsk)
         else if (HasWindow(m_tab.get()))
             m_tab->SetFocus();
     }
+    ShowWizardButtons();
     return true;
 }
 
@@ -243,14 +244,30 @@ void CPropertySheet::Layout()
     m_tab->MoveWindow(mx, my, probe.Width(), probe.Height(), FALSE);
     CRect disp(0, 0, probe.Width(), probe.Height());
     m_tab->AdjustRect(FALSE, &disp);
-    int header = disp.top;
+    int header = IsWizard() ? 0 : disp.top;
     int tabW = pw + 8, tabH = header + ph + 4;
     m_tab->MoveWindow(mx, my, tabW, tabH, TRUE);
     m_rectPage = CRect(mx + 4, my + header, mx + 4 + pw, my + header + ph);
     int by = my + tabH + my;
     int x = mx + tabW;
+    if (IsWizard()) {
+        // Help, Cancel, then Next (Finish in its place) right against Back.
+        for (CButton* btn : {m_help.get(), m_cancel.get()}) {
+            if (!btn)
+                continue;
+            x -= bw;
+            btn->MoveWindow(x, by, bw, bh, TRUE);
+            x -= gap;
+        }
+        x -= gap;
+        x -= bw;
+        m_next->MoveWindow(x, by, bw, bh, TRUE);
+        m_finish->MoveWindow(x, by, bw, bh, TRUE);
+        x -= bw;
+        m_back->MoveWindow(x, by, bw, bh, TRUE);
+    }
     for (CButton* btn : {m_help.get(), m_apply.get(), m_cancel.get(), m_ok.get()}) {
-        if (!btn)
+        if (!btn || IsWizard())
             continue;
         x -= bw;
         btn->MoveWindow(x, by, bw, bh, TRUE);
@@ -306,14 +323,25 @@ BOOL CPropertySheet::BuildWindow(CWnd* pParent, DWORD dwStyle, DWORD dwExStyle)
                   static_cast<UINT>(id));
         b->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE);
     };
-    button(m_ok, "OK", BS_DEFPUSHBUTTON | WS_GROUP, IDOK);
-    button(m_cancel, "Cancel", BS_PUSHBUTTON, IDCANCEL);
-    if (!(m_psh.dwFlags & PSH_NOAPPLYNOW)) {
-        button(m_apply, "&Apply", BS_PUSHBUTTON, ID_APPLY_NOW);
-        m_apply->EnableWindow(FALSE);
+    if (IsWizard()) {
+        // One page at a time: the tabs stay, hidden, for the pages' order.
+        m_tab->ShowWindow(SW_HIDE);
+        button(m_back, "< &Back", BS_PUSHBUTTON | WS_GROUP, ID_WIZBACK);
+        button(m_next, "&Next >", BS_DEFPUSHBUTTON, ID_WIZNEXT);
+        button(m_finish, m_strFinish.IsEmpty() ? "Finish" : static_cast<LPCTSTR>(m_strFinish),
+               BS_PUSHBUTTON, ID_WIZFINISH);
+        button(m_cancel, "Cancel", BS_PUSHBUTTON, IDCANCEL);
+    } else {
+        button(m_ok, "OK", BS_DEFPUSHBUTTON | WS_GROUP, IDOK);
+        button(m_cancel, "Cancel", BS_PUSHBUTTON, IDCANCEL);
+        if (!(m_psh.dwFlags & PSH_NOAPPLYNOW)) {
+            button(m_apply, "&Apply", BS_PUSHBUTTON, ID_APPLY_NOW);
+            m_apply->EnableWindow(FALSE);
+        }
     }
     if (m_psh.dwFlags & PSH_HASHELP)
         button(m_help, "Help", BS_PUSHBUTTON, IDHELP);
+    ShowWizardButtons();
     for (int i = 0; i < GetPageCount(); ++i)
         m_tab->InsertItem(i, m_pages[static_cast<size_t>(i)]
                                  ? m_pages[static_cast<size_t>(i)]->GetCaption()
@@ -400,6 +428,15 @@ BOOL CPropertySheet::PressButton(int nButton)
         return FALSE;
     int id = 0;
     switch (nButton) {
+    case PSBTN_BACK:
+        id = ID_WIZBACK;
+        break;
+    case PSBTN_NEXT:
+        id = ID_WIZNEXT;
+        break;
+    case PSBTN_FINISH:
+        id = ID_WIZFINISH;
+        break;
     case PSBTN_OK:
         id = IDOK;
         break;
@@ -504,9 +541,115 @@ BOOL CPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam)
     case ID_APPLY_NOW:
         OnApplyButton();
         return TRUE;
+    case IDHELP:
+        OnHelpButton();
+        return TRUE;
+    case ID_WIZBACK:
+    case ID_WIZNEXT:
+    case ID_WIZFINISH:
+        if (IsWizard())
+            OnWizardButton(static_cast<int>(id));
+        return TRUE;
     default:
         return FALSE;
     }
+}
+
+void CPropertySheet::OnHelpButton()
+{
+    CPropertyPage* active = GetPage(m_nActive);
+    if (!HasWindow(active))
+        return;
+    NMHDR nm{m_hWnd, 0, PSN_HELP};
+    active->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&nm));
+}
+
+BOOL CPropertySheet::IsWizard() const
+{
+    return (m_psh.dwFlags & PSH_WIZARD) != 0;
+}
+
+void CPropertySheet::SetWizardMode()
+{
+    m_psh.dwFlags |= PSH_WIZARD;
+}
+
+void CPropertySheet::SetWizardButtons(DWORD dwFlags)
+{
+    m_dwWizButtons = dwFlags;
+    ShowWizardButtons();
+}
+
+void CPropertySheet::SetFinishText(LPCTSTR lpszText)
+{
+    m_strFinish = lpszText ? lpszText : "";
+    if (HasWindow(m_finish.get()))
+        m_finish->SetWindowText(m_strFinish.IsEmpty() ? "Finish"
+                                                      : static_cast<LPCTSTR>(m_strFinish));
+    ShowWizardButtons();
+}
+
+// Back as enabled; Finish in Next's place once asked for (or once it has a text of its own);
+// the shown one of the two is the default button.
+void CPropertySheet::ShowWizardButtons()
+{
+    if (!IsWizard() || !HasWindow(m_next.get()) || !HasWindow(m_finish.get()))
+        return;
+    DWORD f = m_dwWizButtons;
+    bool finish = (f & (PSWIZB_FINISH | PSWIZB_DISABLEDFINISH)) || !m_strFinish.IsEmpty();
+    m_back->EnableWindow((f & PSWIZB_BACK) && m_nActive > 0 ? TRUE : FALSE);
+    m_next->EnableWindow((f & PSWIZB_NEXT) ? TRUE : FALSE);
+    m_finish->EnableWindow(!(f & PSWIZB_DISABLEDFINISH) ? TRUE : FALSE);
+    m_next->ShowWindow(finish ? SW_HIDE : SW_SHOW);
+    m_finish->ShowWindow(finish ? SW_SHOW : SW_HIDE);
+    m_next->SetButtonStyle(finish ? BS_PUSHBUTTON : BS_DEFPUSHBUTTON);
+    m_finish->SetButtonStyle(finish ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+    // The focus does not stay on a button that went away.
+    HWND focus = ::GetFocus();
+    for (CButton* b : {m_back.get(), m_next.get(), m_finish.get()})
+        if (focus == b->m_hWnd && (!b->IsWindowVisible() || !b->IsWindowEnabled())) {
+            CButton* to = finish ? m_finish.get() : m_next.get();
+            if (!to->IsWindowEnabled())
+                to = m_cancel.get();
+            to->SetFocus();
+            break;
+        }
+}
+
+void CPropertySheet::OnWizardButton(int nId)
+{
+    HWND self = m_hWnd;
+    CPropertyPage* active = GetPage(m_nActive);
+    if (!HasWindow(active))
+        return;
+    if (nId == ID_WIZFINISH) {
+        if (!m_finish->IsWindowEnabled() || !active->OnKillActive() || !::IsWindow(self))
+            return;
+        if (active->OnWizardFinish() && ::IsWindow(self))
+            EndDialog(ID_WIZFINISH);
+        return;
+    }
+    bool back = nId == ID_WIZBACK;
+    CButton* pressed = back ? m_back.get() : m_next.get();
+    if (!pressed->IsWindowEnabled() || !pressed->IsWindowVisible())
+        return;
+    LRESULT r = back ? active->OnWizardBack() : active->OnWizardNext();
+    if (r == -1 || !::IsWindow(self))
+        return;
+    int target = back ? m_nActive - 1 : m_nActive + 1;
+    if (r != 0) {
+        // The page made from that template.
+        target = -1;
+        for (int i = 0; i < GetPageCount(); ++i)
+            if (m_pages[static_cast<size_t>(i)] &&
+                m_pages[static_cast<size_t>(i)]->m_nIDHelp == static_cast<UINT>(r))
+                target = i;
+    }
+    if (target < 0 || target >= GetPageCount())
+        return;
+    // Going on checks the page's fields; going back does not.
+    if (Activate(target, !back) && ::IsWindow(self))
+        ShowWizardButtons();
 }
 
 BOOL CPropertySheet::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
@@ -534,7 +677,8 @@ BOOL CPropertySheet::PreTranslateMessage(MSG* pMsg)
         return FALSE;
     if (pMsg->hwnd != m_hWnd && !::IsChild(m_hWnd, pMsg->hwnd))
         return FALSE;
-    if (pMsg->message == WM_KEYDOWN && ::GetKeyState(VK_CONTROL) < 0 && GetPageCount() > 0) {
+    if (pMsg->message == WM_KEYDOWN && ::GetKeyState(VK_CONTROL) < 0 && GetPageCount() > 0 &&
+        !IsWizard()) {
         int step = 0;
         bool shift = ::GetKeyState(VK_SHIFT) < 0;
         if (pMsg->wParam == VK_TAB)
@@ -566,7 +710,17 @@ LRESULT CPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_INITDIALOG:
         return OnInitDialog();
     case DM_GETDEFID:
+        if (IsWizard() && HasWindow(m_finish.get()))
+            return MAKELONG(
+                static_cast<WORD>(m_finish->IsWindowVisible() ? ID_WIZFINISH : ID_WIZNEXT),
+                DC_HASDEFID);
         return MAKELONG(static_cast<WORD>(IDOK), DC_HASDEFID);
+    case PSM_SETWIZBUTTONS:
+        SetWizardButtons(static_cast<DWORD>(lParam));
+        return 0;
+    case PSM_SETFINISHTEXT:
+        SetFinishText(reinterpret_cast<LPCTSTR>(lParam));
+        return 0;
     case WM_CLOSE:
         OnCancelButton();
         return 0;
@@ -621,5 +775,8 @@ void CPropertySheet::PostNcDestroy()
     m_cancel.reset();
     m_apply.reset();
     m_help.reset();
+    m_back.reset();
+    m_next.reset();
+    m_finish.reset();
     m_nActive = -1;
 }

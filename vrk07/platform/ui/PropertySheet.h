@@ -10,7 +10,14 @@
 // the OK steps without closing.
 //
 // PSM_GETTABCONTROL gives the tab control, whose items the sheet fills with the pages'
-// captions before OnInitDialog runs.
+// captions before OnInitDialog runs. Help (PSH_HASHELP) sends the active page PSN_HELP.
+//
+// As a wizard (PSH_WIZARD, SetWizardMode) the sheet shows one page at a time without tabs and
+// Back, Next (or Finish) and Cancel buttons, as SetWizardButtons enables them. Back asks the
+// page's OnWizardBack, Next its OnWizardNext and then OnKillActive: 0 goes to the page before
+// or after, -1 stays, another value goes to the page made from that template. Finish asks
+// OnKillActive (the last page's fields are kept) and OnWizardFinish, then ends DoModal with
+// ID_WIZFINISH.
 #pragma once
 
 #include <vrk07/platform/core/Api.h>
@@ -77,6 +84,10 @@ public:
     void RemovePage(int nPage);
     void EndDialog(int nEndID);
     BOOL PressButton(int nButton);
+    void SetWizardMode();
+    BOOL IsWizard() const;
+    void SetWizardButtons(DWORD dwFlags);
+    void SetFinishText(LPCTSTR lpszText);
 
     // ---- virtual operations (slot order as classic)
     virtual INT_PTR DoModal();
@@ -104,9 +115,14 @@ private:
     void OnCancelButton();
     void OnApplyButton();
     void UpdateApply();
+    void OnHelpButton();
+    void OnWizardButton(int nId);
+    void ShowWizardButtons();
 
     std::unique_ptr<CTabCtrl> m_tab;
-    std::unique_ptr<CButton> m_ok, m_cancel, m_apply, m_help;
+    std::unique_ptr<CButton> m_ok, m_cancel, m_apply, m_help, m_back, m_next, m_finish;
+    DWORD m_dwWizButtons = PSWIZB_BACK | PSWIZB_NEXT;
+    CString m_strFinish;
     std::unique_ptr<CFont> m_pFont;
     int m_nActive = -1;
     CRect m_rectPage; // the pages' place in the sheet's client area
