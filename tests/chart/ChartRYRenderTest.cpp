@@ -8,8 +8,8 @@
 #include <vrk07/platform/core/testing/MessageBoxRecorder.h>
 #include <vrk07/platform/gdi/Brush.h>
 #include <vrk07/platform/gdi/GdiApi.h>
-#include <vrk07/platform/gdi/detail/ImageSurface.h>
 #include <vrk07/platform/gdi/Pen.h>
+#include <vrk07/platform/gdi/detail/ImageSurface.h>
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,8 @@ void AddMarkers(CChartRY& chart, std::initializer_list<double> x, std::initializ
     chart.SetMarkerStyle(i, 1, style, &pen, CSize(5, 5), transparent, fill);
 }
 
-// An image surface that counts the points of the lines it is asked to draw.
+// An image surface that counts the segments of the lines it is asked to draw (a long line
+// may arrive in pieces that share their end points).
 class CountingImage : public vrk::gdi::ImageSurface
 {
 public:
@@ -76,12 +77,12 @@ public:
     {
         if (path.kind == vrk::gdi::Path::Polyline) {
             for (int i = 0; i < path.nSubPaths; ++i) {
-                linePoints += path.counts[i];
+                lineSegments += path.counts[i] - 1;
             }
         }
         return ImageSurface::DrawPath(path, pen, brush, info);
     }
-    long long linePoints = 0;
+    long long lineSegments = 0;
 };
 
 } // namespace
@@ -545,7 +546,7 @@ TEST(ChartRYRenderTest, ColumnReductionPaintsTheSamePixels)
                 chart.Scale();
             }
             chart.ShowChart(&dc);
-            surface->linePoints = 0;
+            surface->lineSegments = 0;
             if (reduced) {
                 chart.DrawDataSerials();
             } else {
@@ -563,7 +564,7 @@ TEST(ChartRYRenderTest, ColumnReductionPaintsTheSamePixels)
                     pts.Add(chart.TransPhyToLog(s->m_XArray[i], s->m_YArray[i]));
                 }
             }
-            *linePoints = surface->linePoints;
+            *linePoints = surface->lineSegments;
             return surface;
         };
         long long reducedPoints = 0;
@@ -616,7 +617,7 @@ TEST(ChartRYRenderTest, ColumnReductionKeepsEveryPointWhereItWouldDiffer)
         chart.ScaleChart(0);
         chart.SetCDC(&dc);
         chart.DrawDataSerials();
-        EXPECT_EQ(surface->linePoints, n);
+        EXPECT_EQ(surface->lineSegments, n - 1);
     }
     RecordedChart r;
     CDoubleArray x;
@@ -757,7 +758,7 @@ TEST(ChartRYRenderTest, ColumnReductionEndsLikeTheFullLine)
                 chart.ClipToPlotArea();
                 chart.DrawDataSerial(pts, s, 1, 0);
             }
-            *linePoints = surface->linePoints;
+            *linePoints = surface->lineSegments;
             return surface;
         };
         long long reducedPoints = 0;

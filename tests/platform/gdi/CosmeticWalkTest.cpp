@@ -171,6 +171,13 @@ std::vector<Fixture> Fixtures(int w, int h)
     out.push_back({"far outside",
                    {{{3, -100000}, {3, 100000}, {3, 50}, {4, 60}, {4, -777}, {4, 150}},
                     {{-1, 5}, {-1, 150}, {w, 150}, {w, 3}, {w - 1, 3}, {w - 1, 160}}}});
+    // Long enough to reach the surface in pieces.
+    {
+        std::vector<POINT> line;
+        for (int i = 0; i < 20000; ++i)
+            line.push_back(POINT{1 + i / 600 + (i % 97 == 0), next(-5, h + 5)});
+        out.push_back({"long line", {line}});
+    }
     // Many short polylines in few columns (as a dashed line drawn piece by piece).
     {
         Fixture f{"short pieces", {}};
@@ -239,6 +246,15 @@ TEST(CosmeticWalk, LineToCarriesTheDashPositionOverGatheredSteps)
             phase = ref.Polyline({path[i - 1], path[i]}, style, true, 0xC80000, 0x005A00,
                                  R2_COPYPEN, phase);
         }
+        // A long PolylineTo (drawn in pieces) carries the position on, and LineTo after it.
+        std::vector<POINT> more{path.back()};
+        for (int i = 0; i < 12000; ++i)
+            more.push_back(POINT{12 + i / 1000, (i * 37) % 160 - 5});
+        img.dc.PolylineTo(more.data() + 1, static_cast<int>(more.size() - 1));
+        phase = ref.Polyline(more, style, true, 0xC80000, 0x005A00, R2_COPYPEN, phase);
+        img.dc.LineTo(25, 140);
+        ref.Polyline({more.back(), POINT{25, 140}}, style, true, 0xC80000, 0x005A00, R2_COPYPEN,
+                     phase);
         EXPECT_TRUE(Same(Pixels(img.dc), ref));
     }
 }

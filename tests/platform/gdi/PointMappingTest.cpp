@@ -21,15 +21,20 @@ TEST(PointMapping, MatchesTheContextsMappingToTheUnit)
         POINT viewportOrg;
     };
     const Extents cases[] = {
-        {{1, 1}, {1, 1}, {5, -7}, {3, 9}},                  // one unit per pixel
-        {{1200, 900}, {800, -600}, {0, 0}, {0, 600}},       // the chart's scaled space
-        {{2, 2}, {1, 3}, {0, 0}, {0, 0}},                   // halves everywhere
-        {{-3, 7}, {5, -11}, {-40, 13}, {17, -2}},           // mirrored both ways
-        {{1000000007, 3}, {999999937, -2}, {1, 2}, {3, 4}}, // extents near the 2^30 limit
-        {{(1 << 30) + 5, 1}, {1, 1 << 29}, {0, 0}, {0, 0}}, // beyond it: the exact fallback
-        {{7, 1 << 29}, {1 << 29, 3}, {0, 0}, {0, 0}},       // products past 2^50
+        {{1, 1}, {1, 1}, {5, -7}, {3, 9}},                          // one unit per pixel
+        {{1200, 900}, {800, -600}, {0, 0}, {0, 600}},               // the chart's scaled space
+        {{2, 2}, {1, 3}, {0, 0}, {0, 0}},                           // halves everywhere
+        {{-3, 7}, {5, -11}, {-40, 13}, {17, -2}},                   // mirrored both ways
+        {{1000000007, 3}, {999999937, -2}, {1, 2}, {3, 4}},         // extents near the 2^30 limit
+        {{(1 << 30) + 5, 1}, {1, 1 << 29}, {0, 0}, {0, 0}},         // beyond it: the exact fallback
+        {{7, 1 << 29}, {1 << 29, 3}, {0, 0}, {0, 0}},               // products past 2^50
+        {{3, -5}, {(1 << 25) + 1, -(1 << 25) + 3}, {0, 0}, {0, 0}}, // results past 2^19
     };
-    std::vector<int64_t> values = {0,
+    std::vector<int64_t> values = {(1 << 26) - 1,
+                                   -(1 << 26) + 1,
+                                   1 << 26,
+                                   -(1 << 26),
+                                   0,
                                    1,
                                    -1,
                                    2,
@@ -71,6 +76,31 @@ TEST(PointMapping, MatchesTheContextsMappingToTheUnit)
             map.Map(x, y, gx, gy);
             ASSERT_EQ(gx, wx) << x;
             ASSERT_EQ(gy, wy) << y;
+        }
+    }
+}
+
+// Every small extent pair over a stretch of coordinates: halves, thirds and their signs.
+TEST(PointMapping, RoundsEverySmallRatioAsTheContextDoes)
+{
+    gdi_test::Image img(20, 20);
+    img.dc.SetMapMode(MM_ANISOTROPIC);
+    const auto* dc = vrk::gdi::DeviceContext::FromHandle(img.dc.m_hDC);
+    ASSERT_NE(dc, nullptr);
+    for (int window = -24; window <= 24; ++window) {
+        for (int viewport = -13; viewport <= 13; ++viewport) {
+            if (window == 0 || viewport == 0)
+                continue;
+            img.dc.SetWindowExt(window, 7);
+            img.dc.SetViewportExt(viewport, 7);
+            const vrk::gdi::PointMapping map(*dc);
+            for (int64_t x = -150; x <= 150; ++x) {
+                int64_t wx, wy, gx, gy;
+                dc->LPtoDP64(x, 3, wx, wy);
+                dc->ToSurface(wx, wy);
+                map.Map(x, 3, gx, gy);
+                ASSERT_EQ(gx, wx) << x << " * " << viewport << " / " << window;
+            }
         }
     }
 }

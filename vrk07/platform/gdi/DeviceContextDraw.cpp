@@ -85,6 +85,28 @@ struct StrokeBuffers
     }
 };
 
+// Whether every point of the polyline maps within the guard: the mapping is monotone on
+// each axis, so the corners of the points' logical bounds tell.
+bool WithinGuard(const DeviceContext& dc, const POINT* pts, int n)
+{
+    LONG l = pts[0].x, r = pts[0].x, t = pts[0].y, b = pts[0].y;
+    for (int i = 1; i < n; ++i) {
+        l = std::min(l, pts[i].x);
+        r = std::max(r, pts[i].x);
+        t = std::min(t, pts[i].y);
+        b = std::max(b, pts[i].y);
+    }
+    const int64_t lim = kDeviceLimit;
+    for (const POINT& c : {POINT{l, t}, POINT{r, b}}) {
+        int64_t x, y;
+        dc.LPtoDP64(c.x, c.y, x, y);
+        dc.ToSurface(x, y);
+        if (x < -lim || x > lim || y < -lim || y > lim)
+            return false;
+    }
+    return true;
+}
+
 // The pixel length of a cosmetic segment, by which it moves the dash position on.
 int64_t CosmeticLength(const POINT& a, const POINT& b)
 {
@@ -108,6 +130,50 @@ BOOL DeviceContext::StrokePolylines(const POINT* pts, const int* sizes, int nPol
     for (int i = 0; i < nPolys; ++i)
         total += sizes[i];
     const int n = static_cast<int>(total);
+    const DashPattern dash = CosmeticDash(pen.style);
+    // Only LineTo and PolylineTo carry the dash position on; the other callers keep theirs.
+    const bool advance = continueDash && pen.IsCosmetic() && dash.total != 0;
+    // A long polyline of a one-pixel pen on an aliased image goes to the surface in pieces
+    // that share their end points, so that its points pass through the cache once. Such a
+    // pen paints every segment on its own, and the dash position is carried from piece to
+    // piece, so the pixels are those of the whole line. Not where a point needs clipping to
+    // the guard: each clipped run would start at the line's own dash position.
+    constexpr int kPiece = 4096;
+    const auto* image = dynamic_cast<const ImageSurface*>(m_surface.get());
+    if (nPolys == 1 && n > 2 * kPiece && pen.IsCosmetic() && image != nullptr &&
+        !image->GetAntialias() && WithinGuard(*this, pts, n)) {
+        POINT piece[kPiece + 1];
+        const PointMapping map(*this);
+        DrawInfo info = MakeInfo(op);
+        info.dashPhase = &phase;
+        const int start = phase;
+        for (int at = 0; at < n - 1;) {
+            const int end = std::min(n, at + kPiece + 1);
+            int64_t moved = 0;
+            for (int k = at; k < end; ++k) {
+                int64_t x, y;
+                map.Map(pts[k].x, pts[k].y, x, y);
+                POINT& p = piece[k - at];
+                p = POINT{static_cast<LONG>(x), static_cast<LONG>(y)};
+                if (k > at)
+                    moved += CosmeticLength(piece[k - at - 1], p);
+            }
+            int count = end - at;
+            Path path;
+            path.kind = Path::Polyline;
+            path.points = piece;
+            path.counts = &count;
+            path.nSubPaths = 1;
+            info.logical = pts + at;
+            info.nLogical = count;
+            m_surface->DrawPath(path, &pen, nullptr, info);
+            if (dash.total != 0)
+                phase = static_cast<int>((phase + moved % dash.total) % dash.total);
+            at = end - 1;
+        }
+        m_state.dashPhase = advance ? phase : start;
+        return TRUE;
+    }
     thread_local StrokeBuffers shared;
     StrokeBuffers own;
     StrokeBuffers& buffers = shared.busy ? own : shared;
@@ -117,9 +183,6 @@ BOOL DeviceContext::StrokePolylines(const POINT* pts, const int* sizes, int nPol
     ipts.clear();
     counts.clear();
     ipts.reserve(static_cast<size_t>(n));
-    // Only LineTo and PolylineTo carry the dash position on; the other callers keep theirs.
-    const DashPattern dash = CosmeticDash(pen.style);
-    const bool advance = continueDash && pen.IsCosmetic() && dash.total != 0;
     int64_t moved = 0; // pixels along all the polylines drawn
     const PointMapping map(*this);
     const int64_t lim = kDeviceLimit;

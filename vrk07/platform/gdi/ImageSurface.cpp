@@ -553,6 +553,13 @@ struct ImageSurface::Impl
             m_total = dash.total;
             m_gaps = paintGaps && dash.count != 0;
             m_x = kNone;
+            m_cLo = 1;
+            m_cHi = 0;
+            m_inverse = m_total != 0 ? UINT64_MAX / static_cast<uint32_t>(m_total) + 1 : 0;
+            if (dash.lengths == m_lengths && dash.count == m_count)
+                return; // the tables of this pattern are in place
+            m_lengths = dash.lengths;
+            m_count = dash.count;
             if (m_total == 0) {
                 // Solid: every position draws, and the position stays 0.
                 m_forward[0] = m_backward[0] = ~uint64_t{0};
@@ -599,6 +606,81 @@ struct ImageSurface::Impl
             hi = hi >= m_height ? m_height - 1 : hi;
             if (lo > hi)
                 return;
+            if (m_total == 0) {
+                // Solid: a step within rows already painted adds nothing.
+                if (lo >= m_cLo && hi <= m_cHi)
+                    return;
+                Cover(lo, hi);
+            }
+            Words(lo, hi, down, ay, phase, false);
+        }
+
+        // Segments first .. last - 1 of pts, vertical at one x and drawn in this order,
+        // with walked the dash position after the last. With the gaps painted, each pixel
+        // ends as the last segment over it leaves it: taken from the last segment back,
+        // each pixel is decided by the first that reaches it, and a segment within the rows
+        // already decided is passed over at once. So a dense line costs a few operations
+        // per segment and one per pixel of the column.
+        void AddReversed(ImageSurface& s, const DrawInfo& info, const POINT* pts, int first,
+                         int last, int64_t walked)
+        {
+            const int64_t x = pts[first].x;
+            if (x < 0 || x >= s.m_width)
+                return;
+            Flush(s, info);
+            m_x = x;
+            m_wlo = INT64_MAX;
+            m_whi = -1;
+            for (int k = last - 1; k >= first; --k) {
+                const int64_t ay = pts[k].y;
+                const int64_t by = pts[k + 1].y;
+                const bool down = by > ay;
+                walked -= down ? by - ay : ay - by;
+                int64_t lo = down ? ay : by + 1;
+                int64_t hi = down ? by - 1 : ay;
+                lo = lo < 0 ? 0 : lo;
+                hi = hi >= m_height ? m_height - 1 : hi;
+                if (lo > hi || (lo >= m_cLo && hi <= m_cHi))
+                    continue; // nothing, or nothing still undecided
+                Cover(lo, hi);
+                Words(lo, hi, down, ay, Phase(walked), true);
+            }
+            Flush(s, info);
+        }
+
+        // The dash position of a walk position.
+        int Phase(int64_t walked) const
+        {
+            if (m_total == 0)
+                return 0;
+            if (walked >= 0 && walked < (int64_t{1} << 32))
+                return static_cast<int>(
+                    (static_cast<UInt128>(m_inverse * static_cast<uint32_t>(walked)) *
+                     static_cast<uint32_t>(m_total)) >>
+                    64);
+            return static_cast<int>((walked % m_total + m_total) % m_total);
+        }
+
+        // Rows lo .. hi are decided (reversed) or painted (solid): the run of such rows
+        // known to be whole grows when they meet it.
+        void Cover(int64_t lo, int64_t hi)
+        {
+            if (m_cLo > m_cHi) {
+                m_cLo = lo;
+                m_cHi = hi;
+            } else if (lo <= m_cHi + 1 && hi >= m_cLo - 1) {
+                m_cLo = lo < m_cLo ? lo : m_cLo;
+                m_cHi = hi > m_cHi ? hi : m_cHi;
+            } else if (hi - lo > m_cHi - m_cLo) {
+                m_cLo = lo; // apart from it: the longer of the two is kept
+                m_cHi = hi;
+            }
+        }
+
+        // Rows lo .. hi of a segment starting at row ay with dash position phase, into the
+        // words: the last step wins (forward), or the first (reversed, undecided rows only).
+        void Words(int64_t lo, int64_t hi, bool down, int64_t ay, int phase, bool reversed)
+        {
             const int64_t w0 = lo >> 6;
             const int64_t w1 = hi >> 6;
             m_wlo = w0 < m_wlo ? w0 : m_wlo;
@@ -627,9 +709,16 @@ struct ImageSurface::Impl
                 const uint64_t span0 = two ? head : head & tail;
                 const uint64_t span1 = two ? tail : 0;
                 const int r1 = down ? m_mod[r + 128] : m_mod[r];
-                const uint64_t drawn0 = span0 & table[r];
-                const uint64_t drawn1 = span1 & table[r1];
-                if (m_gaps) {
+                uint64_t drawn0 = span0 & table[r];
+                uint64_t drawn1 = span1 & table[r1];
+                if (reversed) {
+                    const uint64_t open0 = span0 & ~touched[w0];
+                    const uint64_t open1 = span1 & ~touched[w0 + 1];
+                    on[w0] |= drawn0 & open0;
+                    on[w0 + 1] |= drawn1 & open1;
+                    touched[w0] |= span0;
+                    touched[w0 + 1] |= span1;
+                } else if (m_gaps) {
                     on[w0] = (on[w0] & ~span0) | drawn0;
                     on[w0 + 1] = (on[w0 + 1] & ~span1) | drawn1;
                     touched[w0] |= span0;
@@ -647,7 +736,10 @@ struct ImageSurface::Impl
                 if (w == w1)
                     span &= all >> (63 - (hi & 63));
                 const uint64_t drawn = span & table[r];
-                if (m_gaps) {
+                if (reversed) {
+                    on[w] |= drawn & ~touched[w];
+                    touched[w] |= span;
+                } else if (m_gaps) {
                     on[w] = (on[w] & ~span) | drawn;
                     touched[w] |= span;
                 } else {
@@ -690,6 +782,8 @@ struct ImageSurface::Impl
                 m_touched[static_cast<size_t>(w)] = 0;
             }
             m_x = kNone;
+            m_cLo = 1;
+            m_cHi = 0;
         }
 
     private:
@@ -707,6 +801,11 @@ struct ImageSurface::Impl
         int64_t m_x = kNone;
         int64_t m_wlo = 0;
         int64_t m_whi = 0;
+        const int* m_lengths = nullptr; // the pattern the tables below are made for
+        int m_count = -1;
+        int64_t m_cLo = 1; // rows m_cLo .. m_cHi are all decided (empty when m_cLo > m_cHi)
+        int64_t m_cHi = 0;
+        uint64_t m_inverse = 0; // 2^64 / total, rounded up: the modulo by a multiplication
         uint8_t m_mod[kModSize] = {};
         uint64_t m_forward[kMaxTotal] = {};
         uint64_t m_backward[kMaxTotal] = {};
@@ -736,9 +835,29 @@ struct ImageSurface::Impl
         if (total != 0)
             walked = (walked % total + total) % total;
         const int segments = closed ? n : n - 1;
+        // Dense runs of vertical segments with the gaps painted go back to front.
+        constexpr int kRun = 8;
+        const bool reverseRuns = steps != nullptr && total != 0 && gaps;
         for (int i = 0; i < segments; ++i) {
             const POINT a = pts[i];
             const POINT b = pts[i + 1 < n ? i + 1 : 0];
+            if (a.x == b.x && reverseRuns) {
+                // A run of vertical segments at this x, taken from its end back.
+                int64_t along = 0;
+                int j = i;
+                while (j + 1 < n && pts[j + 1].x == a.x) {
+                    along += std::llabs(int64_t{pts[j + 1].y} - pts[j].y);
+                    ++j;
+                }
+                if (j - i >= kRun) {
+                    steps->AddReversed(s, info, pts, i, j, walked + along);
+                    walked += along;
+                    if (walked >= (int64_t{1} << 31))
+                        walked %= total;
+                    i = j - 1;
+                    continue;
+                }
+            }
             const int phase = total != 0 ? modulo(walked) : 0;
             if (a.x == b.x && steps != nullptr) {
                 const int64_t len = std::llabs(int64_t{b.y} - a.y);

@@ -1,7 +1,8 @@
 // Logical to surface coordinates for many points at once: DeviceContext::LPtoDP64 followed
-// by ToSurface, with the mapping read once. A scaled axis divides by its window extent
-// through a reciprocal and corrects the quotient with one exact product, so every result is
-// the one MulDivRound gives, to the unit, without a division per point.
+// by ToSurface, with the mapping read once. A scaled axis is worked out in double
+// arithmetic where that is shown to round as MulDivRound does (by the context's own
+// arithmetic otherwise), so every result is the same to the unit, without an integer
+// division per point.
 #pragma once
 
 #include <vrk07/platform/gdi/detail/DeviceContext.h>
@@ -51,43 +52,40 @@ private:
     {
         Axis(int64_t windowOrg, int64_t windowExt, int64_t viewportOrg, int64_t viewportExt,
              int64_t origin)
-            : org(windowOrg), ext(viewportExt), den(2 * std::llabs(windowExt)),
-              inverse(windowExt != 0 ? 1.0 / static_cast<double>(2 * std::llabs(windowExt)) : 0),
-              after(viewportOrg + origin), shift(viewportOrg + origin - windowOrg),
-              negative(windowExt < 0), usable(windowExt != 0 && std::llabs(windowExt) < kSmall &&
-                                              std::llabs(viewportExt) < kSmall)
+            : org(windowOrg), extD(static_cast<double>(viewportExt)),
+              windowD(static_cast<double>(windowExt)), after(viewportOrg + origin),
+              shift(viewportOrg + origin - windowOrg),
+              usable(windowExt != 0 && std::llabs(windowExt) < kSmall &&
+                     std::llabs(viewportExt) < kExact)
         {
         }
 
         // MulDivRound(v - org, ext, windowExt) + after, rounding halves away from zero; false
-        // where the product is too large for the reciprocal to be within one of the quotient.
+        // where the fast arithmetic might differ. With |v - org| and |ext| below 2^26 the
+        // product is exact in a double and the division rounds once; below 2^19 the quotient
+        // is then within 2^-34 of the true one, whose distance from a half is either 0 (an
+        // exact half, which the double holds) or at least 1 / (2 |windowExt|) > 2^-31, so
+        // adding a half and truncating rounds as the integer formula does.
         bool Scaled(int64_t v, int64_t& out) const
         {
             const int64_t a = v - org;
-            if (!usable || a <= -kSmall || a >= kSmall)
+            if (!usable || a <= -kExact || a >= kExact)
                 return false;
-            int64_t num = a * ext;
-            const bool flip = (num < 0) != negative;
-            num = num < 0 ? -num : num;
-            if (num >= kProduct)
+            const double t = static_cast<double>(a) * extD / windowD;
+            if (!(t > -kNear && t < kNear))
                 return false;
-            const int64_t n = 2 * num + den / 2;
-            int64_t q = static_cast<int64_t>(static_cast<double>(n) * inverse);
-            const int64_t r = n - q * den;
-            q += r < 0 ? -1 : (r >= den ? 1 : 0);
-            out = (flip ? -q : q) + after;
+            out = static_cast<int64_t>(t + (t < 0 ? -0.5 : 0.5)) + after;
             return true;
         }
 
         static constexpr int64_t kSmall = int64_t{1} << 30;
-        static constexpr int64_t kProduct = int64_t{1} << 50;
+        static constexpr int64_t kExact = int64_t{1} << 26;
+        static constexpr double kNear = 524288.0; // 2^19
         int64_t org;
-        int64_t ext;
-        int64_t den; // 2 |window extent|
-        double inverse;
+        double extD;
+        double windowD;
         int64_t after;
         int64_t shift; // one unit per pixel: the whole mapping is this offset
-        bool negative;
         bool usable;
     };
 
