@@ -54,9 +54,8 @@ int Headless(const std::string& out)
     shot("start");
     screen.Click(&g, CellPoint(g, 5, 4));
     shot("click");
-    // The first key opens the editor, the rest go to it.
-    screen.TypeText("2");
-    screen.TypeText("*3.5");
+    // Typed at once: the first key opens the editor, the ones queued behind it go to it.
+    screen.TypeText("2*3.5");
     shot("typing");
     screen.KeyPress(VK_RETURN);
     shot("enter");

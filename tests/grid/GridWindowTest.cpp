@@ -204,6 +204,8 @@ TEST_F(GridWindowTest, KeysQueuedBehindTheOpeningKeyReachTheEditor)
         {{{false, '1'}, {false, '2'}, {true, VK_LEFT}, {false, '3'}}, "132"},
         {{{false, '4'}, {false, '5'}, {false, 0x08}, {false, '6'}}, "46"},
         {{{false, '8'}, {false, '9'}, {true, VK_HOME}, {false, '-'}}, "-89"},
+        // Keys that become their characters only when they are dispatched.
+        {{{true, '4'}, {true, '2'}, {true, VK_OEM_PERIOD}, {true, '5'}}, "42.5"},
     };
     DWORD time = 1000;
     for (const Case& c : cases) {

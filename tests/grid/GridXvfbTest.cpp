@@ -1,5 +1,5 @@
 // The grid demo live on an X server of its own (Xvfb) with the SDL screen, driven by xdotool:
-// a click on a cell, "2" and "*3.5" typed into it, Enter, Ctrl+Q. Every step waits for the
+// a click on a cell, "2*3.5" typed into it at once, Enter, Ctrl+Q. Every step waits for the
 // demo to report what it did. Skipped, with the reason, where Xvfb, xdotool or the program is
 // missing or the server cannot start.
 #include "support/LiveSession.h"
@@ -94,10 +94,10 @@ TEST(GridXvfbTest, ClickTypeAndEnterLive)
     }
     if (!selected)
         FAIL() << fail("the click did not select the cell");
-    run("type 2");
+    // Typed without pauses: the keys behind the one that opens the editor reach it too.
+    run("type --delay 0 '2*3.5'");
     if (!WaitForLine(out, "TEXTCHANGED 5,4", 10s))
         FAIL() << fail("typing did not open the editor");
-    run("type --delay 30 '*3.5'");
     run("key Return");
     if (!WaitForLine(out, "closed 5,4 text=7.0", 10s))
         FAIL() << fail("Enter did not close the editor with the result");

@@ -277,7 +277,7 @@ private:
     LRESULT OnWheelMessage(WPARAM wParam, LPARAM lParam);
     std::vector<CCellObj*> CellsMeeting(const CRect& rect);
     void NoteMarked(CCellObj* cell);
-    bool ForwardToEditor(MSG* pMsg);
+    bool ReaddressToEditor(MSG* pMsg);
 
     void DeselectEveryCell();
 

@@ -172,15 +172,16 @@ CCellObj* CGridCtrl::IntersectFixedRow(CRect rect)
 }
 
 // Keys and characters queued for the grid before the key that opened the editor moved the focus
-// (fast typing) belong to the editor, in the order they came.
-bool CGridCtrl::ForwardToEditor(MSG* pMsg)
+// (fast typing) belong to the editor: the message is sent on to it, in its turn, and a key still
+// becomes its character there.
+bool CGridCtrl::ReaddressToEditor(MSG* pMsg)
 {
     if (pMsg->hwnd == nullptr || pMsg->hwnd != m_hWnd)
         return false;
     CCellObj* c = GetCell();
     if (c == nullptr || !c->IsOpen())
         return false;
-    c->m_Edit.SendMessage(pMsg->message, pMsg->wParam, pMsg->lParam);
+    pMsg->hwnd = c->m_Edit.m_hWnd;
     return true;
 }
 
@@ -228,8 +229,12 @@ BOOL CGridCtrl::PreTranslateMessage(MSG* pMsg)
         case VK_NEXT:
             return TRUE;
         case VK_LEFT:
-            if (bOpen)
-                return c->SendMessageToEdit(pMsg) || ForwardToEditor(pMsg);
+            if (bOpen) {
+                if (c->SendMessageToEdit(pMsg))
+                    return TRUE;
+                ReaddressToEditor(pMsg);
+                return FALSE;
+            }
             MoveSelection(2);
             return TRUE;
         case VK_UP:
@@ -238,8 +243,12 @@ BOOL CGridCtrl::PreTranslateMessage(MSG* pMsg)
         case VK_RIGHT:
             if (::GetKeyState(VK_SHIFT) < 0)
                 return TRUE;
-            if (bOpen)
-                return c->SendMessageToEdit(pMsg) || ForwardToEditor(pMsg);
+            if (bOpen) {
+                if (c->SendMessageToEdit(pMsg))
+                    return TRUE;
+                ReaddressToEditor(pMsg);
+                return FALSE;
+            }
             MoveSelection(0);
             return TRUE;
         case VK_DOWN:
@@ -259,7 +268,9 @@ BOOL CGridCtrl::PreTranslateMessage(MSG* pMsg)
     }
     if (CFrameWnd::PreTranslateMessage(pMsg))
         return TRUE;
-    return (pMsg->message == WM_CHAR || pMsg->message == WM_KEYDOWN) && ForwardToEditor(pMsg);
+    if (pMsg->message == WM_CHAR || pMsg->message == WM_KEYDOWN || pMsg->message == WM_KEYUP)
+        ReaddressToEditor(pMsg);
+    return FALSE;
 }
 
 void CGridCtrl::MoveSelection(int direction)

@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <memory>
 
 using vrk::ui::WindowManager;
 using vrk::ui::WindowRecord;
@@ -46,9 +45,9 @@ vrk::gdi::SelectedObject UseFont(CDC& dc, HFONT font)
 } // namespace
 
 // What the control knows while it has a window: the text model, the scroll position, the
-// measured character edges. A CEdit without a window (every closed in-place editor of a grid)
-// carries none of it.
-struct CEdit::State
+// measured character edges. It belongs to the window (made on its first message, dropped with
+// it), so a CEdit without a window (every closed in-place editor of a grid) carries none of it.
+struct CEdit::Editing : vrk::ui::detail::ControlState
 {
     vrk::ui::TextEditModel model;
     int scrollX = 0;
@@ -67,11 +66,14 @@ CEdit::CEdit() = default;
 
 CEdit::~CEdit() = default;
 
-CEdit::State& CEdit::S() const
+CEdit::Editing& CEdit::S() const
 {
-    if (!m_pState)
-        m_pState = std::make_unique<State>();
-    return *m_pState;
+    if (m_hWnd != nullptr && ::IsWindow(m_hWnd))
+        return vrk::ui::detail::State<Editing>(m_hWnd);
+    // Asked after the window went (a notification destroyed it): a blank that nothing keeps.
+    static Editing none;
+    none = Editing();
+    return none;
 }
 
 const std::string& CEdit::Text() const
@@ -81,19 +83,21 @@ const std::string& CEdit::Text() const
 
 int CEdit::GetCaretIndex() const
 {
-    return m_pState ? m_pState->model.Caret() : 0;
+    const Editing* e = m_hWnd ? vrk::ui::detail::FindState<Editing>(m_hWnd) : nullptr;
+    return e ? e->model.Caret() : 0;
 }
 
 int CEdit::GetScrollOffset() const
 {
-    return m_pState ? m_pState->scrollX : 0;
+    const Editing* e = m_hWnd ? vrk::ui::detail::FindState<Editing>(m_hWnd) : nullptr;
+    return e ? e->scrollX : 0;
 }
 
 LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     // The window's last message: what it knew goes with it.
     if (message == WM_NCDESTROY)
-        m_pState.reset();
+        vrk::ui::detail::DropState(m_hWnd);
     return CWnd::WindowProc(message, wParam, lParam);
 }
 

@@ -16,7 +16,6 @@
 #include <vrk07/platform/core/Api.h>
 #include <vrk07/platform/ui/Wnd.h>
 
-#include <memory>
 #include <string>
 
 #if defined(__clang__)
@@ -73,9 +72,9 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    struct State;
-    // Made on the first message the window brings, dropped with the window.
-    State& S() const;
+    struct Editing;
+    // The window's editing state: made on its first message, dropped with it.
+    Editing& S() const;
     const std::string& Text() const;
     void SyncText();
     void SetSelRaw(int nAnchor, int nCaret);
@@ -92,8 +91,6 @@ private:
     int FormatLeft() const;
     int VisibleWidth() const;
     std::string Shown() const;
-
-    mutable std::unique_ptr<State> m_pState;
 };
 
 #if defined(__clang__)
