@@ -158,7 +158,10 @@ int main(int argc, char** argv)
         frame.GetGrid().DocToClient(cell);
         CPoint at = cell.CenterPoint();
         frame.GetGrid().ClientToScreen(&at);
-        frame.ScreenToClient(&at);
+        // Relative to the frame's native window, which includes the menu bar.
+        CRect window;
+        frame.GetWindowRect(&window);
+        at.Offset(-window.left, -window.top);
         say("ready cell=" + std::to_string(at.x) + "," + std::to_string(at.y));
     }
     return vrk::display::RunMessageLoop();

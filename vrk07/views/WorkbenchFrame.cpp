@@ -197,13 +197,9 @@ void CWorkbenchFrame::LayoutChildren(int cx, int cy)
 {
     if (m_chart.m_hWnd == nullptr)
         return;
-    // Under the menu bar: the chart on the left, the grid above the report on the right.
-    int bar = 0;
-    if (CWnd* pBar = vrk::ui::MenuBarOf(this)) {
-        CRect r;
-        pBar->GetWindowRect(&r);
-        bar = r.Height();
-    }
+    // The chart on the left, the grid above the report on the right (the menu bar is above
+    // the client area).
+    const int bar = 0;
     const int h = std::max(cy - bar, 1);
     const int left = std::max(cx * 3 / 5, 1);
     const int top = std::max(h / 2, 1);

@@ -2,6 +2,8 @@
 // menu bar, update handlers before a popup opens, accelerators, and the clipboard calls.
 #include "DialogTesting.h"
 
+#include <vrk07/platform/gdi/DC.h>
+#include <vrk07/platform/gdi/GdiApi.h>
 #include <vrk07/platform/ui/Clipboard.h>
 #include <vrk07/platform/ui/ClipboardApi.h>
 #include <vrk07/platform/ui/FrameWnd.h>
@@ -155,10 +157,8 @@ TEST_F(MenuTest, GrayedItemsAreNotChosenAndEscapeLeaves)
 
 TEST_F(MenuTest, MouseOnTheBarAndRightToTheNextMenu)
 {
-    CWnd* bar = vrk::ui::MenuBarOf(&frame);
-    ASSERT_NE(bar, nullptr);
     CRect br;
-    bar->GetWindowRect(&br);
+    ASSERT_TRUE(::GetMenuItemRect(frame.m_hWnd, menu.GetSafeHmenu(), 0, &br));
     // Press on File, then Right moves to Help; Enter chooses About.
     POINT file{br.left + 10, br.top + br.Height() / 2};
     WM().InjectMouseButton(file, 0, true, 5000);
@@ -177,6 +177,64 @@ TEST_F(MenuTest, MouseOnTheBarAndRightToTheNextMenu)
     WM().InjectMouseButton(away, 0, false, 9105);
     input.Pump();
     EXPECT_TRUE(frame.commands.empty());
+}
+
+// The bar is the frame's non-client strip: the client area (its size, its origin on the
+// screen, where children go) starts below it; presses on it reach the frame as non-client
+// presses, and it is drawn with the frame, never covered by a child. Without a menu the
+// client area takes the strip back.
+TEST_F(MenuTest, TheBarIsNonClientAboveTheClientArea)
+{
+    CRect window, client, item;
+    frame.GetWindowRect(&window);
+    frame.GetClientRect(&client);
+    ASSERT_TRUE(::GetMenuItemRect(frame.m_hWnd, menu.GetSafeHmenu(), 0, &item));
+    const int strip = window.Height() - client.Height();
+    EXPECT_GT(strip, item.Height());
+    EXPECT_EQ(client.Width(), window.Width());
+    CPoint origin(0, 0);
+    frame.ClientToScreen(&origin);
+    EXPECT_EQ(origin, CPoint(window.left, window.top + strip));
+    EXPECT_LT(item.bottom, origin.y);
+
+    // A child at the client origin fills the client area; the bar stays the frame's.
+    struct Red : CWnd
+    {
+        BOOL OnEraseBkgnd(CDC* pDC) override
+        {
+            CRect rc;
+            GetClientRect(&rc);
+            pDC->FillSolidRect(&rc, RGB(255, 0, 0));
+            return TRUE;
+        }
+    } child;
+    ASSERT_TRUE(child.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, client, &frame, 1));
+    input.Pump();
+    POINT onBar = item.CenterPoint();
+    EXPECT_EQ(::WindowFromPoint(onBar), frame.m_hWnd);
+    EXPECT_EQ(::SendMessage(frame.m_hWnd, WM_NCHITTEST, 0, MAKELPARAM(onBar.x, onBar.y)), HTMENU);
+    EXPECT_EQ(::WindowFromPoint(origin), child.m_hWnd);
+    auto shown = input.Capture(&frame);
+    ASSERT_TRUE(shown);
+    const int barY = item.top - window.top + 1;
+    EXPECT_EQ(shown->GetPixel(window.Width() - 5, barY), ::GetSysColor(COLOR_MENU));
+    EXPECT_EQ(shown->GetPixel(window.Width() - 5, strip), RGB(255, 0, 0));
+    // A press on File opens the menu: Escape twice leaves it, nothing chosen.
+    WM().InjectMouseButton(onBar, 0, true, 7000);
+    WM().InjectMouseButton(onBar, 0, false, 7005);
+    WM().InjectKey(VK_ESCAPE, true, 7010);
+    WM().InjectKey(VK_ESCAPE, true, 7020);
+    input.Pump();
+    EXPECT_TRUE(frame.commands.empty());
+    EXPECT_EQ(::WindowFromPoint(origin), child.m_hWnd);
+
+    ASSERT_TRUE(frame.SetMenu(nullptr));
+    input.Pump();
+    CRect without;
+    frame.GetClientRect(&without);
+    EXPECT_EQ(without.Height(), window.Height());
+    EXPECT_FALSE(::GetMenuItemRect(frame.m_hWnd, menu.GetSafeHmenu(), 0, &item));
+    child.DestroyWindow();
 }
 
 TEST_F(MenuTest, TrackPopupMenuReturnsTheChoice)

@@ -3,8 +3,9 @@
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/GdiApi.h>
 #include <vrk07/platform/ui/MessageMapMacros.h>
-#include <vrk07/platform/ui/detail/WindowManager.h>
 #include <vrk07/platform/ui/detail/ControlKit.h>
+#include <vrk07/platform/ui/detail/MenuBar.h>
+#include <vrk07/platform/ui/detail/WindowManager.h>
 
 #include <algorithm>
 #include <cctype>
@@ -183,13 +184,13 @@ void DrawTick(CDC& dc, const CRect& r, COLORREF c)
 }
 
 class PopupWnd;
-class MenuBarWnd;
+class MenuBar;
 
 // One run of a menu: the bar (if the menu came from it), the open popups, the choice.
 struct MenuLoop
 {
     HWND owner = nullptr;
-    MenuBarWnd* bar = nullptr;
+    std::shared_ptr<MenuBar> bar;
     int barHot = -1;
     std::vector<std::unique_ptr<PopupWnd>> popups;
     UINT chosen = 0;
@@ -323,23 +324,27 @@ public:
     }
 };
 
-class MenuBarWnd : public CWnd
+// The menu bar of a window: drawn in the window's non-client strip above its client area,
+// which the window manager keeps for it. Its coordinates are the strip's own (0, 0 at the
+// strip's top-left corner); its text is in the menu font.
+class MenuBar
 {
 public:
     HMENU m_hMenu = nullptr;
     HWND m_hOwner = nullptr;
     int m_nHot = -1;
     bool m_bOpen = false;
+    bool m_bGone = false; // the window lost its menu (the object lives on for a running loop)
 
-    static int Height(HWND h) { return FontLineHeight(h) + 6; }
+    static int Height() { return FontLineHeight(nullptr) + 6; }
     CRect ItemRect(int i) const
     {
         MenuRec* r = Rec(m_hMenu);
         int x = 2;
         for (int k = 0; r && k < static_cast<int>(r->items.size()); ++k) {
-            int w = TextWidth(m_hWnd, Left(r->items[static_cast<size_t>(k)].text)) + 2 * kBarPadX;
+            int w = TextWidth(nullptr, Left(r->items[static_cast<size_t>(k)].text)) + 2 * kBarPadX;
             if (k == i)
-                return CRect(x, 1, x + w, Height(m_hWnd) - 1);
+                return CRect(x, 1, x + w, Height() - 1);
             x += w;
         }
         return CRect();
@@ -357,55 +362,49 @@ public:
         MenuRec* r = Rec(m_hMenu);
         return r ? static_cast<int>(r->items.size()) : 0;
     }
+    // The strip on the screen (empty when the window is gone or has no strip).
+    CRect ScreenRect() const
+    {
+        WindowManager& wm = WindowManager::Get();
+        const vrk::ui::WindowRecord* r = wm.View(m_hOwner);
+        if (!r)
+            return CRect();
+        CRect strip = wm.MenuBarRectInWindow(*r);
+        POINT o = wm.WindowOriginOnScreen(*r);
+        strip.OffsetRect(o.x, o.y);
+        return strip;
+    }
+    POINT ToScreen(POINT pt) const
+    {
+        CRect s = ScreenRect();
+        return POINT{pt.x + s.left, pt.y + s.top};
+    }
+    POINT FromScreen(POINT pt) const
+    {
+        CRect s = ScreenRect();
+        return POINT{pt.x - s.left, pt.y - s.top};
+    }
     void SetHot(int i, bool open)
     {
         if (i != m_nHot || open != m_bOpen) {
             m_nHot = i;
             m_bOpen = open;
-            Invalidate(FALSE);
+            ::DrawMenuBar(m_hOwner);
         }
     }
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        switch (message) {
-        case WM_PAINT:
-            Paint();
-            return 0;
-        case WM_ERASEBKGND:
-            return TRUE;
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK: {
-            int i = ItemAt(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-            if (i >= 0 && ::IsWindowEnabled(m_hOwner))
-                RunBar(i, true, false);
-            return 0;
-        }
-        case WM_NCDESTROY:
-            break;
-        default:
-            break;
-        }
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-    void PostNcDestroy() override;
     // Runs the bar's loop with item nIndex highlighted (opened when bOpen).
     UINT RunBar(int nIndex, bool bOpen, bool bSelectFirst);
-    void Paint()
+    void Paint(CDC& dc, const CRect& strip) const
     {
-        PAINTSTRUCT ps;
-        CDC* pDC = BeginPaint(&ps);
-        if (!pDC)
-            return;
-        CDC& dc = *pDC;
-        CRect c;
-        GetClientRect(&c);
+        CRect c = strip;
         dc.FillSolidRect(&c, Sys(COLOR_MENU));
         dc.FillSolidRect(c.left, c.bottom - 1, c.Width(), 1, Sys(COLOR_BTNSHADOW));
-        HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), ControlFont(m_hWnd));
+        HGDIOBJ old = ::SelectObject(dc.GetSafeHdc(), ControlFont(nullptr));
         MenuRec* r = Rec(m_hMenu);
         for (int k = 0; r && k < static_cast<int>(r->items.size()); ++k) {
             const ItemRec& it = r->items[static_cast<size_t>(k)];
             CRect ir = ItemRect(k);
+            ir.OffsetRect(c.left, c.top);
             if (k == m_nHot) {
                 if (m_bOpen)
                     dc.Draw3dRect(&ir, Sys(COLOR_BTNSHADOW), Sys(COLOR_BTNHIGHLIGHT));
@@ -419,22 +418,40 @@ public:
                       Enabled(it));
         }
         ::SelectObject(dc.GetSafeHdc(), old);
-        EndPaint(&ps);
     }
 };
 
-std::map<HWND, MenuBarWnd*>& Bars()
+// The bars by window. Shared: a loop running on a bar keeps it while a handler takes the
+// window's menu away.
+std::map<HWND, std::shared_ptr<MenuBar>>& Bars()
 {
-    static auto* m = new std::map<HWND, MenuBarWnd*>;
+    static auto* m = new std::map<HWND, std::shared_ptr<MenuBar>>;
     return *m;
 }
 
-void MenuBarWnd::PostNcDestroy()
+MenuBar* BarOf(HWND hWnd)
 {
-    auto it = Bars().find(m_hOwner);
-    if (it != Bars().end() && it->second == this)
+    auto it = Bars().find(hWnd);
+    if (it == Bars().end())
+        return nullptr;
+    if (!::IsWindow(hWnd)) {
+        // The window went away with its menu.
+        it->second->m_bGone = true;
         Bars().erase(it);
-    delete this;
+        return nullptr;
+    }
+    return it->second.get();
+}
+
+// The window loses its bar: its client area grows back over the strip.
+void RemoveBar(HWND hWnd)
+{
+    auto it = Bars().find(hWnd);
+    if (it == Bars().end())
+        return;
+    it->second->m_bGone = true;
+    Bars().erase(it);
+    WindowManager::Get().SetMenuBarHeight(hWnd, 0);
 }
 
 HWND TopLevelOf(HWND h)
@@ -477,8 +494,9 @@ void MenuLoop::OpenPopup(HMENU h, POINT ptScreen, int index)
     HWND top = TopLevelOf(owner);
     auto p = std::make_unique<PopupWnd>();
     p->m_hMenu = h;
-    p->m_hFontOf = bar ? bar->m_hWnd : owner;
-    if (!p->CreateEx(0, "AfxWnd", "", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 10, 10, top, nullptr))
+    p->m_hFontOf = bar ? nullptr : owner; // the bar's menus are in the menu font
+    if (!p->CreateEx(WS_EX_TOPMOST, "AfxWnd", "", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 10, 10, top,
+                     nullptr))
         return;
     CSize sz = p->Measure();
     POINT o{0, 0};
@@ -513,8 +531,7 @@ void MenuLoop::OpenBarItem(int index, bool selectFirst)
     if (!it.sub || !Enabled(it))
         return;
     CRect ir = bar->ItemRect(index);
-    POINT pt{ir.left, ir.bottom};
-    ::ClientToScreen(bar->m_hWnd, &pt);
+    POINT pt = bar->ToScreen(POINT{ir.left, ir.bottom});
     OpenPopup(it.sub, pt, index);
     if (selectFirst && !popups.empty()) {
         MenuRec* pr = Rec(it.sub);
@@ -682,12 +699,9 @@ void MenuLoop::Mouse(const MSG& m)
         return;
     }
     if (bar) {
-        CRect br;
-        bar->GetWindowRect(&br);
+        CRect br = bar->ScreenRect();
         if (br.PtInRect(pt)) {
-            POINT c = pt;
-            ::ScreenToClient(bar->m_hWnd, &c);
-            int k = bar->ItemAt(c);
+            int k = bar->ItemAt(bar->FromScreen(pt));
             if (press && k == barHot && !popups.empty()) {
                 Cancel();
             } else if (k >= 0 &&
@@ -707,14 +721,15 @@ UINT Run(MenuLoop& loop)
     WindowManager& wm = WindowManager::Get();
     MenuLoop* outer = CurrentLoop();
     CurrentLoop() = &loop;
-    HWND capture =
-        loop.popups.empty() ? (loop.bar ? loop.bar->m_hWnd : nullptr) : loop.popups.back()->m_hWnd;
-    HWND barWnd = loop.bar ? loop.bar->m_hWnd : nullptr;
+    // The bar is part of its window: a loop from the bar captures the window itself.
+    HWND capture = loop.popups.empty() ? (loop.bar ? loop.bar->m_hOwner : nullptr)
+                                       : loop.popups.back()->m_hWnd;
+    HWND barWnd = loop.bar ? loop.bar->m_hOwner : nullptr;
     if (capture)
         ::SetCapture(capture);
     while (!loop.done && ::IsWindow(loop.owner)) {
-        // A handler run from the loop may take the bar (and its window) away.
-        if (barWnd && !::IsWindow(barWnd)) {
+        // A handler run from the loop may take the bar away.
+        if (loop.bar && loop.bar->m_bGone) {
             loop.bar = nullptr;
             break;
         }
@@ -744,7 +759,7 @@ UINT Run(MenuLoop& loop)
             continue;
         break; // nothing can drive the menu: it closes unchosen
     }
-    if (barWnd && !::IsWindow(barWnd))
+    if (loop.bar && loop.bar->m_bGone)
         loop.bar = nullptr;
     if (::GetCapture() && (::GetCapture() == capture || ::GetCapture() == barWnd))
         ::ReleaseCapture();
@@ -755,22 +770,26 @@ UINT Run(MenuLoop& loop)
     return loop.done ? loop.chosen : 0;
 }
 
-UINT MenuBarWnd::RunBar(int nIndex, bool bOpen, bool bSelectFirst)
+UINT MenuBar::RunBar(int nIndex, bool bOpen, bool bSelectFirst)
 {
     if (CurrentLoop())
         return 0;
+    auto self = Bars().find(m_hOwner);
+    if (self == Bars().end() || self->second.get() != this)
+        return 0;
+    std::shared_ptr<MenuBar> keep = self->second; // alive until the loop is over
     MenuLoop loop;
     loop.owner = m_hOwner;
-    loop.bar = this;
+    loop.bar = keep;
     loop.barHot = nIndex;
-    HWND self = m_hWnd, owner = m_hOwner;
+    HWND owner = m_hOwner;
     if (bOpen)
         loop.OpenBarItem(nIndex, bSelectFirst);
     else
         SetHot(nIndex, false);
     UINT id = Run(loop);
-    // The bar may be gone by now (destroyed from the loop): handles only after this.
-    if (::IsWindow(self))
+    // The window may have lost its bar from the loop.
+    if (!m_bGone && ::IsWindow(owner))
         SetHot(-1, false);
     if (id && ::IsWindow(owner))
         ::PostMessage(owner, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
@@ -831,12 +850,12 @@ BOOL CMenu::DestroyMenu()
     if (!h || !Rec(h))
         return FALSE;
     // Menus shown as a window's bar lose it first.
-    for (auto it = Bars().begin(); it != Bars().end();) {
-        MenuBarWnd* bar = it->second;
-        ++it;
+    std::vector<HWND> losing;
+    for (const auto& [owner, bar] : Bars())
         if (bar->m_hMenu == h)
-            bar->DestroyWindow();
-    }
+            losing.push_back(owner);
+    for (HWND owner : losing)
+        RemoveBar(owner);
     DestroyTree(h);
     m_hMenu = nullptr;
     return TRUE;
@@ -1141,47 +1160,86 @@ BOOL CWnd::SetMenu(CMenu* pMenu)
 {
     if (!m_hWnd || !::IsWindow(m_hWnd))
         return FALSE;
-    auto it = Bars().find(m_hWnd);
-    MenuBarWnd* bar = it == Bars().end() ? nullptr : it->second;
+    MenuBar* bar = BarOf(m_hWnd);
     if (!pMenu || !pMenu->m_hMenu) {
-        if (bar)
-            bar->DestroyWindow();
+        RemoveBar(m_hWnd);
         return TRUE;
     }
     if (!Rec(pMenu->m_hMenu))
         return FALSE;
     if (!bar) {
-        bar = new MenuBarWnd;
-        bar->m_hOwner = m_hWnd;
-        if (!bar->CreateEx(0, "AfxWnd", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 1, 1,
-                           m_hWnd, nullptr)) {
-            delete bar;
-            return FALSE;
+        // Windows that went away leave their bars behind: sweep them with each new one.
+        for (auto it = Bars().begin(); it != Bars().end();) {
+            if (::IsWindow(it->first)) {
+                ++it;
+            } else {
+                it->second->m_bGone = true;
+                it = Bars().erase(it);
+            }
         }
-        Bars()[m_hWnd] = bar;
+        auto made = std::make_shared<MenuBar>();
+        made->m_hOwner = m_hWnd;
+        bar = made.get();
+        Bars()[m_hWnd] = std::move(made);
     }
     bar->m_hMenu = pMenu->m_hMenu;
-    ::SendMessage(bar->m_hWnd, WM_SETFONT,
-                  reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
-    // The bar lies along the top of the client area, above the window's other children.
-    ::SetWindowPos(bar->m_hWnd, HWND_TOP, 0, 0, 4096, MenuBarWnd::Height(bar->m_hWnd),
-                   SWP_NOACTIVATE);
-    bar->Invalidate();
+    // The bar takes a strip of the window's non-client area, above the client area.
+    WindowManager::Get().SetMenuBarHeight(m_hWnd, MenuBar::Height());
     return TRUE;
 }
 
 CMenu* CWnd::GetMenu() const
 {
-    auto it = Bars().find(m_hWnd);
-    return it == Bars().end() ? nullptr : CMenu::FromHandle(it->second->m_hMenu);
+    MenuBar* bar = BarOf(m_hWnd);
+    return bar ? CMenu::FromHandle(bar->m_hMenu) : nullptr;
 }
 
 void CWnd::DrawMenuBar()
 {
-    auto it = Bars().find(m_hWnd);
-    if (it != Bars().end())
-        it->second->Invalidate();
+    ::DrawMenuBar(m_hWnd);
 }
+
+BOOL DrawMenuBar(HWND hWnd)
+{
+    if (!BarOf(hWnd))
+        return FALSE;
+    WindowManager::Get().InvalidateFrame(hWnd);
+    return TRUE;
+}
+
+BOOL GetMenuItemRect(HWND hWnd, HMENU hMenu, UINT uItem, LPRECT lprcItem)
+{
+    MenuBar* bar = BarOf(hWnd);
+    if (!lprcItem || !bar || bar->m_hMenu != hMenu || static_cast<int>(uItem) >= bar->Count())
+        return FALSE;
+    CRect ir = bar->ItemRect(static_cast<int>(uItem));
+    CRect strip = bar->ScreenRect();
+    if (strip.IsRectEmpty())
+        return FALSE;
+    ir.OffsetRect(strip.left, strip.top);
+    *lprcItem = ir;
+    return TRUE;
+}
+
+namespace vrk::ui {
+
+void PaintMenuBar(HWND hWnd, CDC& dc, const CRect& strip)
+{
+    if (MenuBar* bar = BarOf(hWnd))
+        bar->Paint(dc, strip);
+}
+
+void MenuBarPress(HWND hWnd, POINT ptScreen)
+{
+    MenuBar* bar = BarOf(hWnd);
+    if (!bar)
+        return;
+    int i = bar->ItemAt(bar->FromScreen(ptScreen));
+    if (i >= 0 && ::IsWindowEnabled(hWnd))
+        bar->RunBar(i, true, false);
+}
+
+} // namespace vrk::ui
 
 // ---------------------------------------------------------------------------------------------
 // accelerators and the frame's keyboard
@@ -1240,14 +1298,6 @@ void SetFrameAccelerators(CWnd* pFrame, HACCEL hAccel)
         FrameAccels().erase(pFrame->m_hWnd);
 }
 
-CWnd* MenuBarOf(CWnd* pWnd)
-{
-    if (!pWnd)
-        return nullptr;
-    auto it = Bars().find(pWnd->m_hWnd);
-    return it == Bars().end() ? nullptr : it->second;
-}
-
 CWnd* OpenPopupMenuWindow()
 {
     MenuLoop* l = CurrentLoop();
@@ -1265,10 +1315,9 @@ BOOL FramePreTranslate(CWnd* pFrame, MSG* pMsg)
     auto acc = FrameAccels().find(frame);
     if (acc != FrameAccels().end() && TranslateAccelerator(frame, acc->second, pMsg))
         return TRUE;
-    auto b = Bars().find(frame);
-    if (b == Bars().end())
+    MenuBar* bar = BarOf(frame);
+    if (!bar)
         return FALSE;
-    MenuBarWnd* bar = b->second;
     UINT m = pMsg->message;
     UINT vk = static_cast<UINT>(pMsg->wParam);
     if ((m == WM_KEYDOWN || m == WM_SYSKEYDOWN) && vk == VK_MENU) {

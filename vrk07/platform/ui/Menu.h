@@ -138,6 +138,10 @@ VRK07_API HACCEL CreateAcceleratorTable(LPACCEL paccel, int cAccel);
 VRK07_API BOOL DestroyAcceleratorTable(HACCEL hAccel);
 // A key-down matching the table becomes WM_COMMAND (high word 1) to hWnd; TRUE when it did.
 VRK07_API int TranslateAccelerator(HWND hWnd, HACCEL hAccTable, LPMSG lpMsg);
+// Draws the window's menu bar again (it lies in the window's non-client area).
+VRK07_API BOOL DrawMenuBar(HWND hWnd);
+// An item of the window's menu bar on the screen.
+VRK07_API BOOL GetMenuItemRect(HWND hWnd, HMENU hMenu, UINT uItem, LPRECT lprcItem);
 
 namespace vrk::ui {
 // The accelerators a frame translates before its windows see the keys (null: none).
@@ -145,7 +149,6 @@ VRK07_API void SetFrameAccelerators(CWnd* pFrame, HACCEL hAccel);
 // What a frame runs before its windows see a message: its accelerators, then the keyboard of
 // its menu bar. TRUE when the message was taken.
 VRK07_API BOOL FramePreTranslate(CWnd* pFrame, MSG* pMsg);
-// The menu bar's window of a window with a menu (null for none), and the open popup.
-VRK07_API CWnd* MenuBarOf(CWnd* pWnd);
+// The open popup menu's window (null for none).
 VRK07_API CWnd* OpenPopupMenuWindow();
 } // namespace vrk::ui

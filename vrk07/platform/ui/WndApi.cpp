@@ -6,6 +6,7 @@
 
 #include <vrk07/platform/ui/ControlClass.h>
 #include <vrk07/platform/ui/Wnd.h>
+#include <vrk07/platform/ui/detail/MenuBar.h>
 #include <vrk07/platform/ui/detail/WindowManager.h>
 #include <vrk07/platform/ui/detail/WindowPaint.h>
 
@@ -864,6 +865,10 @@ LRESULT DefWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         // Left unhandled: the parent may scroll.
         if (!r->IsTopLevel() && WM().FindLive(r->parent))
             return WM().Send(r->parent, WM_MOUSEWHEEL, wParam, lParam);
+        return 0;
+    case WM_NCLBUTTONDOWN:
+        if (wParam == HTMENU)
+            vrk::ui::MenuBarPress(hWnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_NCHITTEST: {
         POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};

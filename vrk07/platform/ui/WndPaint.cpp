@@ -9,6 +9,7 @@
 #include <vrk07/platform/gdi/detail/ImageSurface.h>
 #include <vrk07/platform/ui/ClassicLook.h>
 #include <vrk07/platform/ui/Wnd.h>
+#include <vrk07/platform/ui/detail/MenuBar.h>
 #include <vrk07/platform/ui/detail/WindowManager.h>
 #include <vrk07/platform/ui/detail/WindowPaint.h>
 
@@ -249,7 +250,8 @@ void DefaultNcPaint(HWND hWnd)
         return;
     int f = WindowManager::FrameThickness(*r);
     bool bars = (r->style & (WS_HSCROLL | WS_VSCROLL)) != 0;
-    if (f == 0 && !bars)
+    CRect menu = WM().MenuBarRectInWindow(*r);
+    if (f == 0 && !bars && menu.IsRectEmpty())
         return;
     HDC hdc = MakeWindowDC(hWnd, false);
     {
@@ -277,6 +279,12 @@ void DefaultNcPaint(HWND hWnd)
         if (!v.IsRectEmpty() && !h.IsRectEmpty()) {
             CRect corner(v.left, h.top, v.right, h.bottom);
             dc.FillSolidRect(&corner, Sys(COLOR_BTNFACE));
+        }
+        if (!menu.IsRectEmpty()) {
+            int saved = dc.SaveDC();
+            dc.IntersectClipRect(&menu);
+            PaintMenuBar(hWnd, dc, menu);
+            dc.RestoreDC(saved);
         }
         dc.Detach();
     }

@@ -406,6 +406,8 @@ HWND InputRouter::WindowFromScreenPoint(POINT pt, int* pHit) const
         POINT inWnd{pt.x - wo.x, pt.y - wo.y};
         if (m_wm.ClientRectInWindow(*hit).PtInRect(inWnd))
             *pHit = HTCLIENT;
+        else if (m_wm.MenuBarRectInWindow(*hit).PtInRect(inWnd))
+            *pHit = HTMENU;
         else if (m_wm.ScrollBarRectInWindow(*hit, SB_VERT).PtInRect(inWnd))
             *pHit = HTVSCROLL;
         else if (m_wm.ScrollBarRectInWindow(*hit, SB_HORZ).PtInRect(inWnd))
@@ -482,6 +484,14 @@ void InputRouter::RouteButton(POINT pt, int nButton, bool bDown, DWORD time)
     if (!m_capture && (hit == HTVSCROLL || hit == HTHSCROLL)) {
         if (bDown && nButton == 0)
             StartScrollTrack(target, hit == HTVSCROLL ? SB_VERT : SB_HORZ, pt, time);
+        return;
+    }
+    if (!m_capture && hit == HTMENU) {
+        // The menu bar is the window's own: a press there is a non-client press, which the
+        // window's DefWindowProc gives to its menu.
+        if (bDown && nButton == 0)
+            m_wm.Queue().PostInput(
+                MSG{target, WM_NCLBUTTONDOWN, HTMENU, PackPoint(pt.x, pt.y), time, pt});
         return;
     }
     if (!m_capture && hit != HTCLIENT)

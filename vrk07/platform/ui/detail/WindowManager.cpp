@@ -231,6 +231,23 @@ void WindowManager::SetScrollTrack(HWND hWnd, bool bTracking, int nTrackPos)
     r->bars[SB_HORZ].nTrackPos = nTrackPos;
 }
 
+void WindowManager::SetMenuBarHeight(HWND hWnd, int nHeight)
+{
+    WindowRecord* r = FindLive(hWnd);
+    if (!r)
+        return;
+    nHeight = std::max(0, nHeight);
+    if (r->menuBarHeight == nHeight) {
+        InvalidateFrame(hWnd);
+        return;
+    }
+    r->menuBarHeight = nHeight;
+    r->frameDirty = true;
+    Invalidate(hWnd, nullptr, true);
+    CRect client = ClientRectInWindow(*r);
+    Send(hWnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
+}
+
 // ---------------------------------------------------------------------------------------------
 // moving, showing, restyling
 

@@ -86,6 +86,10 @@ public:
         return m_tree.VisibleWindowInBacking(r);
     }
     bool IsShown(const WindowRecord& r) const { return m_tree.IsShown(r); }
+    CRect MenuBarRectInWindow(const WindowRecord& r) const { return m_tree.MenuBarRectInWindow(r); }
+    // Gives the window a menu bar strip of the height above its client area (0: none); the
+    // client area shrinks (WM_SIZE) and the frame is drawn again.
+    void SetMenuBarHeight(HWND hWnd, int nHeight);
     void SetWindowRect(HWND hWnd, const CRect& rect, bool bRepaint);
     void ShowWindow(HWND hWnd, bool bShow);
     void SetStyle(HWND hWnd, DWORD style);

@@ -147,9 +147,10 @@ CRect WindowTree::ClientRectInWindow(const WindowRecord& r) const
 {
     int f = FrameThickness(r);
     int w = r.rect.Width(), h = r.rect.Height();
+    int top = std::min(f + r.menuBarHeight, std::max(f, h - f));
     int right = w - f - ((r.style & WS_VSCROLL) ? ScrollBarModel::kThickness : 0);
     int bottom = h - f - ((r.style & WS_HSCROLL) ? ScrollBarModel::kThickness : 0);
-    return CRect(f, f, std::max(f, right), std::max(f, bottom));
+    return CRect(f, top, std::max(f, right), std::max(top, bottom));
 }
 
 CRect WindowTree::ScrollBarRectInWindow(const WindowRecord& r, int nBar) const
@@ -159,12 +160,22 @@ CRect WindowTree::ScrollBarRectInWindow(const WindowRecord& r, int nBar) const
     int w = r.rect.Width(), h = r.rect.Height();
     CRect bar;
     if (nBar == SB_VERT && (r.style & WS_VSCROLL))
-        bar = CRect(c.right, f, c.right + ScrollBarModel::kThickness, c.bottom);
+        bar = CRect(c.right, c.top, c.right + ScrollBarModel::kThickness, c.bottom);
     else if (nBar == SB_HORZ && (r.style & WS_HSCROLL))
         bar = CRect(f, c.bottom, c.right, c.bottom + ScrollBarModel::kThickness);
     CRect inner(f, f, std::max(f, w - f), std::max(f, h - f));
     bar &= inner;
     return bar;
+}
+
+CRect WindowTree::MenuBarRectInWindow(const WindowRecord& r) const
+{
+    if (r.menuBarHeight <= 0)
+        return CRect();
+    int f = FrameThickness(r);
+    CRect c = ClientRectInWindow(r);
+    CRect bar(f, f, std::max(f, r.rect.Width() - f), c.top);
+    return bar.IsRectEmpty() ? CRect() : bar;
 }
 
 POINT WindowTree::WindowOriginOnScreen(const WindowRecord& r) const

@@ -46,6 +46,7 @@ struct WindowRecord
     HBRUSH classBackground = nullptr; // the class's hbrBackground (see WindowClass)
     HFONT font = nullptr;
     ScrollBarState bars[2];   // SB_HORZ, SB_VERT
+    int menuBarHeight = 0;    // the menu bar's strip above the client area (0: no menu)
     vrk::gdi::Region invalid; // update region in client coordinates (empty: valid)
     bool eraseNeeded = false;
     bool frameDirty = false; // border and scroll bars must be drawn again
@@ -103,6 +104,8 @@ public:
     static int FrameThickness(const WindowRecord& r);
     CRect ClientRectInWindow(const WindowRecord& r) const;
     CRect ScrollBarRectInWindow(const WindowRecord& r, int nBar) const;
+    // The menu bar's strip, inside the border and above the client area (empty: no menu).
+    CRect MenuBarRectInWindow(const WindowRecord& r) const;
     POINT WindowOriginOnScreen(const WindowRecord& r) const;
     POINT ClientOriginOnScreen(const WindowRecord& r) const;
     // The WM_MOVE parameter: the client origin in the parent's client area (or the screen).
