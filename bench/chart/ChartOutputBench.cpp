@@ -1,6 +1,18 @@
 // Figures of chart output for reports: a million-point chart written as PDF and SVG
 // (time, and the file size as a counter), and the same chart to PNG aliased and
 // antialiased, side by side in one run.
+//
+// Measured 2026-12-18, bench preset, 5 repetitions, medians, load average 26-33 on 16
+// cores (wall times inflated; CPU times in brackets):
+//   BM_DensePdf      62 ms (26 ms CPU)   22.6 KB
+//   BM_DenseSvg      43 ms (19 ms CPU)   89 KB
+//   BM_DensePng/0    31 ms (14.7 ms CPU) aliased
+//   BM_DensePng/1    36 ms (20.8 ms CPU) antialiased: 1.15 x wall, 1.41 x CPU
+// In the same run, bench/chart/WholeChartBench.cpp (AddData included) wrote the
+// million-point chart to PDF in 111 ms and to SVG in 97 ms; bench/matplotlib_chart.py
+// wrote it to PDF in 407 ms (3.7 x and 4.2 x slower) and to SVG in 337 ms.
+// pdftoppm -r 600 of the PDF: 1.3-1.45 s user time (a page with one white fill alone
+// takes 0.5 s there).
 #include <vrk07/chart/ChartRY.h>
 #include <vrk07/numeric/DoubleArray.h>
 #include <vrk07/platform/gdi/DC.h>
