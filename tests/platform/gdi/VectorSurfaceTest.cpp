@@ -11,10 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace vrk::gdi;
 
@@ -500,4 +503,81 @@ TEST(VectorSurface, AnInversionStillSeesWhitePaperWhenTheFirstPaintIsTheBackdrop
     EXPECT_EQ(image->Row(40)[40] & 0xFFFFFF, 0x000000u);
     EXPECT_EQ(image->Row(60)[60] & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(image->Row(0)[50] & 0xFFFFFF, 0x000000u); // the frame
+}
+
+TEST(VectorSurface, ADenseLineInColumnsIsFilledAsTheAreaItsStrokePaints)
+{
+    if (!std::filesystem::exists("/usr/bin/rsvg-convert")) {
+        GTEST_SKIP() << "rsvg-convert is not installed";
+    }
+    // A line that runs up and down columns one pixel apart, as a dense series reduced per
+    // column does (first, lowest, highest, last), with a column of one point, a gap of
+    // two columns and a jump between columns whose ranges do not meet.
+    std::vector<POINT> line;
+    unsigned state = 7;
+    auto next = [&state](int range) {
+        state = state * 1103515245u + 12345u;
+        return static_cast<int>((state >> 16) % static_cast<unsigned>(range));
+    };
+    for (int x = 10; x < 190; ++x) {
+        if (x == 100 || x == 101) {
+            continue; // the gap
+        }
+        const int base = x < 150 ? 30 : 70;
+        if (x == 60) {
+            line.push_back(POINT{x, 20}); // one point
+            continue;
+        }
+        for (int k = 0; k < 4; ++k) {
+            line.push_back(POINT{x, base + next(30)});
+        }
+    }
+    ASSERT_GT(line.size(), 256u);
+    const std::string path = TempPath("columns.svg");
+    {
+        CDC dc;
+        ASSERT_TRUE(dc.CreateSvgDC(path.c_str(), 200, 120));
+        dc.Polyline(line.data(), static_cast<int>(line.size()));
+        dc.DeleteDC();
+    }
+    const std::string data = Slurp(path);
+    EXPECT_EQ(Count(data, "stroke-linejoin"), 0u); // filled, not stroked
+    // The same line stroked by the SVG renderer itself: round joins, flat ends, one
+    // pixel (0.75 pt) wide through the pixel centres.
+    std::ostringstream ref;
+    ref << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"150pt\" height=\"90pt\" "
+           "viewBox=\"0 0 150 90\"><rect width=\"150\" height=\"90\" fill=\"white\"/>"
+           "<polyline fill=\"none\" stroke=\"black\" stroke-width=\"0.75\" "
+           "stroke-linejoin=\"round\" stroke-linecap=\"butt\" points=\"";
+    for (const POINT& p : line) {
+        ref << (p.x + 0.5) * 0.75 << "," << (p.y + 0.5) * 0.75 << " ";
+    }
+    ref << "\"/></svg>\n";
+    const std::string refPath = TempPath("columns_ref.svg");
+    std::ofstream(refPath) << ref.str();
+    // At 16 pixels to a line width, where any wrong part of the outline would show.
+    for (const std::string& p : {path, refPath}) {
+        ASSERT_EQ(
+            std::system(("rsvg-convert -d 1536 -p 1536 -b white -o " + p + ".png " + p).c_str()),
+            0);
+    }
+    auto a = vrk::gdi::ImageSurface::LoadPng(path + ".png");
+    auto b = vrk::gdi::ImageSurface::LoadPng(refPath + ".png");
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->Width(), b->Width());
+    ASSERT_EQ(a->Height(), b->Height());
+    a->Flush();
+    b->Flush();
+    int largest = 0;
+    for (int y = 0; y < a->Height(); ++y) {
+        for (int x = 0; x < a->Width(); ++x) {
+            const int d = std::abs(static_cast<int>(a->Row(y)[x] & 0xFF) -
+                                   static_cast<int>(b->Row(y)[x] & 0xFF));
+            largest = std::max(largest, d);
+        }
+    }
+    // Edge pixels of the round parts differ in their last shades (the renderer's round
+    // joins and the outline's arcs are flattened differently); a part too many or too few
+    // would differ by the whole ink.
+    EXPECT_LE(largest, 64);
 }

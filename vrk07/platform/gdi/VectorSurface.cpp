@@ -99,6 +99,98 @@ void AddPolyline(cairo_t* cr, const std::vector<PointD>& pts, bool close)
         cairo_close_path(cr);
 }
 
+// The area a thin round-joined line of many points paints, as one filled outline, for
+// lines that run in columns (a dense series reduced per device column draws up and down
+// one column, then steps to the next). The stroke would hand a renderer every up and down
+// stroke of every column, each crossing hundreds of scan lines at print resolution; the
+// outline paints the same area with few edges:
+// - the points of one column (equal X) paint a bar from its lowest to its highest point,
+//   as wide as the line, with a half disc at either end where the line turns there (the
+//   round join), flat where the line starts or ends;
+// - the bars of neighbouring columns touch (columns one line width apart), so a run of
+//   them is one polygon that steps up and down along their tops and bottoms;
+// - each step from one column to the next is its own band as wide as the line.
+// All parts turn the same way and are filled with the winding rule: their union. False
+// (nothing added) when the points do not run in columns at least a line width apart.
+bool AddColumnLineOutline(cairo_t* cr, const std::vector<PointD>& pts, double r)
+{
+    struct Bar
+    {
+        double x, top, bottom;
+        bool roundTop, roundBottom;
+        size_t first, last;
+    };
+    const size_t n = pts.size();
+    std::vector<Bar> bars;
+    for (size_t i = 0; i < n;) {
+        size_t j = i;
+        while (j + 1 < n && pts[j + 1].x == pts[i].x)
+            ++j;
+        Bar b{pts[i].x, pts[i].y, pts[i].y, false, false, i, j};
+        for (size_t k = i; k <= j; ++k) {
+            b.top = std::min(b.top, pts[k].y);
+            b.bottom = std::max(b.bottom, pts[k].y);
+        }
+        for (size_t k = i; k <= j; ++k) {
+            const bool inner = k > 0 && k + 1 < n;
+            b.roundTop = b.roundTop || (inner && pts[k].y == b.top);
+            b.roundBottom = b.roundBottom || (inner && pts[k].y == b.bottom);
+        }
+        if (!bars.empty() && std::abs(b.x - bars.back().x) < 2 * r)
+            return false;
+        bars.push_back(b);
+        i = j + 1;
+    }
+    if (bars.size() < 2 || bars.size() * 2 > n)
+        return false; // not a line in columns: the stroke is as good
+    const double pi = std::numbers::pi;
+    for (size_t a = 0; a < bars.size();) {
+        size_t b = a;
+        while (b + 1 < bars.size() && bars[b + 1].x - bars[b].x == 2 * r)
+            ++b;
+        // Along the tops to the right, down, along the bottoms back to the left.
+        cairo_move_to(cr, bars[a].x - r, bars[a].top);
+        for (size_t k = a; k <= b; ++k) {
+            cairo_line_to(cr, bars[k].x - r, bars[k].top);
+            if (bars[k].roundTop)
+                cairo_arc(cr, bars[k].x, bars[k].top, r, pi, 2 * pi);
+            else
+                cairo_line_to(cr, bars[k].x + r, bars[k].top);
+        }
+        for (size_t k = b + 1; k-- > a;) {
+            cairo_line_to(cr, bars[k].x + r, bars[k].bottom);
+            if (bars[k].roundBottom)
+                cairo_arc(cr, bars[k].x, bars[k].bottom, r, 0, pi);
+            else
+                cairo_line_to(cr, bars[k].x - r, bars[k].bottom);
+        }
+        cairo_close_path(cr);
+        a = b + 1;
+    }
+    // The steps between columns, turning the same way as the bars.
+    for (size_t k = 0; k + 1 < bars.size(); ++k) {
+        const PointD p = pts[bars[k].last];
+        const PointD q = pts[bars[k + 1].first];
+        const double dx = q.x - p.x, dy = q.y - p.y;
+        const double len = std::hypot(dx, dy);
+        if (len == 0)
+            continue;
+        double nx = -dy / len * r, ny = dx / len * r;
+        PointD quad[4] = {
+            {p.x + nx, p.y + ny}, {q.x + nx, q.y + ny}, {q.x - nx, q.y - ny}, {p.x - nx, p.y - ny}};
+        double area = 0;
+        for (int v = 0; v < 4; ++v)
+            area += quad[v].x * quad[(v + 1) % 4].y - quad[(v + 1) % 4].x * quad[v].y;
+        if (area < 0)
+            std::swap(quad[1], quad[3]);
+        cairo_move_to(cr, quad[0].x, quad[0].y);
+        for (int v = 1; v < 4; ++v)
+            cairo_line_to(cr, quad[v].x, quad[v].y);
+        cairo_close_path(cr);
+    }
+    return true;
+}
+
 std::vector<PointD> EllipsePoints(const RECT& r, double inset)
 {
     double cx = (static_cast<double>(r.left) + r.right) / 2;
@@ -381,6 +473,7 @@ bool SameLook(const VectorSurface::ShapeKey& a, const VectorSurface::ShapeKey& b
 
 constexpr int kStampSide = 256;    // shapes up to this size in pixels may be shared
 constexpr double kSideStroke = 64; // frames larger than this both ways are stroked by sides
+constexpr int kColumnLine = 256;   // lines of this many points may be filled as outlines
 constexpr size_t kStamps = 16;     // stamps kept at a time
 
 } // namespace
@@ -597,6 +690,22 @@ void VectorSurface::DrawShape(const Path& path, const DevicePen* pen, const Devi
         cairo_set_fill_rule(cr, path.fillMode == WINDING ? CAIRO_FILL_RULE_WINDING
                                                          : CAIRO_FILL_RULE_EVEN_ODD);
         FillPath(*brush);
+    }
+    if (pen && path.kind == Path::Polyline && pen->IsCosmetic() &&
+        (pen->style & PS_STYLE_MASK) == PS_SOLID && path.nSubPaths == 1 && path.points &&
+        path.counts[0] >= kColumnLine) {
+        // A dense line in columns: its outline filled (see AddColumnLineOutline).
+        std::vector<PointD> pts(static_cast<size_t>(path.counts[0]));
+        for (size_t i = 0; i < pts.size(); ++i)
+            pts[i] = PointD{path.points[i].x + 0.5, path.points[i].y + 0.5};
+        cairo_new_path(cr);
+        if (AllInside(pts.data(), pts.size(), guard) && AddColumnLineOutline(cr, pts, 0.5)) {
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+            SetColor(cr, pen->color);
+            cairo_fill(cr);
+            return;
+        }
+        cairo_new_path(cr);
     }
     if (pen) {
         build(true);
