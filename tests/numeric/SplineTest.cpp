@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -492,6 +494,73 @@ TEST(Spline, NonFiniteValuesGiveDefinedResults)
     t.Solve();
     EXPECT_EQ(t.GetLocation(1.0), 0);
     EXPECT_EQ(t.Expect(1.0), 1.0);
+}
+
+// The walk from left to right gives Expect's value to the last bit, for every kind of point
+// set (increasing, with shared X, out of order, with NaN, near the double range, with short
+// steps beside long ones, one or two points) and every kind of run of values (even steps
+// from below the first X to past the last, repeats, a step back, NaN, exactly the points).
+TEST(Spline, ExpectOrderedMatchesExpectBitForBit)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<Points> sets = {
+        {{0, 1, 2, 3, 4, 5}, {0, 1, 0, -1, 0, 2}},
+        {{0, 1, 1, 2, 3, 3, 3, 4}, {1, 2, 5, 3, 0, 1, 2, 4}},
+        {{3, 1, 2, 0}, {1, 2, 3, 4}},
+        {{0, kNaN, 2, 3}, {1, 2, 3, 4}},
+        {{0, 1, 2, 3}, {0, kNaN, 1, 2}},
+        {{-1.7e308, -1e308, 0, 1e308, 1.7e308}, {1e308, 5e307, -2e307, 4e307, 0}},
+        {{0, 1e-15, 1, 2}, {1, 2, 1e300, -1e300}},
+        {{0, 1, 2, 3, 4}, {1e307, -1e307, 1e307, -1e307, 1e307}},
+        {{2}, {5}},
+        {{1, 2}, {5, 7}},
+        {{0, 1, 2, 3}, {0, inf, 1, 2}},
+    };
+    // Noisy increasing data in the way charts smooth it.
+    Points noisy;
+    for (int i = 0; i < 500; i++) {
+        noisy.x.push_back(i * 0.37 + (i % 7) * 0.01);
+        noisy.y.push_back(std::sin(i * 0.05) + ((i * 7919) % 13) * 0.02);
+    }
+    sets.push_back(noisy);
+    for (size_t c = 0; c < sets.size(); c++) {
+        SCOPED_TRACE(c);
+        Points& p = sets[c];
+        CSpline s = Build(p);
+        s.Solve();
+        double lo = inf;
+        double hi = -inf;
+        for (double v : p.x) {
+            lo = std::isfinite(v) && v < lo ? v : lo;
+            hi = std::isfinite(v) && v > hi ? v : hi;
+        }
+        std::vector<std::vector<double>> runs;
+        std::vector<double> even;
+        const double from = lo - 0.1 * (hi - lo) - 1.0;
+        const double to = hi + 0.1 * (hi - lo) + 1.0;
+        for (int j = 0; j < 997; j++) {
+            even.push_back(std::isfinite(to - from) ? from + j * (to - from) / 996
+                                                    : from / 996 * (996 - j) + to / 996 * j);
+        }
+        runs.push_back(even);
+        runs.push_back(p.x);
+        std::vector<double> mixed = {lo, lo, hi, lo, (lo + hi) / 2, kNaN, hi, hi, -inf, inf};
+        runs.push_back(mixed);
+        for (const std::vector<double>& run : runs) {
+            std::vector<double> got(run.size(), -1.0);
+            s.ExpectOrdered(run.data(), got.data(), static_cast<int>(run.size()));
+            for (size_t j = 0; j < run.size(); j++) {
+                const double want = s.Expect(run[j]);
+                std::uint64_t a = 0;
+                std::uint64_t b = 0;
+                std::memcpy(&a, &want, sizeof a);
+                std::memcpy(&b, &got[j], sizeof b);
+                if (!(std::isnan(want) && std::isnan(got[j]))) {
+                    ASSERT_EQ(a, b) << "at " << run[j] << ": " << want << " vs " << got[j];
+                }
+            }
+        }
+    }
 }
 
 } // namespace

@@ -37,6 +37,12 @@ bool AllFinite(const CDoubleArray& a, int n)
     return true;
 }
 
+// std::fmax, which the compiler calls out of line: the other one where one is NaN.
+double Larger(double a, double b)
+{
+    return (a > b || b != b) ? a : b;
+}
+
 double ClampToDouble(long double v)
 {
     constexpr long double kMax = std::numeric_limits<double>::max();
@@ -332,4 +338,76 @@ double CSpline::Expect(double dX)
     const Wide w = u * Wide(y[k - 1]) + t * Wide(y[k]) +
                    hw * hw / 6 * ((u * u * u - u) * Wide(S0) + (t * t * t - t) * Wide(S1));
     return ClampToDouble(w);
+}
+
+void CSpline::ExpectOrdered(const double* pX, double* pY, int nCount)
+{
+    if (pX == nullptr || pY == nullptr || nCount <= 0) {
+        return;
+    }
+    const int n = m_nCount;
+    bool walk = HasPoints() && n >= 2;
+    const double* x = walk ? m_X.GetData() : nullptr;
+    const double* y = walk ? m_Y.GetData() : nullptr;
+    const double* e = walk ? m_E.GetData() : nullptr;
+    // With X values that never decrease, GetLocation's interval for a value is the first
+    // one whose right end reaches it, which only moves right as the values grow.
+    if (walk && m_nOrderedCount != n) {
+        for (int i = 1; i < n && walk; i++) {
+            walk = x[i - 1] <= x[i];
+        }
+    }
+    if (!walk) {
+        for (int j = 0; j < nCount; j++) {
+            pY[j] = Expect(pX[j]);
+        }
+        return;
+    }
+    const double dSixth = 1.0 / 6.0;
+    // The terms of Expect that depend on the interval only, for interval k.
+    int k = 1;
+    int cached = 0;
+    bool shared = false;
+    double h = 0.0, sixH = 0.0, c0 = 0.0, c1 = 0.0, S0 = 0.0, S1 = 0.0;
+    bool bCancels = false;
+    double previous = 0.0;
+    for (int j = 0; j < nCount; j++) {
+        const double dX = pX[j];
+        if (j > 0 && !(previous <= dX)) {
+            k = 1; // a step back (or NaN): the walk starts again from the left
+        }
+        previous = dX;
+        if (!(dX >= x[0])) {
+            pY[j] = y[0];
+            continue;
+        }
+        if (dX > x[n - 1]) {
+            pY[j] = y[n - 1];
+            continue;
+        }
+        while (k < n - 1 && x[k] < dX) {
+            k++;
+        }
+        if (k != cached) {
+            cached = k;
+            shared = x[k] == x[k - 1];
+            h = x[k] - x[k - 1];
+            sixH = 6.0 * h;
+            S0 = e[k - 1];
+            S1 = e[k];
+            c0 = y[k - 1] / h - S0 * h * dSixth;
+            c1 = y[k] / h - h * S1 * dSixth;
+            const double yMax = Larger(std::fabs(y[k - 1]), std::fabs(y[k]));
+            const double bend = h * h * Larger(std::fabs(S0), std::fabs(S1)) * dSixth;
+            bCancels = yMax > 0.0 && bend > 0x1p40 * yMax;
+        }
+        if (shared) {
+            pY[j] = y[k - 1];
+            continue;
+        }
+        const double a = x[k] - dX;
+        const double b = dX - x[k - 1];
+        const double v = a * a * a * S0 / sixH + b * b * b * S1 / sixH + a * c0 + b * c1;
+        pY[j] = (std::isfinite(v) && !bCancels) ? v : Expect(dX);
+    }
 }

@@ -36,6 +36,11 @@ public:
     void Solve();
     double Expect(double dX);
     int GetLocation(double dX);
+    // Expect at the nCount values of pX, written to pY (both may be the same buffer). Where
+    // those values do not decrease and neither do the points' X values, the curve is walked
+    // once from left to right instead of searched for every value; each result is Expect's
+    // to the last bit either way.
+    void ExpectOrdered(const double* pX, double* pY, int nCount);
 
 protected:
     void FormEFG();
