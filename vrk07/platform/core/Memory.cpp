@@ -33,7 +33,7 @@ bool HookRefuses()
 
 // Large blocks kept after their release for the next request of about their size.
 //
-// A block of megabytes comes straight from the system, and each of its fresh pages costs a
+// A block of hundreds of kilobytes or more comes straight from the system, and each of its fresh pages costs a
 // fault and a clearing on first touch: more than the copy that fills the block (several
 // microseconds a page on virtual machines). A host that draws one chart after another asks
 // for the same sizes each time, so a released large block is kept and handed out again to a
@@ -58,7 +58,7 @@ bool HookRefuses()
 class KeptBlocks
 {
 public:
-    static constexpr std::size_t kLarge = std::size_t{1} << 20;
+    static constexpr std::size_t kLarge = std::size_t{1} << 18;
     static constexpr std::size_t kMaxTotal = std::size_t{1} << 28;
     static constexpr int kSlots = 32;
     static constexpr int kKeepSeconds = 10;

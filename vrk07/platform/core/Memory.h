@@ -19,7 +19,7 @@ VRK07_API void* ReallocateBlock(void* pBlock, std::size_t nBytes);
 // page, which costs more than the copy itself on fresh memory. Small ranges and systems
 // without the request are left alone; the contents do not change.
 void PrepareForWrite(void* p, std::size_t nBytes) noexcept;
-// Releases a block allocated above (null is fine). Blocks of a megabyte or more are kept for
+// Releases a block allocated above (null is fine). Blocks of 256 KB or more are kept for
 // a few seconds and handed out again to a request of about their size, since fresh pages cost
 // more to fault in than to fill; the system may take their pages back meanwhile.
 VRK07_API void FreeBlock(void* pBlock) noexcept;
