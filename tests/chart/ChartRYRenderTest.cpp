@@ -587,6 +587,101 @@ TEST(ChartRYRenderTest, ColumnReductionPaintsTheSamePixels)
     }
 }
 
+// A smoothed thin line samples its spline as many times as it has points; on images the
+// samples go through the column reduction, which must paint what every sample joined by a
+// polyline paints (the samples computed here one by one with Expect).
+TEST(ChartRYRenderTest, SmoothedLinesReducedPaintTheSamePixels)
+{
+    struct Case
+    {
+        const char* name;
+        bool yUp;
+        int repeat; // X values shared by this many neighbours
+        double spikes;
+    };
+    const Case cases[] = {{"text mode", false, 1, 0},
+                          {"y-up anisotropic", true, 1, 0},
+                          {"shared X values", false, 3, 0},
+                          {"spikes far out of the plot", true, 1, 1e4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDoubleArray x;
+        CDoubleArray y;
+        const int n = 20000;
+        unsigned state = 11;
+        double walk = 0;
+        for (int i = 0; i < n; ++i) {
+            state = state * 1664525u + 1013904223u;
+            walk += ((state >> 9) % 2001) / 1000.0 - 1.0;
+            x.Add((i / c.repeat) * 0.01);
+            y.Add(c.spikes != 0 && i % 997 == 0 ? c.spikes : walk);
+        }
+        auto render = [&](bool reduced, long long* linePoints) {
+            auto surface = std::make_shared<CountingImage>(400, 300);
+            CDC dc;
+            dc.CreateSurfaceDC(surface);
+            if (c.yUp) {
+                dc.SetMapMode(MM_ANISOTROPIC);
+                dc.SetWindowExt(1200, 900);
+                dc.SetViewportExt(400, -300);
+                dc.SetViewportOrg(0, 300);
+            }
+            CChartRY chart;
+            UseSyntheticFonts(chart, 10);
+            if (c.yUp) {
+                chart.CreateChart(CRect(0, 900, 1200, 0), CRect(100, 850, 1150, 60), "", "", "");
+            } else {
+                chart.CreateChart(CRect(0, 0, 400, 300), CRect(30, 20, 390, 280), "", "", "");
+            }
+            chart.AddData(x, y, 1, CString("walk"), 1);
+            chart.ScaleChart(0);
+            if (c.spikes != 0) {
+                chart.SetYScale(-300, 300);
+                chart.Scale();
+            }
+            chart.ShowChart(&dc);
+            surface->lineSegments = 0;
+            if (reduced) {
+                chart.DrawDataSerials();
+            } else {
+                CDataSerial* s = chart.GetDataSerialAt(0);
+                CSpline spline(n, s->m_XArray.GetData(), s->m_YArray.GetData());
+                spline.Solve();
+                const double lo = s->m_XArray[0];
+                const double hi = s->m_XArray[n - 1];
+                CArray<CPoint, CPoint> pts;
+                for (int j = 0; j < n; ++j) {
+                    const double xv = lo + j * (hi - lo) / (n - 1);
+                    pts.Add(chart.TransPhyToLog(xv, spline.Expect(xv)));
+                }
+                chart.ClipToPlotArea();
+                CPen pen;
+                pen.CreatePenIndirect(&s->m_Pattern.m_LinePen);
+                CPen* old = dc.SelectObject(&pen);
+                dc.Polyline(pts.GetData(), static_cast<int>(pts.GetSize()));
+                dc.SelectObject(old);
+            }
+            *linePoints = surface->lineSegments;
+            return surface;
+        };
+        long long reducedPoints = 0;
+        long long fullPoints = 0;
+        auto a = render(true, &reducedPoints);
+        auto b = render(false, &fullPoints);
+        a->Flush();
+        b->Flush();
+        int differing = 0;
+        for (int row = 0; row < 300; ++row) {
+            for (int col = 0; col < 400; ++col) {
+                differing += a->Row(row)[col] != b->Row(row)[col];
+            }
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(fullPoints, n - 1);
+        EXPECT_LT(reducedPoints, fullPoints / 5);
+    }
+}
+
 TEST(ChartRYRenderTest, ColumnReductionKeepsEveryPointWhereItWouldDiffer)
 {
     // X running back and forth, a dashed line, and a recording surface all get the full

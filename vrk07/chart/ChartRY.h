@@ -184,11 +184,21 @@ private:
     void ReplacePen(CPen& pen, unsigned long colorIndex, int style);
     void DrawRun(CArray<CPoint, CPoint>& points, CDataSerial* pSerial, int bMarkAll, int bSmooth,
                  const SerialRun& run);
-    bool SmoothPath(CArray<CPoint, CPoint>& path, int count, const SerialRun& run);
+    // The spline of the run sampled evenly along X; a thin solid pen (bReducible) lets the
+    // samples go through the per-column reduction where the context allows it.
+    bool SmoothPath(CArray<CPoint, CPoint>& path, int count, const SerialRun& run, bool bReducible);
+    // The points of a thin solid line through (x[i], y[i]), X never decreasing, reduced per
+    // device column when the context allows it (as ReducedLineApplies says of a context);
+    // false, with kept untouched, when it does not.
+    bool ReduceSampledPath(const double* x, const double* y, int count,
+                           CArray<CPoint, CPoint>& kept);
     // Whether the line of the first count points may be drawn through the per-pixel-column
     // reduction: a thin solid unsmoothed line without markers, on an image (aliased or
     // smoothed) or a document, with many more points than the plot has device columns.
     bool ReducedLineApplies(CDataSerial* pSerial, int count);
+    // The context's half of that: a plain copying pen on an image or a document, measured
+    // and drawn by one context, with count well above the plot's device columns.
+    bool ContextReduces(int count);
     // Draws that reduced line; false (nothing drawn) when X runs both ways.
     bool DrawReducedSerial(CDataSerial* pSerial, int count);
     void DrawLegendRows(bool bPattern);

@@ -325,6 +325,11 @@ bool CChartRY::ReducedLineApplies(CDataSerial* pSerial, int count)
         pattern.m_LinePen.lopnStyle != PS_SOLID || (pattern.m_nSmoothIndex != 0 && count >= 4)) {
         return false;
     }
+    return ContextReduces(count);
+}
+
+bool CChartRY::ContextReduces(int count)
+{
     // The line must be measured and drawn by the same context with a plain copying pen.
     // On images (aliased or smoothed) a column is a pixel. Documents (PDF, SVG) place
     // every point on whole device units, so all the points of one device column lie on
@@ -392,5 +397,26 @@ bool CChartRY::DrawReducedSerial(CDataSerial* pSerial, int count)
         DrawRun(stretch, pSerial, 1, 0, run);
         begin = end;
     }
+    return true;
+}
+
+bool CChartRY::ReduceSampledPath(const double* x, const double* y, int count,
+                                 CArray<CPoint, CPoint>& kept)
+{
+    if (!ContextReduces(count)) {
+        return false;
+    }
+    const DeviceColumns columns(m_pDC);
+    if (!columns.Valid()) {
+        return false;
+    }
+    const FastMapping map(*this, GetViewOrigin());
+    CArray<CPoint, CPoint> reduced;
+    reduced.SetSize(0, 4096);
+    if (!ReduceIncreasing(x, y, count, map, m_XAxis.m_dScale, columns, reduced)) {
+        return false;
+    }
+    kept.SetSize(0);
+    kept.Append(reduced);
     return true;
 }

@@ -224,7 +224,9 @@ void CChartRY::DrawRun(CArray<CPoint, CPoint>& points, CDataSerial* pSerial, int
         // than the series holds.
         const int nData = n < run.count ? n : run.count;
         if (bSmooth != 0 && pattern.m_nSmoothIndex != 0 && nData >= 4) {
-            if (!SmoothPath(smooth, nData, run)) {
+            const bool bReducible =
+                pattern.m_LinePen.lopnWidth.x <= 0 && pattern.m_LinePen.lopnStyle == PS_SOLID;
+            if (!SmoothPath(smooth, nData, run, bReducible)) {
                 return;
             }
             pPath = &smooth;
@@ -256,13 +258,17 @@ void CChartRY::DrawRun(CArray<CPoint, CPoint>& points, CDataSerial* pSerial, int
     }
 }
 
-bool CChartRY::SmoothPath(CArray<CPoint, CPoint>& path, int count, const SerialRun& run)
+bool CChartRY::SmoothPath(CArray<CPoint, CPoint>& path, int count, const SerialRun& run,
+                          bool bReducible)
 {
     CSpline spline(count, const_cast<double*>(run.x), const_cast<double*>(run.y));
     spline.Solve();
     const int m = count > 100 ? count : 100;
+    CDoubleArray xs;
+    CDoubleArray ys;
     try {
-        path.SetSize(m);
+        xs.SetSize(m);
+        ys.SetSize(m);
     } catch (CMemoryException* e) {
         e->Delete();
         ReportOutOfMemory();
@@ -270,10 +276,24 @@ bool CChartRY::SmoothPath(CArray<CPoint, CPoint>& path, int count, const SerialR
     }
     const double xmin = run.xMin;
     const double xmax = run.xMax;
+    double* px = xs.GetData();
+    double* py = ys.GetData();
     for (int j = 0; j < m; ++j) {
-        const double xv = xmin + j * (xmax - xmin) / (m - 1);
-        const double yv = spline.Expect(xv);
-        path[j] = TransPhyToLog(xv, yv);
+        px[j] = xmin + j * (xmax - xmin) / (m - 1);
+    }
+    spline.ExpectOrdered(px, py, m);
+    try {
+        if (bReducible && ReduceSampledPath(px, py, m, path)) {
+            return true;
+        }
+        path.SetSize(m);
+    } catch (CMemoryException* e) {
+        e->Delete();
+        ReportOutOfMemory();
+        return false;
+    }
+    for (int j = 0; j < m; ++j) {
+        path[j] = TransPhyToLog(px[j], py[j]);
     }
     return true;
 }
