@@ -191,6 +191,67 @@ TEST_F(PaintTest, ErasingUsesTheWindowClassBackground)
     }
 }
 
+// A window lower in the z-order repainting on its own (or drawing through a client context)
+// must not cover a sibling above it when it clips its siblings, nor ever a floating sibling
+// (WS_EX_TOPMOST: an open drop-down list or menu), also when the one painting is a
+// grandchild; a plain lower sibling paints over a plain upper one, as classic.
+TEST_F(PaintTest, LowerSiblingsDoNotPaintOverClippedOrFloatingOnes)
+{
+    struct Case
+    {
+        const char* what;
+        DWORD lowerStyle;
+        DWORD upperExStyle;
+        bool grandchild; // the painter is a child of the lower sibling
+        COLORREF overlap;
+    } cases[] = {
+        {"floating upper", 0, WS_EX_TOPMOST, false, kBlue},
+        {"lower clips siblings", WS_CLIPSIBLINGS, 0, false, kBlue},
+        {"grandchild under floating", 0, WS_EX_TOPMOST, true, kBlue},
+        {"plain over plain", 0, 0, false, kRed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Solid top(RGB(255, 255, 255));
+        ASSERT_TRUE(
+            top.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 120, 100, nullptr, nullptr));
+        Solid lower(kRed);
+        ASSERT_TRUE(lower.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | c.lowerStyle,
+                                 CRect(10, 10, 70, 70), &top, 1));
+        Solid inner(kRed);
+        if (c.grandchild) {
+            ASSERT_TRUE(inner.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 60, 60),
+                                     &lower, 3));
+        }
+        Solid upper(kBlue);
+        ASSERT_TRUE(upper.CreateEx(c.upperExStyle, nullptr, "", WS_CHILD | WS_VISIBLE, 40, 40, 60,
+                                   50, top.m_hWnd, reinterpret_cast<HMENU>(2)));
+        upper.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        input.Pump();
+        ASSERT_EQ(InputDriver::PixelShown(&top, 50, 50), kBlue);
+        CWnd& painter = c.grandchild ? static_cast<CWnd&>(inner) : lower;
+        painter.Invalidate();
+        painter.UpdateWindow();
+        EXPECT_EQ(InputDriver::PixelShown(&top, 50, 50), c.overlap) << "painting";
+        EXPECT_EQ(InputDriver::PixelShown(&top, 20, 20), kRed); // its own part is painted
+        {
+            CClientDC dc(&painter);
+            dc.FillSolidRect(0, 0, 60, 60, kRed);
+        }
+        EXPECT_EQ(InputDriver::PixelShown(&top, 52, 52), c.overlap) << "client context";
+        if (c.upperExStyle & WS_EX_TOPMOST) {
+            // Bringing the lower one to the top leaves the floating one above it.
+            lower.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            input.Pump();
+            POINT p{50, 50};
+            top.ClientToScreen(&p);
+            EXPECT_EQ(::WindowFromPoint(p), upper.m_hWnd);
+            EXPECT_EQ(InputDriver::PixelShown(&top, 50, 50), kBlue);
+        }
+        top.DestroyWindow();
+    }
+}
+
 TEST_F(PaintTest, ClientContextDrawsAtOnceAndUpdateWindowPaintsWithoutTheQueue)
 {
     Solid w(kRed);

@@ -770,8 +770,9 @@ void CComboBox::Drop(bool bShow)
     }
     s.items.m_nTop = 0;
     s.list = std::make_unique<ComboDropList>(h);
-    if (!s.list->CreateEx(0, "AfxWnd", "", WS_CHILD | WS_BORDER | WS_CLIPSIBLINGS, 0, 0, 1, 1, top,
-                          nullptr)) {
+    // Floating: above every other window of the dialog, and none paints over it.
+    if (!s.list->CreateEx(WS_EX_TOPMOST, "AfxWnd", "", WS_CHILD | WS_BORDER | WS_CLIPSIBLINGS, 0, 0,
+                          1, 1, top, nullptr)) {
         s.list.reset();
         return;
     }

@@ -429,7 +429,13 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int x, int y, int cx, int cy,
             auto& v = *list;
             v.erase(std::remove(v.begin(), v.end(), hWnd), v.end());
             if (hWndInsertAfter == HWND_TOP) {
-                v.insert(v.begin(), hWnd);
+                // Floating children (WS_EX_TOPMOST) stay above the others.
+                auto at = v.begin();
+                if (!(r->exStyle & WS_EX_TOPMOST))
+                    while (at != v.end() && WM().Find(*at) &&
+                           (WM().Find(*at)->exStyle & WS_EX_TOPMOST))
+                        ++at;
+                v.insert(at, hWnd);
             } else if (hWndInsertAfter == HWND_BOTTOM) {
                 v.push_back(hWnd);
             } else {

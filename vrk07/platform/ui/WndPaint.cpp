@@ -64,6 +64,36 @@ void FreeDC(HDC hDC)
     delete DeviceContext::FromHandle(hDC);
 }
 
+// Takes from meta (in the coordinates of a context whose origin is at origin in the backing
+// surface) the siblings above the window that it must not paint over: every visible one when
+// the window clips its siblings (WS_CLIPSIBLINGS), and the floating ones (children with
+// WS_EX_TOPMOST: drop-down lists, menus) always; the same for each of its ancestors. True when
+// anything was taken.
+bool ExcludeSiblingsAbove(const WindowRecord& r, POINT origin, vrk::gdi::Region& meta)
+{
+    bool any = false;
+    for (const WindowRecord* w = &r; w && !w->IsTopLevel(); w = WM().Find(w->parent)) {
+        const WindowRecord* p = WM().Find(w->parent);
+        if (!p)
+            break;
+        bool all = (w->style & WS_CLIPSIBLINGS) != 0;
+        for (HWND h : p->children) {
+            if (h == w->hwnd)
+                break; // the ones before it in the z-order are above it
+            const WindowRecord* s = WM().FindLive(h);
+            if (!s || !(s->style & WS_VISIBLE) || (!all && !(s->exStyle & WS_EX_TOPMOST)))
+                continue;
+            CRect above = WM().VisibleWindowInBacking(*s);
+            if (above.IsRectEmpty())
+                continue;
+            above.OffsetRect(-origin.x, -origin.y);
+            meta.SubtractRect(above);
+            any = true;
+        }
+    }
+    return any;
+}
+
 // A context on a window: the client area (bClient) or the whole window.
 HDC MakeWindowDC(HWND hWnd, bool bClient)
 {
@@ -92,16 +122,22 @@ HDC MakeWindowDC(HWND hWnd, bool bClient)
         bounds = CRect(0, 0, 0, 0);
     dc->SetDeviceOrigin(origin);
     dc->SetDeviceBounds(bounds);
+    CRect c = WM().ClientRectInWindow(*r);
+    vrk::gdi::Region meta(bClient ? CRect(0, 0, c.Width(), c.Height())
+                                  : CRect(0, 0, r->rect.Width(), r->rect.Height()));
+    bool clipped = false;
     if (bClient && (r->style & WS_CLIPCHILDREN) && !r->children.empty()) {
-        CRect c = WM().ClientRectInWindow(*r);
-        vrk::gdi::Region meta(CRect(0, 0, c.Width(), c.Height()));
         for (HWND ch : r->children) {
             WindowRecord* w = WM().FindLive(ch);
             if (w && (w->style & WS_VISIBLE))
                 meta.SubtractRect(w->rect);
         }
-        dc->SetMetaRegion(&meta);
+        clipped = true;
     }
+    if (ExcludeSiblingsAbove(*r, origin, meta))
+        clipped = true;
+    if (clipped)
+        dc->SetMetaRegion(&meta);
     WM().MarkPresent(hWnd);
     return dc->Handle();
 }
