@@ -97,14 +97,17 @@ std::string ReadFile(const fs::path& p)
 }
 
 // Waits until the program's output holds the line, the program ends, or the limit passes.
+// Waits until the program has written the line nTimes times (an acknowledgement seen before
+// the step does not count for it).
 bool WaitForLine(const fs::path& out, const std::string& line, pid_t app,
-                 std::chrono::milliseconds limit = 30000ms)
+                 std::chrono::milliseconds limit = 30000ms, int nTimes = 1)
 {
     auto end = std::chrono::steady_clock::now() + limit;
     for (;;) {
         std::istringstream text(ReadFile(out));
+        int seen = 0;
         for (std::string l; std::getline(text, l);)
-            if (l == line)
+            if (l == line && ++seen >= nTimes)
                 return true;
         int status = 0;
         if (::waitpid(app, &status, WNOHANG) == app || std::chrono::steady_clock::now() > end)
@@ -200,9 +203,9 @@ TEST(DialogDemoXvfb, MenuDialogAndOkLive)
     if (window.empty())
         FAIL() << fail("the demo window did not appear");
     Shell(xdo + "windowfocus --sync " + window + " 2>&1");
-    auto step = [&](const std::string& args, const std::string& ack) {
+    auto step = [&](const std::string& args, const std::string& ack, int nTimes = 1) {
         Shell(xdo + args + " 2>&1");
-        return WaitForLine(out, "ack " + ack, app);
+        return WaitForLine(out, "ack " + ack, app, 30000ms, nTimes);
     };
     if (!step("key alt+f", "menu 0"))
         FAIL() << fail("Alt+F did not open the File menu");
@@ -214,7 +217,7 @@ TEST(DialogDemoXvfb, MenuDialogAndOkLive)
         FAIL() << fail("OK did not bring the typed name back");
     // Without a window manager nobody gives the frame the keyboard back when the dialog goes.
     Shell(xdo + "windowfocus --sync " + window + " 2>&1");
-    if (!step("key alt+f", "menu 0"))
+    if (!step("key alt+f", "menu 0", 2))
         FAIL() << fail("the menu did not open a second time");
     Shell(xdo + "key x 2>&1");
     int status = WaitFor(app, 30000ms);

@@ -1,6 +1,8 @@
 // The only file that speaks SDL.
 #include <vrk07/platform/display/SdlScreen.h>
 
+#include <vrk07/platform/display/detail/X11Errors.h>
+
 #include <vrk07/platform/core/Utf8.h>
 #include <vrk07/platform/gdi/detail/ImageSurface.h>
 #include <vrk07/platform/ui/Wnd.h>
@@ -80,6 +82,8 @@ std::unique_ptr<SdlScreen> SdlScreen::Create()
         Shutdown();
         return nullptr;
     }
+    if (driver && std::strcmp(driver, "x11") == 0)
+        detail::TolerateWakeupsToDestroyedWindows();
     SDL_StartTextInput();
     return std::unique_ptr<SdlScreen>(new SdlScreen);
 }
