@@ -7,6 +7,7 @@
 #include <vrk07/platform/gdi/detail/Region.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -110,19 +111,19 @@ struct SourceRun
 // it takes every source pixel whose centre falls inside it: the runs then
 // cover the span without gaps or overlaps, and each holds the pixel the
 // centre rule would have kept.
-void SourceRuns(int64_t d0, int64_t d1, int64_t dw, int64_t s0, int64_t sw, bool mirror, int limit,
-                bool combine, std::vector<SourceRun>& runs)
+template <class Int>
+void SourceRunsIn(Int d0, Int d1, Int dw, Int s0, Int sw, bool mirror, int limit, bool combine,
+                  SourceRun* runs)
 {
     // First source pixel whose centre lies at or after destination edge d:
     // the least i with (2i + 1) * dw >= 2 * d * sw.
-    const auto edge = [&](int64_t d) -> int64_t {
-        const int64_t num = 2 * d * sw - dw;
+    const auto edge = [&](Int d) -> Int {
+        const Int num = 2 * d * sw - dw;
         return num <= 0 ? 0 : (num + 2 * dw - 1) / (2 * dw);
     };
     const bool shrink = combine && sw > dw;
-    runs.resize(static_cast<size_t>(std::max<int64_t>(d1 - d0, 0)));
-    for (int64_t d = d0; d < d1; ++d) {
-        int64_t a, b;
+    for (Int d = d0; d < d1; ++d) {
+        Int a, b;
         if (shrink) {
             a = edge(d);
             b = edge(d + 1);
@@ -131,15 +132,26 @@ void SourceRuns(int64_t d0, int64_t d1, int64_t dw, int64_t s0, int64_t sw, bool
             b = a + 1;
         }
         if (mirror) {
-            const int64_t m = sw - b;
+            const Int m = sw - b;
             b = sw - a;
             a = m;
         }
-        a = std::clamp<int64_t>(s0 + a, 0, limit);
-        b = std::clamp<int64_t>(s0 + b, 0, limit);
-        runs[static_cast<size_t>(d - d0)] = SourceRun{static_cast<int>(a), static_cast<int>(b)};
+        a = std::clamp<Int>(s0 + a, 0, limit);
+        b = std::clamp<Int>(s0 + b, 0, limit);
+        runs[d - d0] = SourceRun{static_cast<int>(a), static_cast<int>(b)};
     }
 }
+
+void SourceRuns(int64_t d0, int64_t d1, int64_t dw, int64_t s0, int64_t sw, bool mirror, int limit,
+                bool combine, std::vector<SourceRun>& runs)
+{
+    runs.resize(static_cast<size_t>(std::max<int64_t>(d1 - d0, 0)));
+    SourceRunsIn<int64_t>(d0, d1, dw, s0, sw, mirror, limit, combine, runs.data());
+}
+
+// A stamp at most this many pixels a side keeps its runs on the stack.
+constexpr int64_t kSmallStamp = 64;
+std::atomic<bool> g_smallStampPath{true};
 
 // One source value from the block rx x ry: AND of the pixels for
 // BLACKONWHITE (dark strokes survive a shrink), OR for WHITEONBLACK (light
@@ -1193,6 +1205,11 @@ bool ImageSurface::DrawText(const FontFace& face, const TextRun& run, const Draw
     return true;
 }
 
+void ImageSurface::UseSmallStampPath(bool bUse)
+{
+    g_smallStampPath.store(bUse, std::memory_order_relaxed);
+}
+
 bool ImageSurface::Blit(const BlitRequest& q, const DrawInfo& info)
 {
     const unsigned table = (q.rop >> 16) & 0xFF;
@@ -1274,9 +1291,53 @@ bool ImageSurface::Blit(const BlitRequest& q, const DrawInfo& info)
         MarkDirty();
         return true;
     }
+    const bool combine = needSource && q.stretchMode != COLORONCOLOR;
+    if (g_smallStampPath.load(std::memory_order_relaxed) && needSource && !needPattern &&
+        dw <= kSmallStamp && dh <= kSmallStamp && sw <= kSmallStamp && sh <= kSmallStamp &&
+        dl > -kSmallStamp && dt > -kSmallStamp && sl > -kSmallStamp && st > -kSmallStamp &&
+        sl < INT32_MAX / 4 && st < INT32_MAX / 4) {
+        // A small stretched stamp (a marker one pixel larger or smaller than its image, as
+        // mapping modes make them): the runs of the general case, worked out in 32 bits on
+        // the stack, then the same pixels.
+        SourceRun cols[kSmallStamp];
+        SourceRun rows[kSmallStamp];
+        SourceRunsIn<int32_t>(static_cast<int32_t>(dst.left - dl),
+                              static_cast<int32_t>(dst.right - dl), static_cast<int32_t>(dw),
+                              static_cast<int32_t>(sl), static_cast<int32_t>(sw), mirrorX,
+                              src.width, combine, cols);
+        SourceRunsIn<int32_t>(static_cast<int32_t>(dst.top - dt),
+                              static_cast<int32_t>(dst.bottom - dt), static_cast<int32_t>(dh),
+                              static_cast<int32_t>(st), static_cast<int32_t>(sh), mirrorY,
+                              src.height, combine, rows);
+        const int srcStride = src.stride / 4;
+        ForEachClip(info, m_width, m_height, [&](const RECT& c) {
+            const int x0 = std::max(c.left, dst.left), x1 = std::min(c.right, dst.right);
+            const int y0 = std::max(c.top, dst.top), y1 = std::min(c.bottom, dst.bottom);
+            for (int y = y0; y < y1; ++y) {
+                uint32_t* row = Row(y);
+                const SourceRun& ry = rows[y - dst.top];
+                if (ry.first >= ry.last)
+                    continue; // outside the source: the destination stays
+                const uint32_t* line = src.data + static_cast<ptrdiff_t>(ry.first) * srcStride;
+                const bool oneRow = ry.last - ry.first == 1;
+                for (int x = x0; x < x1; ++x) {
+                    const SourceRun& rx = cols[x - dst.left];
+                    if (rx.first >= rx.last)
+                        continue;
+                    const uint32_t sp =
+                        oneRow && rx.last - rx.first == 1
+                            ? line[rx.first] & kMask
+                            : CombineSource(src.data, srcStride, rx, ry, q.stretchMode);
+                    row[x] =
+                        table == 0x88 ? (sp & row[x] & kMask) : Rop3(table, 0, sp, row[x] & kMask);
+                }
+            }
+        });
+        MarkDirty();
+        return true;
+    }
     // The source pixels behind every destination column and row, as runs of
     // source coordinates (empty where the source image ends).
-    const bool combine = needSource && q.stretchMode != COLORONCOLOR;
     // Kept per thread: stamps are blitted by the thousand, and each would allocate both.
     thread_local std::vector<SourceRun> threadCols, threadRows;
     std::vector<SourceRun>& cols = threadCols; // looked up once, not per pixel

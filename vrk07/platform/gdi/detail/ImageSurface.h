@@ -63,6 +63,9 @@ public:
     void Flush() const;
     void MarkDirty();
     void SetDpi(int dpiX, int dpiY);
+    // Tests compare the path of small stretched stamps with the general stretch through
+    // this; on by default.
+    static void UseSmallStampPath(bool bUse);
 
     static uint32_t ToPixel(COLORREF c)
     {
