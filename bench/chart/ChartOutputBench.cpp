@@ -2,17 +2,19 @@
 // (time, and the file size as a counter), and the same chart to PNG aliased and
 // antialiased, side by side in one run.
 //
-// Measured 2026-12-18, bench preset, 5 repetitions, medians, load average 26-33 on 16
+// Measured 2026-12-18, bench preset, 5 repetitions, medians, load average 17-20 on 16
 // cores (wall times inflated; CPU times in brackets):
-//   BM_DensePdf      62 ms (26 ms CPU)   22.6 KB
-//   BM_DenseSvg      43 ms (19 ms CPU)   89 KB
-//   BM_DensePng/0    31 ms (14.7 ms CPU) aliased
-//   BM_DensePng/1    36 ms (20.8 ms CPU) antialiased: 1.15 x wall, 1.41 x CPU
+//   BM_DensePdf      55 ms (39 ms CPU)   38.8 KB
+//   BM_DenseSvg      44 ms (29 ms CPU)   156 KB
+//   BM_DensePng/0    24 ms (15.6 ms CPU) aliased
+//   BM_DensePng/1    30 ms (22.4 ms CPU) antialiased: 1.23 x wall, 1.44 x CPU
 // In the same run, bench/chart/WholeChartBench.cpp (AddData included) wrote the
-// million-point chart to PDF in 111 ms and to SVG in 97 ms; bench/matplotlib_chart.py
-// wrote it to PDF in 407 ms (3.7 x and 4.2 x slower) and to SVG in 337 ms.
-// pdftoppm -r 600 of the PDF: 1.3-1.45 s user time (a page with one white fill alone
-// takes 0.5 s there).
+// million-point chart to PDF in 66 ms and to SVG in 61 ms; bench/matplotlib_chart.py
+// wrote it to PDF in 486 ms (7.4 x and 8.0 x slower) and to SVG in 440 ms.
+// pdftoppm -r 600 of the gallery's million-point PDF: 0.8 s user time, 1.1 s wall at load
+// 35-48 (a page with one white fill alone: 0.45 s user), the same pixels as the page
+// written with every point.
+
 #include <vrk07/chart/ChartRY.h>
 #include <vrk07/numeric/DoubleArray.h>
 #include <vrk07/platform/gdi/DC.h>
