@@ -59,7 +59,30 @@ void BM_SplineSampleCurve(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * m);
 }
 
+// The same samples in one walk from left to right (what the chart now does).
+void BM_SplineSampleCurveOrdered(benchmark::State& state)
+{
+    int n = static_cast<int>(state.range(0));
+    Data d = MakeData(n);
+    CSpline s(n, d.x.data(), d.y.data());
+    s.Solve();
+    int m = n > 100 ? n : 100;
+    double xmin = d.x.front();
+    double xmax = d.x.back();
+    std::vector<double> xs(m);
+    std::vector<double> ys(m);
+    for (int j = 0; j < m; j++) {
+        xs[j] = xmin + j * (xmax - xmin) / (m - 1);
+    }
+    for (auto _ : state) {
+        s.ExpectOrdered(xs.data(), ys.data(), m);
+        benchmark::DoNotOptimize(ys.data());
+    }
+    state.SetItemsProcessed(state.iterations() * m);
+}
+
 } // namespace
 
 BENCHMARK(BM_SplineSolve)->RangeMultiplier(10)->Range(10, 100000);
 BENCHMARK(BM_SplineSampleCurve)->RangeMultiplier(10)->Range(10, 100000);
+BENCHMARK(BM_SplineSampleCurveOrdered)->RangeMultiplier(10)->Range(10, 100000);
