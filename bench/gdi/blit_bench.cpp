@@ -5,6 +5,8 @@
 #include <vrk07/platform/gdi/Brush.h>
 #include <vrk07/platform/gdi/DC.h>
 
+#include <vrk07/platform/gdi/detail/ImageSurface.h>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -48,5 +50,14 @@ void BM_StampStretched100k(benchmark::State& state)
     Stamp(state, 1);
 }
 BENCHMARK(BM_StampStretched100k)->Unit(benchmark::kMillisecond);
+
+// The same through the general stretch, for comparison in one run.
+void BM_StampStretched100kGeneralPath(benchmark::State& state)
+{
+    vrk::gdi::ImageSurface::UseSmallStampPath(false);
+    Stamp(state, 1);
+    vrk::gdi::ImageSurface::UseSmallStampPath(true);
+}
+BENCHMARK(BM_StampStretched100kGeneralPath)->Unit(benchmark::kMillisecond);
 
 } // namespace

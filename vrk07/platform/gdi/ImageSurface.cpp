@@ -98,10 +98,12 @@ inline bool UsesPattern(unsigned t)
 }
 
 // The source pixels [first, last) of one axis that make one destination pixel.
+// No member initialisers: small stamps keep arrays of these on the stack, and clearing them
+// cost more than the stamp.
 struct SourceRun
 {
-    int first = 0;
-    int last = 0;
+    int first;
+    int last;
 };
 
 // Runs for the destination pixels [d0, d1) of an axis of dw pixels filled from
@@ -1310,6 +1312,14 @@ bool ImageSurface::Blit(const BlitRequest& q, const DrawInfo& info)
                               static_cast<int32_t>(st), static_cast<int32_t>(sh), mirrorY,
                               src.height, combine, rows);
         const int srcStride = src.stride / 4;
+        // Enlarging (or without combining) every column takes one source pixel: its index
+        // is read from a plain table, so the loop is a gather and nothing else.
+        int columnOf[kSmallStamp];
+        bool oneColumn = true;
+        for (int i = 0; i < dst.right - dst.left; ++i) {
+            oneColumn = oneColumn && cols[i].last - cols[i].first == 1;
+            columnOf[i] = cols[i].first;
+        }
         ForEachClip(info, m_width, m_height, [&](const RECT& c) {
             const int x0 = std::max(c.left, dst.left), x1 = std::min(c.right, dst.right);
             const int y0 = std::max(c.top, dst.top), y1 = std::min(c.bottom, dst.bottom);
@@ -1320,6 +1330,17 @@ bool ImageSurface::Blit(const BlitRequest& q, const DrawInfo& info)
                     continue; // outside the source: the destination stays
                 const uint32_t* line = src.data + static_cast<ptrdiff_t>(ry.first) * srcStride;
                 const bool oneRow = ry.last - ry.first == 1;
+                if (oneRow && oneColumn) {
+                    const int* at = columnOf - dst.left;
+                    if (table == 0x88) {
+                        for (int x = x0; x < x1; ++x)
+                            row[x] = line[at[x]] & row[x] & kMask;
+                    } else {
+                        for (int x = x0; x < x1; ++x)
+                            row[x] = Rop3(table, 0, line[at[x]] & kMask, row[x] & kMask);
+                    }
+                    continue;
+                }
                 for (int x = x0; x < x1; ++x) {
                     const SourceRun& rx = cols[x - dst.left];
                     if (rx.first >= rx.last)
