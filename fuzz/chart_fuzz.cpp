@@ -135,7 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!made) {
         return 0;
     }
-    if (in.ConsumeIntegralInRange(0, 3) == 0) {
+    const bool stretched = in.ConsumeIntegralInRange(0, 3) == 0;
+    if (stretched) {
         dc.SetMapMode(MM_ANISOTROPIC);
         dc.SetWindowExt(Count(in, 4000), Count(in, 4000));
         dc.SetViewportExt(Count(in, 4000), Count(in, 4000));
@@ -184,11 +185,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         chart.SetLineType(s, style);
         int width =
             in.ConsumeBool() ? in.ConsumeIntegralInRange(0, 3000) : in.ConsumeIntegral<int>();
-        // The chart's own dash walk for wide dashed series lines is not yet bounded by the
-        // plot (a point mapped far outside it makes a segment of 2^31 units to walk): those
-        // lines stay thin here until it is.
+        // The chart's own dash walk over wide dashed lines is bounded by what the context
+        // shows, grown by the pen's width: dashed pens up to 30 points wide, so that the
+        // walk meets points mapped far outside the plot. Not on stretched mappings yet:
+        // where one pixel holds millions of logical units on one axis, all the dashes
+        // along a segment lie in the visible box and are walked, though they fall on a
+        // few pixels.
         if (style >= 1 && style <= 4) {
-            width = 0;
+            width = stretched ? 0 : in.ConsumeIntegralInRange(0, 3000);
         }
         chart.SetLineThickness(s, width);
         LOGPEN pen{static_cast<UINT>(in.ConsumeIntegralInRange(0, 6)),
