@@ -100,6 +100,7 @@
 
 #include <vrk07/grid/CellObj.h>
 #include <vrk07/grid/GridCtrl.h>
+#include <vrk07/grid/GridOptions.h>
 
 #include <vrk07/table/Table.h>
 #include <vrk07/table/TableGrids.h>

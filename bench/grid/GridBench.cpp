@@ -182,10 +182,12 @@ MSG Key(CGridCtrl* g, UINT vk)
     return m;
 }
 
-// 1,000 arrow-key moves through PreTranslateMessage on the million-cell grid, with repaints.
+// 1,000 arrow-key moves through PreTranslateMessage on the million-cell grid, with repaints:
+// deselecting every cell (0, the default) or only the known marks (1, DeselectKnownCellsOnly).
 void BM_ArrowKeyMoves(benchmark::State& state)
 {
     Window& w = Big();
+    vrk::grid::DeselectKnownCellsOnly(state.range(0) == 1);
     for (auto _ : state) {
         w.grid->SetRow(2);
         w.grid->SetCol(2);
@@ -197,8 +199,9 @@ void BM_ArrowKeyMoves(benchmark::State& state)
     }
     w.grid->OnVScroll(SB_TOP, 0, nullptr);
     w.grid->OnHScroll(SB_TOP, 0, nullptr);
+    vrk::grid::DeselectKnownCellsOnly(false);
 }
-BENCHMARK(BM_ArrowKeyMoves)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArrowKeyMoves)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 // 1,000 moves round a block that stays in view (20 down, 5 right, 20 up, 5 left), on the
 // million-cell grid (0) and on a 30 x 8 grid (1) of the same view size: the same work for both.
@@ -211,6 +214,7 @@ void BM_ArrowKeyMovesInView(benchmark::State& state)
         small->Fill();
     }
     Window& w = small ? *small : Big();
+    vrk::grid::DeselectKnownCellsOnly(true);
     const UINT keys[] = {VK_DOWN, VK_RIGHT, VK_UP, VK_LEFT};
     const int counts[] = {20, 5, 20, 5};
     for (auto _ : state) {
@@ -226,6 +230,7 @@ void BM_ArrowKeyMovesInView(benchmark::State& state)
             }
         }
     }
+    vrk::grid::DeselectKnownCellsOnly(false);
 }
 BENCHMARK(BM_ArrowKeyMovesInView)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 

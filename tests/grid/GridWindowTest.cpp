@@ -1,6 +1,7 @@
 // The grid as a window, driven through the headless screen: notifications in order, the
 // in-place editor, keys, scrolling under the fixed rows and columns, the wheel and painting.
 #include <vrk07/grid/GridCtrl.h>
+#include <vrk07/grid/GridOptions.h>
 #include <vrk07/grid/detail/GridPaint.h>
 #include <vrk07/platform/display/HeadlessScreen.h>
 #include <vrk07/platform/gdi/ClientDC.h>
@@ -240,10 +241,36 @@ TEST_F(GridWindowTest, KeysQueuedBehindTheOpeningKeyReachTheEditor)
     EXPECT_EQ(shown, "5");
 }
 
-// DeselectAllCells asks only the cells it knows of; every mark that was selected, shown or asked
-// to repaint is among them, and so is every open editor of the grid's cells.
+// By default DeselectAllCells asks every cell, so a mark the host set by hand and never showed
+// is cleared like any other, and so is every open editor.
+TEST_F(GridWindowTest, DeselectingClearsEveryMarkByDefault)
+{
+    ASSERT_FALSE(vrk::grid::DeselectsKnownCellsOnly());
+    Cell(20, 5)->m_bSelected = 1; // never shown
+    Cell(3, 3)->m_bSelected = 1;
+    {
+        CClientDC dc(grid.get());
+        grid->OnPrepareDC(&dc, nullptr);
+        Cell(7, 1)->OnEditData(grid.get(), &dc, "4");
+    }
+    ASSERT_TRUE(Cell(7, 1)->IsOpen());
+    grid->DeselectAllCells();
+    EXPECT_FALSE(Cell(20, 5)->m_bSelected);
+    EXPECT_FALSE(Cell(3, 3)->m_bSelected);
+    EXPECT_FALSE(Cell(7, 1)->IsOpen());
+    EXPECT_EQ(Cell(7, 1)->m_strText, "4");
+}
+
+// With DeselectKnownCellsOnly, DeselectAllCells asks only the cells it knows of; every mark that
+// was selected, shown or asked to repaint is among them, and so is every open editor of the
+// grid's cells.
 TEST_F(GridWindowTest, DeselectingReachesEveryKnownMarkAndEveryOpenEditor)
 {
+    vrk::grid::DeselectKnownCellsOnly(true);
+    struct Restore
+    {
+        ~Restore() { vrk::grid::DeselectKnownCellsOnly(false); }
+    } restore;
     ASSERT_GT(20 * h, 300) << "row 20 has to lie outside the view";
     // Marks a host sets by hand: repainted, shown by a paint, or neither.
     Cell(18, 4)->m_bSelected = 1;

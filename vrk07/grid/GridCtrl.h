@@ -195,10 +195,9 @@ public:
     void GetRange(CRect& rect);
     void SetBkColor(COLORREF color);
     void Select(CCellObj* cell);
-    // Commits every open editor of the grid's cells and clears every selection mark the grid
-    // knows of: the marks it set (Select) and those it drew or was asked to repaint (a paint,
-    // InvalObj, InvalOneRow). A mark a host sets by hand in m_bSelected becomes known as soon as
-    // the host shows it; one never shown nor repainted is left alone.
+    // Commits every open editor of the grid's cells and clears every selection mark, in list
+    // order. With vrk::grid::DeselectKnownCellsOnly (GridOptions.h) only the marks the grid
+    // knows of and the open editors are visited.
     void DeselectAllCells();
     void HighLightRow(int row, int bOn);
     void SetRowHLColor(int row, COLORREF color, int bOn);

@@ -3,6 +3,7 @@
 // range, content, styles and colours. Nothing here paints.
 #include <vrk07/grid/GridCtrl.h>
 
+#include <vrk07/grid/GridOptions.h>
 #include <vrk07/grid/detail/CellText.h>
 #include <vrk07/grid/detail/OpenEditors.h>
 #include <vrk07/platform/core/MulDiv.h>
@@ -1002,7 +1003,7 @@ void CGridCtrl::DeselectEveryCell()
 
 void CGridCtrl::DeselectAllCells()
 {
-    if (!Indexed()) {
+    if (!vrk::grid::DeselectsKnownCellsOnly() || !Indexed()) {
         DeselectEveryCell();
         return;
     }

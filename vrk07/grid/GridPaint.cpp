@@ -12,7 +12,8 @@ namespace vrk::grid {
 
 namespace {
 bool g_bPaintEveryCell = false;
-}
+bool g_bDeselectKnownOnly = false;
+} // namespace
 
 void PaintEveryCell(bool bOn)
 {
@@ -22,6 +23,16 @@ void PaintEveryCell(bool bOn)
 bool PaintsEveryCell()
 {
     return g_bPaintEveryCell;
+}
+
+void DeselectKnownCellsOnly(bool bOn)
+{
+    g_bDeselectKnownOnly = bOn;
+}
+
+bool DeselectsKnownCellsOnly()
+{
+    return g_bDeselectKnownOnly;
 }
 
 } // namespace vrk::grid

@@ -7,11 +7,9 @@
 // into other places asks for every cell with PaintEveryCell.
 #pragma once
 
-namespace vrk::grid {
+#include <vrk07/grid/GridOptions.h>
 
-// Off by default. On: every paint draws every cell of the three lists (the classic way).
-void PaintEveryCell(bool bOn);
-bool PaintsEveryCell();
+namespace vrk::grid {
 
 // How far a cell's drawing may reach beyond its rectangle: its selection handles and a wide
 // border pen.
