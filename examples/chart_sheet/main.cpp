@@ -4,7 +4,8 @@
 // Headless (the default without a display) it opens the sheet once, changes the Y maximum to
 // 120, presses OK and writes chart_sheet_before.png, chart_sheet_sheet.png and
 // chart_sheet_after.png. With a display (or VRK07_SCREEN=sdl) it runs live, printing "ready
-// at=x,y" (a point on the chart in the window) and, after each sheet, "result=R ymax=Y yloc=L".
+// at=x,y" (a point on the chart in the window), "sheet up" when a sheet is ready for keys and,
+// after each sheet, "result=R ymax=Y yloc=L".
 #include <vrk07/chart/ChartRY.h>
 #include <vrk07/numeric/DoubleArray.h>
 #include <vrk07/platform/display/HeadlessScreen.h>
@@ -19,6 +20,11 @@
 #include <string>
 
 namespace {
+
+// Live runs say "sheet up" once the sheet has shown itself and handled all that came before
+// (its owner hears WM_ENTERIDLE when the sheet's queue runs dry), so a driver knows when keys
+// reach it.
+bool g_bSheetAnnounced = false;
 
 class ChartView : public CWnd
 {
@@ -69,6 +75,7 @@ public:
 
     void OnLButtonDblClk(UINT, CPoint) override
     {
+        g_bSheetAnnounced = false;
         const int result = m_chart.EditProperties();
         if (result == 1)
             Invalidate();
@@ -96,6 +103,18 @@ public:
         CFrameWnd::OnSize(nType, cx, cy);
         if (m_view.m_hWnd)
             m_view.MoveWindow(0, 0, cx, cy);
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX && !g_bSheetAnnounced) {
+            HWND sheet = reinterpret_cast<HWND>(lParam);
+            if (::IsWindowVisible(sheet)) {
+                g_bSheetAnnounced = true;
+                std::printf("sheet up\n");
+                std::fflush(stdout);
+            }
+        }
+        return CFrameWnd::WindowProc(message, wParam, lParam);
     }
 };
 

@@ -99,15 +99,14 @@ TEST(SheetXvfbTest, DoubleClickOpensTheSheetEnterAppliesEscapeCancels)
     for (const Round& r : {Round{"Return", "result=1"}, Round{"Escape", "result=0"}}) {
         SCOPED_TRACE(r.key);
         run("windowfocus --sync " + window);
-        // A freshly mapped window may miss its first clicks: double-click again until the
-        // sheet is there.
-        std::string sheet;
-        for (int i = 0; i < 10 && sheet.empty(); ++i) {
+        // A freshly mapped window may miss its first clicks, and a loaded machine may space
+        // two clicks beyond a double-click: double-click again until the sheet says it is up.
+        bool up = false;
+        for (int i = 0; i < 10 && !up; ++i) {
             run("mousemove --window " + window + " " + at + " click --repeat 2 --delay 60 1");
-            for (int k = 0; k < 20 && sheet.empty(); ++k) {
-                sheet = FindWindow(xdo, "Chart Properties");
-            }
+            up = WaitForLine(out, "sheet up", 5s);
         }
+        const std::string sheet = up ? FindWindow(xdo, "Chart Properties") : std::string();
         if (sheet.empty())
             FAIL() << fail("a double-click did not open the sheet");
         run("windowfocus --sync " + sheet);

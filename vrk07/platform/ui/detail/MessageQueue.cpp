@@ -5,6 +5,7 @@
 
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/GdiObject.h>
+#include <vrk07/platform/ui/ControlTypes.h>
 #include <vrk07/platform/ui/Wnd.h>
 
 #include <algorithm>
@@ -254,6 +255,9 @@ void MessageQueue::RunModalLoop(HWND hModal, const std::function<bool()>& done,
     Restore<int> depth(m_modalDepth, m_modalDepth + 1);
     MSG msg;
     int sinceInput = 0;
+    // The owner hears once each time the dialog's queue runs dry (WM_ENTERIDLE), unless the
+    // dialog asks for silence: drivers and hosts take it as "everything asked so far is done".
+    bool idleSent = false;
     while (m_wm.FindLive(hModal) && !done()) {
         // A queue that never runs empty (a handler that posts itself, a paint handler that
         // invalidates) must not starve the loop of its input, nor of its end when no input can
@@ -281,7 +285,16 @@ void MessageQueue::RunModalLoop(HWND hModal, const std::function<bool()>& done,
                 Translate(&msg);
                 Dispatch(&msg);
             }
+            idleSent = false;
             continue;
+        }
+        if (!idleSent) {
+            idleSent = true;
+            const HWND owner = ::GetWindow(hModal, GW_OWNER);
+            if (owner && !(::GetWindowLong(hModal, GWL_STYLE) & DS_NOIDLEMSG)) {
+                Send(owner, WM_ENTERIDLE, MSGF_DIALOGBOX, reinterpret_cast<LPARAM>(hModal));
+                continue; // the owner may have posted or ended the dialog
+            }
         }
         m_wm.PresentAll();
         ScreenPort* s = m_wm.Screen();
