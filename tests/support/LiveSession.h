@@ -104,33 +104,38 @@ inline bool WaitForLine(const fs::path& out, const std::string& what,
 class XServer
 {
 public:
+    // Xvfb picks a free display number itself (-displayfd) and writes it once it listens: two
+    // tests starting at the same moment can never share, or take down, one server.
     bool Start()
     {
-        for (int n = 231; n < 300; ++n) {
-            char socket[64], lock[64], display[16];
-            std::snprintf(socket, sizeof socket, "/tmp/.X11-unix/X%d", n);
-            std::snprintf(lock, sizeof lock, "/tmp/.X%d-lock", n);
-            std::snprintf(display, sizeof display, ":%d", n);
-            if (fs::exists(socket) || fs::exists(lock))
-                continue;
-            m_display = display;
-            m_pid = Spawn({"Xvfb", m_display, "-screen", "0", "1280x900x24", "-nolisten", "tcp"},
-                          {}, "/dev/null", "/dev/null");
-            if (m_pid < 0)
-                return false;
-            for (int i = 0; i < 200; ++i) {
-                if (fs::exists(socket))
-                    return true;
-                int status = 0;
-                if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                    m_pid = -1;
-                    break;
-                }
-                std::this_thread::sleep_for(25ms);
+        char path[] = "/tmp/vrk07_xvfb_XXXXXX";
+        const int fd = ::mkstemp(path);
+        if (fd < 0)
+            return false;
+        ::close(fd);
+        m_pid =
+            Spawn({"Xvfb", "-displayfd", "1", "-screen", "0", "1280x900x24", "-nolisten", "tcp"},
+                  {}, path, "/dev/null");
+        bool up = false;
+        for (int i = 0; m_pid > 0 && i < 800 && !up; ++i) {
+            std::ifstream in(path);
+            std::string line;
+            if (std::getline(in, line) && !in.eof() && !line.empty()) {
+                m_display = ":" + line;
+                up = true;
+                break;
             }
-            Stop();
+            int status = 0;
+            if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = -1;
+                break;
+            }
+            std::this_thread::sleep_for(25ms);
         }
-        return false;
+        ::unlink(path);
+        if (!up)
+            Stop();
+        return up;
     }
     void Stop()
     {
