@@ -85,6 +85,26 @@ public:
     long long lineSegments = 0;
 };
 
+// A 400 x 300 image and a chart on it: in device units, or y up at three logical units a
+// pixel.
+void SetUpWalkChart(CDC& dc, CChartRY& chart, const std::shared_ptr<CountingImage>& surface,
+                    bool yUp)
+{
+    dc.CreateSurfaceDC(surface);
+    if (yUp) {
+        dc.SetMapMode(MM_ANISOTROPIC);
+        dc.SetWindowExt(1200, 900);
+        dc.SetViewportExt(400, -300);
+        dc.SetViewportOrg(0, 300);
+    }
+    UseSyntheticFonts(chart, 10);
+    if (yUp) {
+        chart.CreateChart(CRect(0, 900, 1200, 0), CRect(100, 850, 1150, 60), "", "", "");
+    } else {
+        chart.CreateChart(CRect(0, 0, 400, 300), CRect(30, 20, 390, 280), "", "", "");
+    }
+}
+
 } // namespace
 
 TEST(ChartRYRenderTest, WidePensAreDashedByTheChart)
@@ -519,20 +539,8 @@ TEST(ChartRYRenderTest, ColumnReductionPaintsTheSamePixels)
         auto render = [&](bool reduced, long long* linePoints) {
             auto surface = std::make_shared<CountingImage>(400, 300);
             CDC dc;
-            dc.CreateSurfaceDC(surface);
-            if (c.yUp) {
-                dc.SetMapMode(MM_ANISOTROPIC);
-                dc.SetWindowExt(1200, 900);
-                dc.SetViewportExt(400, -300);
-                dc.SetViewportOrg(0, 300);
-            }
             CChartRY chart;
-            UseSyntheticFonts(chart, 10);
-            if (c.yUp) {
-                chart.CreateChart(CRect(0, 900, 1200, 0), CRect(100, 850, 1150, 60), "", "", "");
-            } else {
-                chart.CreateChart(CRect(0, 0, 400, 300), CRect(30, 20, 390, 280), "", "", "");
-            }
+            SetUpWalkChart(dc, chart, surface, c.yUp);
             chart.AddData(x, y, 1, CString("walk"), 0);
             chart.ScaleChart(0);
             if (c.farEnd) {
@@ -619,20 +627,8 @@ TEST(ChartRYRenderTest, SmoothedLinesReducedPaintTheSamePixels)
         auto render = [&](bool reduced, long long* linePoints) {
             auto surface = std::make_shared<CountingImage>(400, 300);
             CDC dc;
-            dc.CreateSurfaceDC(surface);
-            if (c.yUp) {
-                dc.SetMapMode(MM_ANISOTROPIC);
-                dc.SetWindowExt(1200, 900);
-                dc.SetViewportExt(400, -300);
-                dc.SetViewportOrg(0, 300);
-            }
             CChartRY chart;
-            UseSyntheticFonts(chart, 10);
-            if (c.yUp) {
-                chart.CreateChart(CRect(0, 900, 1200, 0), CRect(100, 850, 1150, 60), "", "", "");
-            } else {
-                chart.CreateChart(CRect(0, 0, 400, 300), CRect(30, 20, 390, 280), "", "", "");
-            }
+            SetUpWalkChart(dc, chart, surface, c.yUp);
             chart.AddData(x, y, 1, CString("walk"), 1);
             chart.ScaleChart(0);
             if (c.spikes != 0) {
