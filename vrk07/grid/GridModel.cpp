@@ -996,7 +996,35 @@ void Deselect(CGridCtrl* grid, CCellObj* cell)
 void CGridCtrl::DeselectEveryCell()
 {
     m_marked.clear();
-    for (POSITION pos = m_Cells.GetHeadPosition(); pos;)
+    POSITION pos = m_Cells.GetHeadPosition();
+    if (Indexed()) {
+        // The list's order through the contiguous index, as long as closing an editor leaves
+        // the list alone; after a change the walk goes on in the list.
+        const std::uint64_t version = m_Cells.Version();
+        const int rows = m_nIndexRows, cols = m_nIndexCols;
+        auto unchanged = [&] {
+            return m_Cells.Version() == version && m_nIndexVersion == version &&
+                   m_nIndexRows == rows && m_nIndexCols == cols;
+        };
+        CCellObj* last = nullptr;
+        for (size_t i = 0; i < m_index.size() && unchanged(); ++i) {
+            // Every cell has to be asked; fetching the ones ahead keeps the walk off the
+            // memory latency.
+            if (i + 16 < m_index.size()) {
+                const CCellObj* ahead = m_index[i + 16];
+                __builtin_prefetch(&ahead->m_Edit);
+                __builtin_prefetch(&ahead->m_bSelected);
+            }
+            last = m_index[i];
+            Deselect(this, last);
+        }
+        if (unchanged())
+            return;
+        pos = last ? m_Cells.Find(last) : m_Cells.GetHeadPosition();
+        if (pos && last)
+            std::as_const(m_Cells).GetNext(pos);
+    }
+    while (pos)
         if (CCellObj* cell = static_cast<CCellObj*>(std::as_const(m_Cells).GetNext(pos)))
             Deselect(this, cell);
 }
