@@ -7,104 +7,68 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <spawn.h>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-using live::OnPath;
-using live::ReadFile;
-using live::Spawn;
-using live::WaitFor;
-using live::WaitForLine;
-using live::XServer;
-
 TEST(GridXvfbTest, ClickTypeAndEnterLive)
 {
-    if (!OnPath("Xvfb") || !OnPath("xdotool"))
+    if (!live::OnPath("Xvfb") || !live::OnPath("xdotool"))
         GTEST_SKIP() << "Xvfb or xdotool is not installed";
     const std::string demo = std::string(VRK07_BINARY_DIR) + "/grid_demo";
     if (!fs::exists(demo))
         GTEST_SKIP() << "the grid_demo program is not built (" << demo << ")";
-    XServer x;
+    live::XServer x;
     if (!x.Start())
         GTEST_SKIP() << "Xvfb could not start on a free display number";
 
     const fs::path dir =
         fs::temp_directory_path() / ("vrk07_grid_xvfb_" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    const fs::path out = dir / "out.txt";
-    const pid_t app = Spawn({demo, dir.string()},
-                            {"DISPLAY=" + x.Display(), "VRK07_SCREEN=sdl", "SDL_VIDEODRIVER=x11"},
-                            out.string(), (dir / "err.txt").string());
-    ASSERT_GT(app, 0);
+    live::Program app(x, {demo, dir.string()}, dir);
+    ASSERT_TRUE(app.Started());
     auto fail = [&](const std::string& why) {
-        ::kill(app, SIGKILL);
-        WaitFor(app, 2000ms);
-        return why + "\nout: " + ReadFile(out) + "\nerr: " + ReadFile(dir / "err.txt");
+        app.Kill();
+        return why + "\nout: " + app.Output() + "\nerr: " + app.Errors();
     };
-    if (!WaitForLine(out, "ready", 20s))
+    if (!app.WaitForLine("ready", 20s))
         FAIL() << fail("the demo did not get ready");
     int cx = 0, cy = 0;
-    const std::string text = ReadFile(out);
+    const std::string text = app.Output();
     ASSERT_EQ(std::sscanf(text.c_str() + text.find("at="), "at=%d,%d", &cx, &cy), 2);
 
-    const std::string xdo = "DISPLAY=" + x.Display() + " xdotool ";
-    std::string window;
-    for (int i = 0; i < 200 && window.empty(); ++i) {
-        if (FILE* p = ::popen(
-                (xdo + "search --onlyvisible --name 'VRK07 grid demo' 2>/dev/null").c_str(), "r")) {
-            char buf[64] = {};
-            if (std::fgets(buf, sizeof buf, p))
-                window = std::string(buf, std::strcspn(buf, "\n"));
-            ::pclose(p);
-        }
-        if (window.empty())
-            std::this_thread::sleep_for(50ms);
-    }
+    const std::string window = x.FindWindow("VRK07 grid demo");
     if (window.empty())
         FAIL() << fail("the demo window did not appear");
-    auto run = [&](const std::string& args) {
-        (void)std::system((xdo + args + " >/dev/null 2>&1").c_str());
-    };
 
-    run("windowfocus --sync " + window);
+    x.Run("windowfocus --sync " + window);
     // A freshly mapped window may miss its first click: click again (slower than a double-click)
     // until the demo reports the selection.
     bool selected = false;
     for (int i = 0; i < 10 && !selected; ++i) {
-        run("mousemove --window " + window + " " + std::to_string(cx) + " " + std::to_string(cy) +
-            " click 1");
-        selected = WaitForLine(out, "SELECTED 5,4", 1000ms);
+        x.Run("mousemove --window " + window + " " + std::to_string(cx) + " " + std::to_string(cy) +
+              " click 1");
+        selected = app.WaitForLine("SELECTED 5,4", 1000ms);
     }
     if (!selected)
         FAIL() << fail("the click did not select the cell");
     // Typed without pauses: the keys behind the one that opens the editor reach it too.
-    run("type --delay 0 '2*3.5'");
-    if (!WaitForLine(out, "TEXTCHANGED 5,4", 10s))
+    x.Run("type --delay 0 '2*3.5'");
+    if (!app.WaitForLine("TEXTCHANGED 5,4", 10s))
         FAIL() << fail("typing did not open the editor");
-    run("key Return");
-    if (!WaitForLine(out, "closed 5,4 text=7.0", 10s))
+    x.Run("key Return");
+    if (!app.WaitForLine("closed 5,4 text=7.0", 10s))
         FAIL() << fail("Enter did not close the editor with the result");
-    run("key ctrl+q");
-    const int status = WaitFor(app, 10000ms);
-    EXPECT_EQ(status, 0) << ReadFile(dir / "err.txt");
-    EXPECT_NE(ReadFile(out).find("current=5,4 text=7.0"), std::string::npos) << ReadFile(out);
+    x.Run("key ctrl+q");
+    const int status = app.Wait(10000ms);
+    EXPECT_EQ(status, 0) << app.Errors();
+    EXPECT_NE(app.Output().find("current=5,4 text=7.0"), std::string::npos) << app.Output();
     fs::remove_all(dir);
 }
 
