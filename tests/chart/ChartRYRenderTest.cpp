@@ -105,6 +105,20 @@ void SetUpWalkChart(CDC& dc, CChartRY& chart, const std::shared_ptr<CountingImag
     }
 }
 
+// Pixels in which two images of the same size differ.
+int DifferingPixels(CountingImage& a, CountingImage& b)
+{
+    a.Flush();
+    b.Flush();
+    int differing = 0;
+    for (int row = 0; row < a.Height(); ++row) {
+        for (int col = 0; col < a.Width(); ++col) {
+            differing += a.Row(row)[col] != b.Row(row)[col];
+        }
+    }
+    return differing;
+}
+
 } // namespace
 
 TEST(ChartRYRenderTest, WidePensAreDashedByTheChart)
@@ -579,15 +593,7 @@ TEST(ChartRYRenderTest, ColumnReductionPaintsTheSamePixels)
         long long fullPoints = 0;
         auto a = render(true, &reducedPoints);
         auto b = render(false, &fullPoints);
-        a->Flush();
-        b->Flush();
-        int differing = 0;
-        for (int row = 0; row < 300; ++row) {
-            for (int col = 0; col < 400; ++col) {
-                differing += a->Row(row)[col] != b->Row(row)[col];
-            }
-        }
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(DifferingPixels(*a, *b), 0);
         // The reduction really took place: at most four points per column and stretch,
         // plus the whole last column of each stretch.
         EXPECT_GE(fullPoints, n - 100);
@@ -664,15 +670,7 @@ TEST(ChartRYRenderTest, SmoothedLinesReducedPaintTheSamePixels)
         long long fullPoints = 0;
         auto a = render(true, &reducedPoints);
         auto b = render(false, &fullPoints);
-        a->Flush();
-        b->Flush();
-        int differing = 0;
-        for (int row = 0; row < 300; ++row) {
-            for (int col = 0; col < 400; ++col) {
-                differing += a->Row(row)[col] != b->Row(row)[col];
-            }
-        }
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(DifferingPixels(*a, *b), 0);
         EXPECT_EQ(fullPoints, n - 1);
         EXPECT_LT(reducedPoints, fullPoints / 5);
     }
