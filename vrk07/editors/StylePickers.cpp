@@ -11,9 +11,9 @@
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/GdiApi.h>
 #include <vrk07/platform/gdi/Pen.h>
+#include <vrk07/platform/gdi/SelectedObject.h>
 
 #include <cstdlib>
-
 
 namespace {
 
@@ -82,6 +82,16 @@ private:
 };
 
 // The frames of the style and weight pickers, in the remembered background colour.
+// A line across an item in the pen lp, from x0 to x1 at y.
+void PenLine(CDC& dc, const LOGPEN& lp, int x0, int x1, int y)
+{
+    CPen pen;
+    pen.CreatePenIndirect(&lp);
+    vrk::gdi::SelectedObject usePen(dc, &pen);
+    dc.MoveTo(x0, y);
+    dc.LineTo(x1, y);
+}
+
 void LineItemFrame(CDC& dc, const DRAWITEMSTRUCT& dis, COLORREF back)
 {
     const bool selected = (dis.itemState & ODS_SELECTED) != 0;
@@ -203,13 +213,7 @@ void CLineStyleComboBox::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
     if ((dis.itemAction & ODA_DRAWENTIRE) != 0) {
         LOGPEN lp = m_LogPen;
         lp.lopnStyle = static_cast<UINT>(dis.itemData);
-        CPen pen;
-        pen.CreatePenIndirect(&lp);
-        CPen* pOld = pDC->SelectObject(&pen);
-        const int mid = (rc.top + rc.bottom) / 2;
-        pDC->MoveTo(rc.left, mid);
-        pDC->LineTo(rc.right, mid);
-        pDC->SelectObject(pOld);
+        PenLine(*pDC, lp, rc.left, rc.right, (rc.top + rc.bottom) / 2);
     }
     LineItemFrame(*pDC, dis, kept.Back());
 }
@@ -267,12 +271,7 @@ void CLineWeightComboBox::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
         pDC->TextOut(rc.left, mid - ext.cy / 2, text);
         LOGPEN lp = m_LogPen;
         lp.lopnWidth.x = MulDiv(AsInt(dis.itemData), pDC->GetDeviceCaps(LOGPIXELSY), 7200);
-        CPen pen;
-        pen.CreatePenIndirect(&lp);
-        CPen* pOld = pDC->SelectObject(&pen);
-        pDC->MoveTo(rc.left + ext.cx + 10, mid);
-        pDC->LineTo(rc.right, mid);
-        pDC->SelectObject(pOld);
+        PenLine(*pDC, lp, rc.left + ext.cx + 10, rc.right, mid);
     }
     LineItemFrame(*pDC, dis, kept.Back());
 }
