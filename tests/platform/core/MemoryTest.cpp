@@ -53,6 +53,23 @@ TEST(KeptBlocksTest, ALargeBlockComesBackToARequestOfItsSize)
     vrk::core::FreeBlock(r);
 }
 
+// An idle loop learns how long until the kept block is due back, and nothing once it is gone.
+TEST(KeptBlocksTest, ReleaseExpiredBlocksTellsWhenTheNextIsDue)
+{
+    KeptBlocksGuard guard;
+    EXPECT_EQ(vrk::core::ReleaseExpiredBlocks(), -1);
+    vrk::core::FreeBlock(vrk::core::AllocateBlock(kLarge));
+    const int due = vrk::core::ReleaseExpiredBlocks();
+    if (kKeeps) {
+        EXPECT_GT(due, 0);
+        EXPECT_LE(due, 10001);
+    } else {
+        EXPECT_EQ(due, -1);
+    }
+    vrk::core::ReleaseKeptBlocks();
+    EXPECT_EQ(vrk::core::ReleaseExpiredBlocks(), -1);
+}
+
 TEST(KeptBlocksTest, TheFailureHookStillRefusesAKeptSize)
 {
     KeptBlocksGuard guard;

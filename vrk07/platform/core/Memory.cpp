@@ -33,9 +33,9 @@ bool HookRefuses()
 
 // Large blocks kept after their release for the next request of about their size.
 //
-// A block of hundreds of kilobytes or more comes straight from the system, and each of its fresh pages costs a
-// fault and a clearing on first touch: more than the copy that fills the block (several
-// microseconds a page on virtual machines). A host that draws one chart after another asks
+// A block of hundreds of kilobytes or more comes straight from the system, and each of its fresh
+// pages costs a fault and a clearing on first touch: more than the copy that fills the block
+// (several microseconds a page on virtual machines). A host that draws one chart after another asks
 // for the same sizes each time, so a released large block is kept and handed out again to a
 // request it fits closely. A block is kept for kKeepSeconds at most (checked whenever a large
 // block is asked for or released), a large request that fits none of the kept blocks releases
@@ -99,6 +99,21 @@ public:
         m_slots[m_count++] = Slot{p, nBytes, now};
         m_total += nBytes;
         return true;
+    }
+
+    // Milliseconds until the oldest kept block's time is up (after releasing those whose time
+    // is up already), -1 with none kept.
+    int ReleaseExpired()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const Clock::time_point now = Clock::now();
+        ReleaseOld(now);
+        if (m_count == 0)
+            return -1;
+        const Clock::duration left =
+            m_slots[Oldest()].since + std::chrono::seconds(kKeepSeconds) - now;
+        // One millisecond past the limit, since a block is released only once it is over it.
+        return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()) + 1;
     }
 
     void ReleaseAllNow()
@@ -219,6 +234,15 @@ void FreeBlock(void* pBlock) noexcept
             return;
     }
     std::free(pBlock);
+}
+
+int ReleaseExpiredBlocks() noexcept
+{
+#if VRK07_KEEP_LARGE_BLOCKS
+    return Kept().ReleaseExpired();
+#else
+    return -1;
+#endif
 }
 
 void ReleaseKeptBlocks() noexcept

@@ -25,6 +25,10 @@ void PrepareForWrite(void* p, std::size_t nBytes) noexcept;
 VRK07_API void FreeBlock(void* pBlock) noexcept;
 // Releases every block kept by FreeBlock now (for a host that wants the memory back at once).
 VRK07_API void ReleaseKeptBlocks() noexcept;
+// Releases the kept blocks whose time is up and answers the milliseconds until the next one's
+// time is up, or -1 when none is kept. Message loops call it before they wait, so that an idle
+// program hands its kept memory back after a few seconds rather than at its next allocation.
+VRK07_API int ReleaseExpiredBlocks() noexcept;
 
 // Test hook: after nOk further successful allocations through AllocateBlock/ReallocateBlock,
 // the next nFail ones fail as if memory were exhausted; after that allocation works again.

@@ -3,6 +3,7 @@
 
 #include <vrk07/platform/ui/detail/WindowManager.h>
 
+#include <vrk07/platform/core/Memory.h>
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/GdiObject.h>
 #include <vrk07/platform/ui/ControlTypes.h>
@@ -166,7 +167,7 @@ bool MessageQueue::GetMessage(MSG* pMsg, HWND hFilter, UINT nMin, UINT nMax)
         Idle();
         ScreenPort* s = m_wm.Screen();
         int timeout = NextTimerDelay();
-        if (s && s->WaitForInput(timeout))
+        if (s && s->WaitForInput(IdleWait(timeout)))
             continue;
         if (!s && timeout >= 0 && !m_clock) {
             std::this_thread::sleep_for(std::chrono::milliseconds(timeout));
@@ -300,7 +301,7 @@ void MessageQueue::RunModalLoop(HWND hModal, const std::function<bool()>& done,
         ScreenPort* s = m_wm.Screen();
         int timeout = NextTimerDelay();
         // Without a screen nothing can answer a modal window, timers or not.
-        if (s && s->WaitForInput(timeout))
+        if (s && s->WaitForInput(IdleWait(timeout)))
             continue;
         if (onUndriven)
             onUndriven();
@@ -363,6 +364,16 @@ void MessageQueue::KillTimersOf(HWND hWnd)
     m_timers.erase(std::remove_if(m_timers.begin(), m_timers.end(),
                                   [&](const TimerRecord& t) { return t.hwnd == hWnd; }),
                    m_timers.end());
+}
+
+int MessageQueue::IdleWait(int nTimerDelay)
+{
+    // Large blocks kept for reuse go back to the system once their time is up, also while
+    // the program waits for input: the wait ends then to release them.
+    const int release = vrk::core::ReleaseExpiredBlocks();
+    if (release >= 0 && (nTimerDelay < 0 || release < nTimerDelay))
+        return release;
+    return nTimerDelay;
 }
 
 int MessageQueue::NextTimerDelay() const

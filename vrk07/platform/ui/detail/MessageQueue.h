@@ -74,6 +74,9 @@ public:
     void SetClock(std::function<DWORD()> clock);
     bool HasClock() const { return static_cast<bool>(m_clock); }
     int NextTimerDelay() const;
+    // How long an empty queue waits for input: until the next timer or the next release of
+    // kept memory, whichever comes first (negative: no limit).
+    int IdleWait(int nTimerDelay);
 
 private:
     bool NextTimer(MSG* pMsg, HWND hFilter, bool bRemove);
