@@ -351,6 +351,36 @@ TEST_F(PaintTest, ScrollWindowMovesPixelsAndRepaintsOnlyTheUncoveredStrip)
     w.DestroyWindow();
 }
 
+// A floating sibling above the scrolled window (a drop-down list, say) keeps its pixels, and
+// what lay under it is painted afresh instead of being dragged along.
+TEST_F(PaintTest, ScrollWindowLeavesAFloatingSiblingAboveAlone)
+{
+    Solid top(RGB(128, 128, 128));
+    ASSERT_TRUE(
+        top.CreateEx(0, nullptr, "", WS_POPUP | WS_VISIBLE, 0, 0, 60, 100, nullptr, nullptr));
+    Stripes w;
+    ASSERT_TRUE(w.Create(nullptr, nullptr, WS_VISIBLE, CRect(0, 0, 40, 100), &top, 1));
+    constexpr COLORREF kGreen = RGB(0, 255, 0);
+    Solid floating(kGreen);
+    ASSERT_TRUE(floating.CreateEx(WS_EX_TOPMOST, nullptr, "", WS_CHILD | WS_VISIBLE, 10, 30, 30, 20,
+                                  top.m_hWnd, nullptr));
+    floating.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    input.Pump();
+    ASSERT_EQ(InputDriver::PixelShown(&top, 15, 35), kGreen);
+    const int floatPaints = floating.paints;
+    w.offset = 25;
+    w.ScrollWindow(0, -25);
+    input.Pump();
+    EXPECT_EQ(floating.paints, floatPaints); // nothing of it was touched
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 40; x += 3) {
+            const bool under = x >= 10 && x < 40 && y >= 30 && y < 50;
+            ASSERT_EQ(InputDriver::PixelShown(&top, x, y), under ? kGreen : Stripes::Row(y + 25))
+                << x << "," << y;
+        }
+    top.DestroyWindow();
+}
+
 TEST_F(PaintTest, MovingAChildRepaintsWhereItWasAndWhereItGoes)
 {
     Solid top(kRed);

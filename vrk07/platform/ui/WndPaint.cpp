@@ -64,36 +64,6 @@ void FreeDC(HDC hDC)
     delete DeviceContext::FromHandle(hDC);
 }
 
-// Takes from meta (in the coordinates of a context whose origin is at origin in the backing
-// surface) the siblings above the window that it must not paint over: every visible one when
-// the window clips its siblings (WS_CLIPSIBLINGS), and the floating ones (children with
-// WS_EX_TOPMOST: drop-down lists, menus) always; the same for each of its ancestors. True when
-// anything was taken.
-bool ExcludeSiblingsAbove(const WindowRecord& r, POINT origin, vrk::gdi::Region& meta)
-{
-    bool any = false;
-    for (const WindowRecord* w = &r; w && !w->IsTopLevel(); w = WM().Find(w->parent)) {
-        const WindowRecord* p = WM().Find(w->parent);
-        if (!p)
-            break;
-        bool all = (w->style & WS_CLIPSIBLINGS) != 0;
-        for (HWND h : p->children) {
-            if (h == w->hwnd)
-                break; // the ones before it in the z-order are above it
-            const WindowRecord* s = WM().FindLive(h);
-            if (!s || !(s->style & WS_VISIBLE) || (!all && !(s->exStyle & WS_EX_TOPMOST)))
-                continue;
-            CRect above = WM().VisibleWindowInBacking(*s);
-            if (above.IsRectEmpty())
-                continue;
-            above.OffsetRect(-origin.x, -origin.y);
-            meta.SubtractRect(above);
-            any = true;
-        }
-    }
-    return any;
-}
-
 // A context on a window: the client area (bClient) or the whole window.
 HDC MakeWindowDC(HWND hWnd, bool bClient)
 {
@@ -134,7 +104,7 @@ HDC MakeWindowDC(HWND hWnd, bool bClient)
         }
         clipped = true;
     }
-    if (ExcludeSiblingsAbove(*r, origin, meta))
+    if (WM().ExcludeSiblingsAbove(*r, origin, meta))
         clipped = true;
     if (clipped)
         dc->SetMetaRegion(&meta);

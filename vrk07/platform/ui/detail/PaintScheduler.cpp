@@ -219,35 +219,50 @@ bool PaintScheduler::ScrollWindow(HWND hWnd, int dx, int dy, const RECT* lpRect,
     CRect dest = moved & clip;
     if (top && top->backing && m_wm.IsShown(*r) && !dest.IsRectEmpty()) {
         POINT o = m_wm.ClientOriginInBacking(*r);
-        CRect vis = m_wm.VisibleClientInBacking(*r);
-        CRect destB = dest;
-        destB.OffsetRect(o.x, o.y);
-        CRect srcB = destB;
-        srcB.OffsetRect(-dx, -dy);
-        // Only pixels whose source and destination are both visible are copied.
-        destB &= vis;
-        CRect srcVis = vis;
-        srcVis.OffsetRect(dx, dy);
-        destB &= srcVis;
         vrk::gdi::ImageSurface& img = *top->backing;
         img.Flush();
-        CRect bounds(0, 0, img.Width(), img.Height());
-        destB &= bounds;
-        CRect srcBounds = bounds;
-        srcBounds.OffsetRect(dx, dy);
-        destB &= srcBounds;
-        if (!destB.IsRectEmpty()) {
-            int w = destB.Width();
+        // The pixels the window shows: its visible client area, less the siblings above it
+        // that its painting leaves alone (those keep their pixels, and what lies under them
+        // cannot be moved out).
+        CRect vis = m_wm.VisibleClientInBacking(*r) & CRect(0, 0, img.Width(), img.Height());
+        vrk::gdi::Region shown(vis);
+        m_wm.ExcludeSiblingsAbove(*r, POINT{0, 0}, shown);
+        // Only pixels whose source and destination are both shown are copied.
+        vrk::gdi::Region copied = shown;
+        copied.Offset(dx, dy);
+        copied.Combine(copied, shown, RGN_AND);
+        CRect destB = dest;
+        destB.OffsetRect(o.x, o.y);
+        copied.IntersectRect(destB);
+        if (!copied.IsEmpty()) {
+            // Rows in the order that reads every source before it is overwritten; within a
+            // row (dy = 0) the pieces in the order of dx.
+            std::vector<RECT> pieces = copied.Rects();
+            std::sort(pieces.begin(), pieces.end(),
+                      [](const RECT& a, const RECT& b) { return a.left < b.left; });
+            const CRect box = copied.Bounds();
             auto copyRow = [&](int y) {
-                uint32_t* d = img.Row(y) + destB.left;
-                const uint32_t* s = img.Row(y - dy) + destB.left - dx;
-                std::memmove(d, s, static_cast<size_t>(w) * sizeof(uint32_t));
+                auto copyPiece = [&](const RECT& rc) {
+                    if (y < rc.top || y >= rc.bottom)
+                        return;
+                    uint32_t* d = img.Row(y) + rc.left;
+                    const uint32_t* from = img.Row(y - dy) + rc.left - dx;
+                    std::memmove(d, from,
+                                 static_cast<size_t>(rc.right - rc.left) * sizeof(uint32_t));
+                };
+                if (dx > 0) {
+                    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it)
+                        copyPiece(*it);
+                } else {
+                    for (const RECT& rc : pieces)
+                        copyPiece(rc);
+                }
             };
             if (dy > 0) {
-                for (int y = destB.bottom - 1; y >= destB.top; --y)
+                for (int y = box.bottom - 1; y >= box.top; --y)
                     copyRow(y);
             } else {
-                for (int y = destB.top; y < destB.bottom; ++y)
+                for (int y = box.top; y < box.bottom; ++y)
                     copyRow(y);
             }
             img.MarkDirty();
@@ -264,27 +279,12 @@ bool PaintScheduler::ScrollWindow(HWND hWnd, int dx, int dy, const RECT* lpRect,
         }
         // What the copy did not fill is painted again: the part of src inside clip that
         // scrolled away, and destination pixels whose source could not be seen.
-        CRect filled = destB;
-        filled.OffsetRect(-o.x, -o.y);
-        auto invalidateOutside = [&](const CRect& area) {
-            if (area.IsRectEmpty())
-                return;
-            if (filled.IsRectEmpty() || (area & filled).IsRectEmpty()) {
-                Invalidate(hWnd, &area, true, false);
-                return;
-            }
-            CRect strips[4] = {CRect(area.left, area.top, area.right, filled.top),
-                               CRect(area.left, filled.bottom, area.right, area.bottom),
-                               CRect(area.left, filled.top, filled.left, filled.bottom),
-                               CRect(filled.right, filled.top, area.right, filled.bottom)};
-            for (CRect& strip : strips) {
-                strip &= area;
-                if (!strip.IsRectEmpty())
-                    Invalidate(hWnd, &strip, true, false);
-            }
-        };
-        invalidateOutside(src & clip);
-        invalidateOutside(dest);
+        vrk::gdi::Region again(src & clip);
+        again.Combine(again, vrk::gdi::Region(dest), RGN_OR);
+        copied.Offset(-o.x, -o.y);
+        again.Combine(again, copied, RGN_DIFF);
+        for (const RECT& rc : again.Rects())
+            Invalidate(hWnd, &rc, true, false);
     } else {
         CRect need = src & clip;
         if (!need.IsRectEmpty())

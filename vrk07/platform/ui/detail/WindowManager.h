@@ -85,6 +85,10 @@ public:
     {
         return m_tree.VisibleWindowInBacking(r);
     }
+    bool ExcludeSiblingsAbove(const WindowRecord& r, POINT origin, vrk::gdi::Region& meta) const
+    {
+        return m_tree.ExcludeSiblingsAbove(r, origin, meta);
+    }
     bool IsShown(const WindowRecord& r) const { return m_tree.IsShown(r); }
     CRect MenuBarRectInWindow(const WindowRecord& r) const { return m_tree.MenuBarRectInWindow(r); }
     // Gives the window a menu bar strip of the height above its client area (0: none); the

@@ -237,6 +237,32 @@ CRect WindowTree::VisibleWindowInBacking(const WindowRecord& r) const
     return v;
 }
 
+bool WindowTree::ExcludeSiblingsAbove(const WindowRecord& r, POINT origin,
+                                      vrk::gdi::Region& meta) const
+{
+    bool any = false;
+    for (const WindowRecord* w = &r; w && !w->IsTopLevel(); w = Find(w->parent)) {
+        const WindowRecord* p = Find(w->parent);
+        if (!p)
+            break;
+        bool all = (w->style & WS_CLIPSIBLINGS) != 0;
+        for (HWND h : p->children) {
+            if (h == w->hwnd)
+                break; // the ones before it in the z-order are above it
+            const WindowRecord* s = FindLive(h);
+            if (!s || !(s->style & WS_VISIBLE) || (!all && !(s->exStyle & WS_EX_TOPMOST)))
+                continue;
+            CRect above = VisibleWindowInBacking(*s);
+            if (above.IsRectEmpty())
+                continue;
+            above.OffsetRect(-origin.x, -origin.y);
+            meta.SubtractRect(above);
+            any = true;
+        }
+    }
+    return any;
+}
+
 CRect WindowTree::VisibleClientInBacking(const WindowRecord& r) const
 {
     POINT o = ClientOriginInBacking(r);

@@ -115,6 +115,12 @@ public:
     POINT ClientOriginInBacking(const WindowRecord& r) const;
     CRect VisibleClientInBacking(const WindowRecord& r) const;
     CRect VisibleWindowInBacking(const WindowRecord& r) const;
+    // Takes from meta (in the coordinates of a context whose origin is at origin in the
+    // backing surface) the siblings above the window that it must not paint over: every
+    // visible one when the window clips its siblings (WS_CLIPSIBLINGS), and the floating ones
+    // (children with WS_EX_TOPMOST: drop-down lists, menus) always; the same for each of its
+    // ancestors. True when anything was taken.
+    bool ExcludeSiblingsAbove(const WindowRecord& r, POINT origin, vrk::gdi::Region& meta) const;
     bool IsShown(const WindowRecord& r) const; // visible with every ancestor
 
     // ---- window classes: AfxRegisterWndClass and the built-in ones
