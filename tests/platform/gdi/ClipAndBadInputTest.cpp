@@ -5,8 +5,8 @@
 #include <vrk07/platform/gdi/Brush.h>
 #include <vrk07/platform/gdi/GdiApi.h>
 #include <vrk07/platform/gdi/Pen.h>
-#include <vrk07/platform/gdi/detail/Region.h>
 #include <vrk07/platform/gdi/Rgn.h>
+#include <vrk07/platform/gdi/detail/Region.h>
 
 #include <climits>
 #include <vector>
@@ -347,4 +347,35 @@ TEST(Clip, PolylineFormsAndTheHandleFunctions)
     EXPECT_EQ(::SelectObject(h, red), nullptr);
     EXPECT_EQ(::GetDeviceCaps(nullptr, LOGPIXELSX), 0);
     EXPECT_FALSE(::LPtoDP(nullptr, &p, 1));
+}
+
+TEST(BadInput, HandlesOfEndedContextsAreRefusedRightAfterUse)
+{
+    // Two live contexts looked up in turn (as a copy between them does), then each ended while
+    // the other stays: the ended one's handle fails at once, also when a new context takes its
+    // place in memory, and the new one is found.
+    for (int round = 0; round < 50; ++round) {
+        HDC a = CreateCompatibleDC(nullptr);
+        HDC b = CreateCompatibleDC(nullptr);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(SetMapMode(a, MM_LOMETRIC), MM_TEXT);
+        EXPECT_EQ(GetMapMode(b), MM_TEXT);
+        EXPECT_EQ(GetMapMode(a), MM_LOMETRIC);
+        EXPECT_TRUE(DeleteDC(a));
+        EXPECT_EQ(GetMapMode(a), 0);
+        EXPECT_FALSE(DeleteDC(a));
+        EXPECT_EQ(GetMapMode(b), MM_TEXT);
+        HDC c = CreateCompatibleDC(nullptr); // often where a was
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(GetMapMode(c), MM_TEXT);
+        if (c != a) {
+            EXPECT_EQ(GetMapMode(a), 0);
+        }
+        EXPECT_TRUE(DeleteDC(b));
+        EXPECT_EQ(GetMapMode(b), 0);
+        EXPECT_EQ(GetMapMode(c), MM_TEXT);
+        EXPECT_TRUE(DeleteDC(c));
+        EXPECT_EQ(GetMapMode(c), 0);
+    }
 }

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -341,4 +343,163 @@ TEST(Mapping, PointFontHeightsFollowTheTenthsOfAPointRule)
     LOGFONT lf;
     screen.GetLogFont(&lf);
     EXPECT_EQ(lf.lfHeight, -29);
+}
+
+namespace {
+
+__extension__ typedef __int128 Wide;
+
+// a * b / c rounded to the nearest, halves away from zero, plus the offset, then saturated as
+// the conversions saturate: the arithmetic spelt out with a 128-bit intermediate.
+LONG Expected(long long a, long long b, long long c, long long offset)
+{
+    Wide num = static_cast<Wide>(a) * b;
+    Wide den = c;
+    const bool negative = (num < 0) != (den < 0);
+    num = num < 0 ? -num : num;
+    den = den < 0 ? -den : den;
+    Wide q = (2 * num + den) / (2 * den);
+    q = (negative ? -q : q) + offset;
+    return static_cast<LONG>(q < INT_MIN ? INT_MIN : (q > INT_MAX ? INT_MAX : q));
+}
+
+// Every point of a spread of logical values (near zero, exact halves, products near the
+// largest a double holds exactly, far values) against the spelt-out arithmetic, both ways,
+// in the context's current extents and origins.
+::testing::AssertionResult ConvertsExactly(CDC& dc)
+{
+    const CSize we = dc.GetWindowExt();
+    const CSize ve = dc.GetViewportExt();
+    const CPoint wo = dc.GetWindowOrg();
+    const CPoint vo = dc.GetViewportOrg();
+    std::vector<long long> values = {0,
+                                     1,
+                                     -1,
+                                     2,
+                                     -2,
+                                     3,
+                                     -3,
+                                     599,
+                                     600,
+                                     601,
+                                     -1199,
+                                     1200,
+                                     (1LL << 29) - 1,
+                                     -(1LL << 29),
+                                     (1LL << 30) - 1,
+                                     1LL << 30,
+                                     -(1LL << 30),
+                                     INT_MAX,
+                                     INT_MIN,
+                                     INT_MAX - 1,
+                                     INT_MIN + 1};
+    // Halves: v * ext = (2k + 1) * windowExt / 2 where the extents allow it.
+    for (long long k = -40; k <= 40; ++k) {
+        if (we.cx % 2 == 0 && ve.cx % 2 != 0)
+            values.push_back((2 * k + 1) * (we.cx / 2) + wo.x);
+        if (we.cy % 2 == 0 && ve.cy % 2 != 0)
+            values.push_back((2 * k + 1) * (we.cy / 2) + wo.y);
+    }
+    // Products around 2^53: |v - org| * |ext| just below and above.
+    const long long ext = std::llabs(static_cast<long long>(ve.cx));
+    if (ext > 1) {
+        const long long edge = (1LL << 53) / ext;
+        for (long long d = -2; d <= 2; ++d) {
+            values.push_back(edge + d + wo.x);
+            values.push_back(-(edge + d) + wo.x);
+        }
+    }
+    unsigned state = 12345u;
+    for (int i = 0; i < 400; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const int shift = static_cast<int>(state % 31);
+        state = state * 1664525u + 1013904223u;
+        values.push_back(static_cast<long long>(static_cast<int>(state)) >> shift);
+    }
+    for (long long v : values) {
+        if (v < INT_MIN || v > INT_MAX)
+            continue;
+        const int l = static_cast<int>(v);
+        CPoint p(l, l);
+        dc.LPtoDP(&p);
+        const LONG wantX = Expected(static_cast<long long>(l) - wo.x, ve.cx, we.cx, vo.x);
+        const LONG wantY = Expected(static_cast<long long>(l) - wo.y, ve.cy, we.cy, vo.y);
+        if (p.x != wantX || p.y != wantY)
+            return ::testing::AssertionFailure()
+                   << "LPtoDP(" << l << ") = (" << p.x << ", " << p.y << "), expected (" << wantX
+                   << ", " << wantY << ") with window " << we.cx << "x" << we.cy << " viewport "
+                   << ve.cx << "x" << ve.cy;
+        CPoint q(l, l);
+        dc.DPtoLP(&q);
+        const LONG backX = Expected(static_cast<long long>(l) - vo.x, we.cx, ve.cx, wo.x);
+        const LONG backY = Expected(static_cast<long long>(l) - vo.y, we.cy, ve.cy, wo.y);
+        if (q.x != backX || q.y != backY)
+            return ::testing::AssertionFailure()
+                   << "DPtoLP(" << l << ") = (" << q.x << ", " << q.y << "), expected (" << backX
+                   << ", " << backY << ") with window " << we.cx << "x" << we.cy << " viewport "
+                   << ve.cx << "x" << ve.cy;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+TEST(Mapping, ScaledConversionsRoundAsTheExactQuotient)
+{
+    struct Case
+    {
+        int wx, wy, vx, vy, wox, woy, vox, voy;
+    };
+    const Case cases[] = {
+        {1200, 900, 800, -600, 0, 0, 0, 600}, // the chart space of an 800 x 600 image
+        {3, 3, 2, 2, 0, 0, 0, 0},
+        {2, 2, 1, -1, 5, -5, 7, 7},
+        {7, -5, -3, 9, 100, -100, -50, 50},
+        {2540, 2540, 96, -96, 0, 0, 0, 0},
+        {6, 10, 13, -7, 0, 0, 0, 0}, // halves a rounded factor alone would miss (27 * 13 / 6)
+        {-22, 26, 999, 3, 4, -4, 0, 0},
+        {(1 << 29) + 1, 3, 3, (1 << 29) + 7, 0, 0, 0, 0},
+        {1000003, 999983, 999983, -1000003, 12345, -54321, 0, 0},
+        {INT_MAX, INT_MIN + 1, 1, 1, 0, 0, 0, 0},
+        {1, 1, INT_MAX, -INT_MAX, 0, 0, 0, 0},
+        {3, 7, 1 << 23, (1 << 23) + 1, 0, 0, 0, 0}, // products reach 2^53
+        {(1 << 30) + 3, 5, (1 << 30) - 1, 3, INT_MIN, INT_MAX, INT_MAX, INT_MIN},
+    };
+    for (const Case& c : cases) {
+        ImageDC img;
+        img.dc.SetMapMode(MM_ANISOTROPIC);
+        img.dc.SetWindowExt(c.wx, c.wy);
+        img.dc.SetViewportExt(c.vx, c.vy);
+        img.dc.SetWindowOrg(c.wox, c.woy);
+        img.dc.SetViewportOrg(c.vox, c.voy);
+        EXPECT_TRUE(ConvertsExactly(img.dc));
+    }
+}
+
+TEST(Mapping, ConversionsFollowEveryChangeOfTheExtents)
+{
+    ImageDC img;
+    CDC& dc = img.dc;
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(1200, 900);
+    dc.SetViewportExt(800, -600);
+    EXPECT_TRUE(ConvertsExactly(dc));
+    const int saved = dc.SaveDC();
+    dc.SetWindowExt(7, 3);
+    EXPECT_TRUE(ConvertsExactly(dc));
+    dc.SetViewportExt(-11, 13);
+    EXPECT_TRUE(ConvertsExactly(dc));
+    dc.ScaleViewportExt(3, 2, 5, 7);
+    EXPECT_TRUE(ConvertsExactly(dc));
+    dc.SetMapMode(MM_LOMETRIC);
+    EXPECT_TRUE(ConvertsExactly(dc));
+    dc.SetMapMode(MM_ISOTROPIC);
+    dc.SetWindowExt(1000, 1000);
+    dc.SetViewportExt(300, -700); // shrunk to equal scales
+    EXPECT_TRUE(ConvertsExactly(dc));
+    dc.SetMapMode(MM_TEXT);
+    EXPECT_TRUE(ConvertsExactly(dc));
+    dc.RestoreDC(saved);
+    EXPECT_EQ(dc.GetWindowExt(), CSize(1200, 900));
+    EXPECT_TRUE(ConvertsExactly(dc));
 }

@@ -3,6 +3,7 @@
 #include <vrk07/platform/gdi/detail/ImageSurface.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <unordered_set>
@@ -19,6 +20,54 @@ std::unordered_set<DeviceContext*>& LiveContexts()
     return *live;
 }
 
+// Counts the contexts ended so far. A handle found live stays live until some context ends,
+// so the lookups a thread made while this count stood still can be answered again without
+// the set (whose hashing costs a 64-bit division per lookup; a stamp makes two).
+std::atomic<uint64_t> g_contextsEnded{0};
+
+struct HandleHit
+{
+    HDC handle = nullptr;
+    DeviceContext* dc = nullptr;
+    uint64_t ended = 0;
+};
+
+// The last two handles found (a copy names two contexts, and they alternate).
+struct HandleHits
+{
+    HandleHit hit[2];
+    unsigned next = 0;
+};
+
+HandleHits& ThreadHandleHits()
+{
+    thread_local HandleHits hits;
+    return hits;
+}
+
+constexpr int64_t kExactInDouble = int64_t{1} << 53;
+
+// The rounded quotient q of num / den (num >= 0, den > 0, 2num + den without overflow), the
+// one with q * 2den <= 2num + den < (q + 1) * 2den, from an estimate of num / den within a
+// unit: products settle the last unit exactly, without an integer division (slow on this
+// kind of machine). False when the estimate was further off.
+bool SettleQuotient(int64_t num, int64_t den, double estimate, int64_t& q)
+{
+    q = static_cast<int64_t>(estimate + 0.5);
+    int64_t rest = 2 * num + den - q * 2 * den;
+    if (rest < 0) {
+        --q;
+        rest += 2 * den;
+        return rest >= 0;
+    }
+    if (rest >= 2 * den) {
+        ++q;
+        rest -= 2 * den;
+        return rest < 2 * den;
+    }
+    return true;
+}
+
 // a * b / c rounded to the nearest, halves away from zero; c != 0.
 int64_t MulDivRound(int64_t a, int64_t b, int64_t c)
 {
@@ -32,7 +81,10 @@ int64_t MulDivRound(int64_t a, int64_t b, int64_t c)
             num = -num;
         if (den < 0)
             den = -den;
-        const int64_t q = (2 * num + den) / (2 * den);
+        int64_t q;
+        if (num >= kExactInDouble ||
+            !SettleQuotient(num, den, static_cast<double>(num) / static_cast<double>(den), q))
+            q = (2 * num + den) / (2 * den);
         return negative ? -q : q;
     }
     Int128 num = static_cast<Int128>(a) * b;
@@ -113,6 +165,7 @@ DeviceContext::DeviceContext(Kind kind, SurfacePtr surface, int dpiX, int dpiY)
 DeviceContext::~DeviceContext()
 {
     LiveContexts().erase(this);
+    g_contextsEnded.fetch_add(1, std::memory_order_release);
     if (tempWrapper != nullptr)
         tempWrapper->m_hDC = tempWrapper->m_hAttribDC = nullptr;
     m_saved.clear();
@@ -125,8 +178,18 @@ DeviceContext* DeviceContext::FromHandle(HDC hDC)
 {
     if (hDC == nullptr)
         return nullptr;
+    const uint64_t ended = g_contextsEnded.load(std::memory_order_acquire);
+    HandleHits& hits = ThreadHandleHits();
+    for (const HandleHit& h : hits.hit) {
+        if (h.handle == hDC && h.ended == ended)
+            return h.dc;
+    }
     auto* dc = reinterpret_cast<DeviceContext*>(hDC);
-    return LiveContexts().count(dc) != 0 ? dc : nullptr;
+    if (LiveContexts().count(dc) == 0)
+        return nullptr; // not remembered: a context made later under this handle is found then
+    hits.hit[hits.next] = HandleHit{hDC, dc, ended};
+    hits.next ^= 1u;
+    return dc;
 }
 
 void DeviceContext::Reset()
@@ -338,6 +401,7 @@ int DeviceContext::SetMapMode(int mode)
     default:
         break;
     }
+    MappingChanged();
     return old;
 }
 
@@ -379,6 +443,7 @@ SIZE DeviceContext::SetWindowExt(int cx, int cy, bool* ok)
         return old;
     m_state.windowExt = SIZE{cx, cy};
     AdjustIsotropic();
+    MappingChanged();
     return old;
 }
 
@@ -392,6 +457,7 @@ SIZE DeviceContext::SetViewportExt(int cx, int cy, bool* ok)
         return old;
     m_state.viewportExt = SIZE{cx, cy};
     AdjustIsotropic();
+    MappingChanged();
     return old;
 }
 
@@ -443,17 +509,40 @@ void DeviceContext::AdjustIsotropic()
     }
 }
 
-void DeviceContext::LPtoDP64(int64_t x, int64_t y, int64_t& dx, int64_t& dy) const
+void DeviceContext::MappingChanged()
+{
+    DCState& s = m_state;
+    const auto factor = [](LONG viewportExt, LONG windowExt) {
+        const int64_t v = std::llabs(int64_t{viewportExt});
+        const int64_t w = std::llabs(int64_t{windowExt});
+        return AxisFactor{viewportExt, windowExt, static_cast<double>(v) / static_cast<double>(w),
+                          v,           w,         (viewportExt < 0) != (windowExt < 0)};
+    };
+    if (s.windowExt.cx != 0 && s.windowExt.cy != 0) {
+        s.factorX = factor(s.viewportExt.cx, s.windowExt.cx);
+        s.factorY = factor(s.viewportExt.cy, s.windowExt.cy);
+    }
+}
+
+void DeviceContext::LPtoDP64Scaled(int64_t x, int64_t y, int64_t& dx, int64_t& dy) const
 {
     const DCState& s = m_state;
-    if (s.viewportExt.cx == s.windowExt.cx && s.viewportExt.cy == s.windowExt.cy) {
-        // One unit per pixel (MM_TEXT and its like): no division at all.
-        dx = x - s.windowOrg.x + s.viewportOrg.x;
-        dy = y - s.windowOrg.y + s.viewportOrg.y;
-        return;
-    }
-    dx = MulDivRound(x - s.windowOrg.x, s.viewportExt.cx, s.windowExt.cx) + s.viewportOrg.x;
-    dy = MulDivRound(y - s.windowOrg.y, s.viewportExt.cy, s.windowExt.cy) + s.viewportOrg.y;
+    // MulDivRound(a, viewportExt, windowExt), estimated with the axis' factor (a product
+    // where the formula divides) and settled exactly.
+    const auto scale = [](int64_t a, LONG viewportExt, LONG windowExt, const AxisFactor& f) {
+        constexpr int64_t kSmall = int64_t{1} << 30;
+        if (f.viewportExt == viewportExt && f.windowExt == windowExt && a > -kSmall && a < kSmall) {
+            const int64_t magnitude = a < 0 ? -a : a;
+            const int64_t num = magnitude * f.viewportMagnitude;
+            int64_t q;
+            if (num < kExactInDouble &&
+                SettleQuotient(num, f.windowMagnitude, static_cast<double>(magnitude) * f.ratio, q))
+                return (a < 0) != f.flips ? -q : q;
+        }
+        return MulDivRound(a, viewportExt, windowExt);
+    };
+    dx = scale(x - s.windowOrg.x, s.viewportExt.cx, s.windowExt.cx, s.factorX) + s.viewportOrg.x;
+    dy = scale(y - s.windowOrg.y, s.viewportExt.cy, s.windowExt.cy, s.factorY) + s.viewportOrg.y;
 }
 
 void DeviceContext::LPtoDPf(double x, double y, double& dx, double& dy) const
@@ -844,12 +933,6 @@ bool DeviceContext::RectVisible(const RECT& r) const
 }
 
 // ---- helpers -----------------------------------------------------------------
-
-void DeviceContext::ToSurface(int64_t& x, int64_t& y) const
-{
-    x += m_origin.x;
-    y += m_origin.y;
-}
 
 DrawInfo DeviceContext::MakeInfo(const char* op) const
 {

@@ -54,6 +54,19 @@ private:
     GdiRecord* m_record = nullptr;
 };
 
+// |viewport extent| / |window extent| of one axis, worked out when the extents were set, with
+// the extents it belongs to (a state whose extents were changed some other way is told apart
+// by them and converted without it).
+struct AxisFactor
+{
+    LONG viewportExt = 1;
+    LONG windowExt = 1;
+    double ratio = 1.0;
+    int64_t viewportMagnitude = 1;
+    int64_t windowMagnitude = 1;
+    bool flips = false; // the extents' signs differ
+};
+
 // The part of a context's state that SaveDC saves and RestoreDC restores.
 struct DCState
 {
@@ -79,6 +92,8 @@ struct DCState
     bool hasClip = false;
     Region clip;       // device, when hasClip
     int dashPhase = 0; // cosmetic dash position carried from one LineTo to the next
+    AxisFactor factorX;
+    AxisFactor factorY;
 };
 
 class DeviceContext
@@ -151,7 +166,17 @@ public:
     SIZE LPtoDP(SIZE s) const;
     SIZE DPtoLP(SIZE s) const;
     // Exact forms for drawing: 64-bit device coordinates, and doubles for text.
-    void LPtoDP64(int64_t x, int64_t y, int64_t& dx, int64_t& dy) const;
+    void LPtoDP64(int64_t x, int64_t y, int64_t& dx, int64_t& dy) const
+    {
+        const DCState& s = m_state;
+        if (s.viewportExt.cx == s.windowExt.cx && s.viewportExt.cy == s.windowExt.cy) {
+            // One unit per pixel (MM_TEXT and its like): no division at all.
+            dx = x - s.windowOrg.x + s.viewportOrg.x;
+            dy = y - s.windowOrg.y + s.viewportOrg.y;
+            return;
+        }
+        LPtoDP64Scaled(x, y, dx, dy);
+    }
     void LPtoDPf(double x, double y, double& dx, double& dy) const;
     void DPtoLPf(double x, double y, double& lx, double& ly) const;
     // Device pixels per logical unit (signed) in x and y.
@@ -219,7 +244,11 @@ public:
     // Device pen of the selected pen (false for the null pen).
     bool MakePen(DevicePen& out) const;
     // Device pixel of logical (x, y) on the surface (adds the device origin).
-    void ToSurface(int64_t& x, int64_t& y) const;
+    void ToSurface(int64_t& x, int64_t& y) const
+    {
+        x += m_origin.x;
+        y += m_origin.y;
+    }
 
     // The temporary CDC that CDC::FromHandle made for this context, if any.
     CDC* tempWrapper = nullptr;
@@ -237,6 +266,8 @@ private:
     BOOL FillDeviceRect(const RECT& deviceRect, const DeviceBrush& brush, int rop2, const char* op,
                         const POINT* logical, int nLogical);
     void AdjustIsotropic();
+    void MappingChanged(); // the extents changed: their factors are worked out again
+    void LPtoDP64Scaled(int64_t x, int64_t y, int64_t& dx, int64_t& dy) const;
     RECT VisibleDeviceRect() const; // the drawable part, in this context's device pixels
     void ClipChanged();
 
