@@ -109,4 +109,113 @@ TEST(SmallStretchBlit, PaintsWhatTheGeneralStretchPaints)
     }
 }
 
+// One destination stamped again and again while what makes a stamp changes between the
+// stamps: the pixels of the source, the bitmap selected, the clip, the destination's mapping,
+// the stretch mode and the raster operation, more sizes than are kept, and source rectangles
+// leaving the image. What the small path keeps from one stamp must never show in the next.
+std::vector<std::uint32_t> StampSequence(bool fast)
+{
+    vrk::gdi::ImageSurface::UseSmallStampPath(fast);
+    gdi_test::Image img(120, 100);
+    CDC src;
+    EXPECT_TRUE(src.CreateCompatibleDC(nullptr));
+    CBitmap first, second;
+    EXPECT_TRUE(first.CreateCompatibleBitmap(&src, 9, 9));
+    EXPECT_TRUE(second.CreateCompatibleBitmap(&src, 9, 9));
+    CBitmap* oldBmp = src.SelectObject(&second);
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 9; ++x) {
+            src.SetPixel(x, y, (x + y) % 3 == 0 ? RGB(0, 0, 0) : RGB(40 * x, 25 * y, 200));
+        }
+    }
+    src.SelectObject(&first);
+    const auto paint = [&](int seed) {
+        for (int y = 0; y < 9; ++y) {
+            for (int x = 0; x < 9; ++x) {
+                const int v = (x * 7 + y * 3 + seed) % 5;
+                src.SetPixel(x, y,
+                             v == 0   ? RGB(0, 0, 0)
+                             : v == 1 ? RGB(255, 255, 255)
+                                      : RGB(50 * v, 255 - 30 * v, 17 * x));
+            }
+        }
+    };
+    paint(0);
+    int x = 2;
+    const auto stamp = [&](int w, int h, DWORD rop = SRCAND) {
+        img.dc.StretchBlt(x, 3 + (x * 7) % 60, w, h, &src, 0, 0, 7, 7, rop);
+        x += 5;
+    };
+    stamp(8, 8);
+    stamp(8, 8);
+    paint(1); // the same bitmap, other pixels
+    stamp(8, 8);
+    src.SetPixel(3, 3, RGB(0, 0, 0)); // one pixel
+    stamp(8, 8);
+    src.SelectObject(&second); // another bitmap of the same size
+    stamp(8, 8);
+    src.SelectObject(&first);
+    stamp(8, 8);
+    const CRect clip(20, 10, 70, 60);
+    img.dc.IntersectClipRect(&clip);
+    stamp(8, 8);
+    stamp(6, 6);
+    img.dc.SelectClipRgn(nullptr);
+    stamp(6, 6);
+    // The destination's mapping changes: the same call makes other device sizes.
+    img.dc.SetMapMode(MM_ANISOTROPIC);
+    img.dc.SetWindowExt(3, 3);
+    img.dc.SetViewportExt(4, 5);
+    stamp(6, 6);
+    stamp(6, 6);
+    img.dc.SetMapMode(MM_TEXT);
+    stamp(6, 6);
+    img.dc.SetStretchBltMode(HALFTONE);
+    stamp(6, 6);
+    img.dc.SetStretchBltMode(WHITEONBLACK);
+    stamp(6, 6);
+    img.dc.SetStretchBltMode(COLORONCOLOR);
+    stamp(6, 6);
+    img.dc.SetStretchBltMode(BLACKONWHITE);
+    stamp(6, 6, SRCPAINT);
+    stamp(6, 6, SRCINVERT);
+    // More sizes than are kept, twice round.
+    for (int round = 0; round < 2; ++round) {
+        for (int size = 5; size <= 11; ++size) {
+            stamp(size, 13 - size);
+        }
+    }
+    // Mirrored, and across the image's edges.
+    stamp(-8, 8);
+    stamp(8, -8);
+    img.dc.StretchBlt(-3, -2, 8, 8, &src, 0, 0, 7, 7, SRCAND);
+    img.dc.StretchBlt(115, 95, 8, 8, &src, 0, 0, 7, 7, SRCAND);
+    // Source rectangles partly outside the source image, and a part of it.
+    img.dc.StretchBlt(40, 70, 8, 8, &src, -2, 1, 7, 7, SRCAND);
+    img.dc.StretchBlt(50, 70, 8, 8, &src, 4, 4, 7, 7, SRCAND);
+    img.dc.StretchBlt(60, 70, 6, 5, &src, 1, 2, 5, 4, SRCAND);
+    img.dc.StretchBlt(70, 70, 6, 5, &src, 1, 2, 5, 4, SRCCOPY);
+    paint(2);
+    img.dc.StretchBlt(80, 70, 6, 5, &src, 1, 2, 5, 4, SRCAND);
+    src.SelectObject(oldBmp);
+    vrk::gdi::ImageSurface* surface = img.dc.GetImageSurface();
+    surface->Flush();
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < img.h; ++y) {
+        pixels.insert(pixels.end(), surface->Row(y), surface->Row(y) + img.w);
+    }
+    return pixels;
+}
+
+TEST(SmallStretchBlit, NothingKeptFromOneStampShowsInTheNext)
+{
+    GeneralPathGuard guard;
+    const auto general = StampSequence(false);
+    const auto fast = StampSequence(true);
+    ASSERT_EQ(fast.size(), general.size());
+    for (size_t i = 0; i < fast.size(); ++i) {
+        ASSERT_EQ(fast[i], general[i]) << "pixel (" << i % 120 << ", " << i / 120 << ")";
+    }
+}
+
 } // namespace

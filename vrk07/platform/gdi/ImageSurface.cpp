@@ -155,6 +155,18 @@ void SourceRuns(int64_t d0, int64_t d1, int64_t dw, int64_t s0, int64_t sw, bool
 constexpr int64_t kSmallStamp = 64;
 std::atomic<bool> g_smallStampPath{true};
 
+// The runs of one axis of a small stamp, with the arguments that made them: the same
+// arguments give the same runs, so markers stamped by the thousand at a few sizes work them
+// out once per size.
+struct AxisRuns
+{
+    int32_t d0, d1, dw, s0, sw, limit;
+    bool mirror, combine;
+    bool single; // every destination pixel takes exactly one source pixel
+    SourceRun runs[kSmallStamp];
+    int first[kSmallStamp]; // runs[i].first, for the gather loop
+};
+
 // One source value from the block rx x ry: AND of the pixels for
 // BLACKONWHITE (dark strokes survive a shrink), OR for WHITEONBLACK (light
 // ones survive), the rounded mean of each channel for HALFTONE. Blocks of one
@@ -265,6 +277,157 @@ template <class Fn> void ForEachPolylinePiece(const Path& path, Fn&& fn)
 }
 
 } // namespace
+
+// The stretched image of a small stamp, made from the source rectangle's pixels as they were
+// then (kept beside it): a stamp drawn again with the same geometry from the same pixels
+// copies it as an unstretched one, whatever part of it shows.
+struct StretchedStamp
+{
+    const uint32_t* data = nullptr; // the source image
+    int stride = 0, width = 0, height = 0;
+    int32_t sl = 0, st = 0, sw = 0, sh = 0, dw = 0, dh = 0;
+    bool mirrorX = false, mirrorY = false;
+    int mode = 0;
+    std::vector<uint32_t> source; // sw x sh, the source rectangle when the image was made
+    std::vector<uint32_t> image;  // dw x dh
+
+    bool Matches(const PixelView& src, int32_t sl_, int32_t st_, int32_t sw_, int32_t sh_,
+                 int32_t dw_, int32_t dh_, bool mirrorX_, bool mirrorY_, int mode_) const
+    {
+        return data == src.data && stride == src.stride && width == src.width &&
+               height == src.height && sl == sl_ && st == st_ && sw == sw_ && sh == sh_ &&
+               dw == dw_ && dh == dh_ && mirrorX == mirrorX_ && mirrorY == mirrorY_ &&
+               mode == mode_ && SourceUnchanged(src);
+    }
+
+    bool SourceUnchanged(const PixelView& src) const
+    {
+        const int rowStep = src.stride / 4;
+        const uint32_t* first = src.data + static_cast<ptrdiff_t>(st) * rowStep + sl;
+        if (rowStep == sw) // rows one after another, as a marker image's are
+            return std::memcmp(first, source.data(), source.size() * 4) == 0;
+        for (int y = 0; y < sh; ++y) {
+            if (std::memcmp(first + static_cast<ptrdiff_t>(y) * rowStep,
+                            source.data() + static_cast<ptrdiff_t>(y) * sw,
+                            static_cast<size_t>(sw) * 4) != 0)
+                return false;
+        }
+        return true;
+    }
+};
+
+// Stamps at most this many pixels a side (source and destination) keep their stretched image.
+constexpr int kKeptStamp = 32;
+
+// A few axes' runs and stretched stamps, replaced in turn: the stamps of one marker come in
+// one or two widths and heights (a scaled mapping rounds the cell either way), and clipped
+// ones at the edges.
+struct ImageSurface::StampRuns
+{
+    static constexpr int kKept = 8;
+    AxisRuns axis[kKept];
+    int used = 0;
+    int next = 0;
+    static constexpr int kStamps = 4;
+    StretchedStamp stamps[kStamps];
+    int nextStamp = 0;
+    int lastStamp = 0;
+
+    // The stretched image of the whole stamp, or null where some destination pixel has no
+    // source pixel (the source rectangle leaves the image) or the stamp is too large to keep.
+    const StretchedStamp* Stretched(const PixelView& src, int32_t sl, int32_t st, int32_t sw,
+                                    int32_t sh, int32_t dw, int32_t dh, bool mirrorX, bool mirrorY,
+                                    int mode)
+    {
+        if (sw > kKeptStamp || sh > kKeptStamp || dw > kKeptStamp || dh > kKeptStamp || sl < 0 ||
+            st < 0 || sl + sw > src.width || st + sh > src.height)
+            return nullptr;
+        // The stamp used last is asked first: consecutive markers often share a size.
+        if (stamps[lastStamp].Matches(src, sl, st, sw, sh, dw, dh, mirrorX, mirrorY, mode))
+            return &stamps[lastStamp];
+        for (int i = 0; i < kStamps; ++i) {
+            if (i != lastStamp &&
+                stamps[i].Matches(src, sl, st, sw, sh, dw, dh, mirrorX, mirrorY, mode)) {
+                lastStamp = i;
+                return &stamps[i];
+            }
+        }
+        SourceRun cols[kKeptStamp];
+        SourceRun rows[kKeptStamp];
+        const bool combine = mode != COLORONCOLOR;
+        SourceRunsIn<int32_t>(0, dw, dw, sl, sw, mirrorX, src.width, combine, cols);
+        SourceRunsIn<int32_t>(0, dh, dh, st, sh, mirrorY, src.height, combine, rows);
+        for (int i = 0; i < dw; ++i) {
+            if (cols[i].first >= cols[i].last)
+                return nullptr;
+        }
+        for (int i = 0; i < dh; ++i) {
+            if (rows[i].first >= rows[i].last)
+                return nullptr;
+        }
+        lastStamp = nextStamp;
+        StretchedStamp& k = stamps[nextStamp];
+        nextStamp = (nextStamp + 1) % kStamps;
+        k.data = nullptr; // not a match until complete
+        const int rowStep = src.stride / 4;
+        k.source.resize(static_cast<size_t>(sw) * static_cast<size_t>(sh));
+        for (int y = 0; y < sh; ++y) {
+            std::memcpy(k.source.data() + static_cast<ptrdiff_t>(y) * sw,
+                        src.data + static_cast<ptrdiff_t>(st + y) * rowStep + sl,
+                        static_cast<size_t>(sw) * 4);
+        }
+        k.image.resize(static_cast<size_t>(dw) * static_cast<size_t>(dh));
+        for (int y = 0; y < dh; ++y) {
+            for (int x = 0; x < dw; ++x) {
+                k.image[static_cast<size_t>(y) * dw + x] =
+                    CombineSource(src.data, rowStep, cols[x], rows[y], mode);
+            }
+        }
+        k.stride = src.stride;
+        k.width = src.width;
+        k.height = src.height;
+        k.sl = sl;
+        k.st = st;
+        k.sw = sw;
+        k.sh = sh;
+        k.dw = dw;
+        k.dh = dh;
+        k.mirrorX = mirrorX;
+        k.mirrorY = mirrorY;
+        k.mode = mode;
+        k.data = src.data;
+        return &k;
+    }
+
+    const AxisRuns& Get(int32_t d0, int32_t d1, int32_t dw, int32_t s0, int32_t sw, bool mirror,
+                        int limit, bool combine)
+    {
+        for (int i = 0; i < used; ++i) {
+            const AxisRuns& a = axis[i];
+            if (a.d0 == d0 && a.d1 == d1 && a.dw == dw && a.s0 == s0 && a.sw == sw &&
+                a.limit == limit && a.mirror == mirror && a.combine == combine)
+                return a;
+        }
+        AxisRuns& a = axis[next];
+        next = (next + 1) % kKept;
+        used = std::max(used, next == 0 ? kKept : next);
+        a.d0 = d0;
+        a.d1 = d1;
+        a.dw = dw;
+        a.s0 = s0;
+        a.sw = sw;
+        a.limit = limit;
+        a.mirror = mirror;
+        a.combine = combine;
+        SourceRunsIn<int32_t>(d0, d1, dw, s0, sw, mirror, limit, combine, a.runs);
+        a.single = true;
+        for (int i = 0; i < d1 - d0; ++i) {
+            a.single = a.single && a.runs[i].last - a.runs[i].first == 1;
+            a.first[i] = a.runs[i].first;
+        }
+        return a;
+    }
+};
 
 // ---------------------------------------------------------------------------
 
@@ -1299,27 +1462,56 @@ bool ImageSurface::Blit(const BlitRequest& q, const DrawInfo& info)
         dl > -kSmallStamp && dt > -kSmallStamp && sl > -kSmallStamp && st > -kSmallStamp &&
         sl < INT32_MAX / 4 && st < INT32_MAX / 4) {
         // A small stretched stamp (a marker one pixel larger or smaller than its image, as
-        // mapping modes make them): the runs of the general case, worked out in 32 bits on
-        // the stack, then the same pixels.
-        SourceRun cols[kSmallStamp];
-        SourceRun rows[kSmallStamp];
-        SourceRunsIn<int32_t>(static_cast<int32_t>(dst.left - dl),
-                              static_cast<int32_t>(dst.right - dl), static_cast<int32_t>(dw),
-                              static_cast<int32_t>(sl), static_cast<int32_t>(sw), mirrorX,
-                              src.width, combine, cols);
-        SourceRunsIn<int32_t>(static_cast<int32_t>(dst.top - dt),
-                              static_cast<int32_t>(dst.bottom - dt), static_cast<int32_t>(dh),
-                              static_cast<int32_t>(st), static_cast<int32_t>(sh), mirrorY,
-                              src.height, combine, rows);
+        // mapping modes make them): the runs of the general case, in 32 bits, kept for the
+        // next stamp of the same geometry, then the same pixels.
+        if (!m_stampRuns)
+            m_stampRuns = std::make_unique<StampRuns>();
+        if (const StretchedStamp* k = m_stampRuns->Stretched(
+                src, static_cast<int32_t>(sl), static_cast<int32_t>(st), static_cast<int32_t>(sw),
+                static_cast<int32_t>(sh), static_cast<int32_t>(dw), static_cast<int32_t>(dh),
+                mirrorX, mirrorY, q.stretchMode)) {
+            const uint32_t* image = k->image.data();
+            ForEachClip(info, m_width, m_height, [&](const RECT& c) {
+                const int x0 = std::max(c.left, dst.left), x1 = std::min(c.right, dst.right);
+                const int y0 = std::max(c.top, dst.top), y1 = std::min(c.bottom, dst.bottom);
+                for (int y = y0; y < y1; ++y) {
+                    uint32_t* row = Row(y);
+                    // Destination column x takes the image's column x - dl.
+                    const uint32_t* line = image + (int64_t{y} - dt) * dw - dl;
+                    switch (table) {
+                    case 0x88: // SRCAND
+                        for (int x = x0; x < x1; ++x)
+                            row[x] = line[x] & row[x] & kMask;
+                        break;
+                    case 0xCC: // SRCCOPY
+                        for (int x = x0; x < x1; ++x)
+                            row[x] = line[x] & kMask;
+                        break;
+                    default:
+                        for (int x = x0; x < x1; ++x)
+                            row[x] = Rop3(table, 0, line[x] & kMask, row[x] & kMask);
+                        break;
+                    }
+                }
+            });
+            MarkDirty();
+            return true;
+        }
+        const AxisRuns& colRuns = m_stampRuns->Get(
+            static_cast<int32_t>(dst.left - dl), static_cast<int32_t>(dst.right - dl),
+            static_cast<int32_t>(dw), static_cast<int32_t>(sl), static_cast<int32_t>(sw), mirrorX,
+            src.width, combine);
+        const AxisRuns& rowRuns = m_stampRuns->Get(
+            static_cast<int32_t>(dst.top - dt), static_cast<int32_t>(dst.bottom - dt),
+            static_cast<int32_t>(dh), static_cast<int32_t>(st), static_cast<int32_t>(sh), mirrorY,
+            src.height, combine);
+        const SourceRun* cols = colRuns.runs;
+        const SourceRun* rows = rowRuns.runs;
         const int srcStride = src.stride / 4;
         // Enlarging (or without combining) every column takes one source pixel: its index
         // is read from a plain table, so the loop is a gather and nothing else.
-        int columnOf[kSmallStamp];
-        bool oneColumn = true;
-        for (int i = 0; i < dst.right - dst.left; ++i) {
-            oneColumn = oneColumn && cols[i].last - cols[i].first == 1;
-            columnOf[i] = cols[i].first;
-        }
+        const bool oneColumn = colRuns.single;
+        const int* columnOf = colRuns.first;
         ForEachClip(info, m_width, m_height, [&](const RECT& c) {
             const int x0 = std::max(c.left, dst.left), x1 = std::min(c.right, dst.right);
             const int y0 = std::max(c.top, dst.top), y1 = std::min(c.bottom, dst.bottom);

@@ -95,7 +95,10 @@ public:
 
 private:
     struct Impl;
+    struct StampRuns;
     cairo_surface_t* m_surface = nullptr;
+    // The source runs of the last few small stretched stamps drawn here (made on first use).
+    std::unique_ptr<StampRuns> m_stampRuns;
     uint32_t* m_data = nullptr;
     int m_width = 0;
     int m_height = 0;
