@@ -38,6 +38,7 @@
 #include <vrk07/platform/gdi/GdiTypes.h>
 #include <vrk07/platform/gdi/PaintDC.h>
 #include <vrk07/platform/gdi/Pen.h>
+#include <vrk07/platform/gdi/PolylinePieces.h>
 #include <vrk07/platform/gdi/RecordedOps.h>
 #include <vrk07/platform/gdi/Rgn.h>
 #include <vrk07/platform/gdi/SelectedObject.h>

@@ -10,10 +10,13 @@
 #include "GdiTestImage.h"
 
 #include <vrk07/platform/gdi/Pen.h>
+#include <vrk07/platform/gdi/PolylinePieces.h>
 #include <vrk07/platform/gdi/detail/ImageSurface.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -257,6 +260,123 @@ TEST(CosmeticWalk, LineToCarriesTheDashPositionOverGatheredSteps)
                      phase);
         EXPECT_TRUE(Same(Pixels(img.dc), ref));
     }
+}
+
+// A long line handed over in pieces paints what one Polyline of all its points paints, in
+// a scaled mapping too; a piece that cannot be drawn so is refused, and the whole line drawn
+// after it paints each pixel as it does alone.
+TEST(CosmeticWalk, PolylinePiecesPaintWhatTheWholeLinePaints)
+{
+    constexpr int w = 60, h = 150;
+    std::vector<POINT> line;
+    uint32_t seed = 11;
+    for (int i = 0; i < 30000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        line.push_back(
+            POINT{3 + i / 550 + (i % 89 == 0), static_cast<LONG>((seed >> 8) % 170) - 10});
+    }
+    // Piece sizes: the largest, small ones, and a mix.
+    const std::vector<std::vector<int>> sizes = {
+        {vrk::gdi::PolylinePieces::kPoints}, {2, 3, 17}, {4097, 2, 1000, 5, 4096}};
+    for (int style : {PS_DASH, PS_SOLID, PS_DOT, PS_DASHDOTDOT}) {
+        for (bool opaque : {true, false}) {
+            for (bool scaled : {false, true}) {
+                SCOPED_TRACE(std::to_string(style) + (opaque ? " opaque" : " transparent") +
+                             (scaled ? " scaled" : ""));
+                auto prepare = [&](gdi_test::Image& img, CPen& pen) {
+                    img.dc.SelectObject(&pen);
+                    img.dc.SetBkColor(RGB(0, 90, 0));
+                    img.dc.SetBkMode(opaque ? OPAQUE : TRANSPARENT);
+                    img.dc.IntersectClipRect(2, 5, 55, 140);
+                    if (scaled) {
+                        img.dc.SetMapMode(MM_ANISOTROPIC);
+                        img.dc.SetWindowExt(3, 3);
+                        img.dc.SetViewportExt(2, -2);
+                        img.dc.SetViewportOrg(0, h);
+                    }
+                };
+                gdi_test::Image whole(w, h);
+                CPen pen(style, 0, RGB(200, 0, 0));
+                prepare(whole, pen);
+                whole.dc.Polyline(line.data(), static_cast<int>(line.size()));
+                const std::vector<uint32_t> want = Pixels(whole.dc);
+                for (const std::vector<int>& pattern : sizes) {
+                    gdi_test::Image img(w, h);
+                    prepare(img, pen);
+                    img.dc.MoveTo(7, 7); // neither the position nor LineTo's dash position moves
+                    img.dc.LineTo(7, 10);
+                    vrk::gdi::PolylinePieces pieces(img.dc);
+                    ASSERT_TRUE(pieces.Applies());
+                    size_t at = 0;
+                    for (size_t k = 0; at + 1 < line.size(); ++k) {
+                        const size_t n =
+                            std::min<size_t>(pattern[k % pattern.size()], line.size() - at);
+                        ASSERT_TRUE(pieces.Add(line.data() + at, static_cast<int>(n)));
+                        at += n - 1;
+                    }
+                    img.dc.LineTo(7, 30);
+                    gdi_test::Image check(w, h);
+                    prepare(check, pen);
+                    check.dc.MoveTo(7, 7);
+                    check.dc.LineTo(7, 10);
+                    check.dc.Polyline(line.data(), static_cast<int>(line.size()));
+                    check.dc.LineTo(7, 30);
+                    const std::vector<uint32_t> got = Pixels(img.dc);
+                    ASSERT_EQ(got, Pixels(check.dc));
+                    EXPECT_EQ(img.dc.GetCurrentPosition(), CPoint(7, 30));
+                }
+            }
+        }
+    }
+
+    // A point beyond what the context maps: that piece is refused, and the line drawn whole
+    // over what the pieces before it drew paints what it paints alone.
+    std::vector<POINT> far = line;
+    far[20000].y = 1 << 30;
+    for (int style : {PS_DASH, PS_DOT}) {
+        CPen pen(style, 0, RGB(200, 0, 0));
+        gdi_test::Image alone(w, h);
+        alone.dc.SelectObject(&pen);
+        alone.dc.Polyline(far.data(), static_cast<int>(far.size()));
+        gdi_test::Image img(w, h);
+        img.dc.SelectObject(&pen);
+        vrk::gdi::PolylinePieces pieces(img.dc);
+        size_t at = 0;
+        bool refused = false;
+        while (at + 1 < far.size() && !refused) {
+            const size_t n = std::min<size_t>(vrk::gdi::PolylinePieces::kPoints, far.size() - at);
+            refused = !pieces.Add(far.data() + at, static_cast<int>(n));
+            at += n - 1;
+        }
+        EXPECT_TRUE(refused);
+        EXPECT_GT(at, 20000u);
+        img.dc.Polyline(far.data(), static_cast<int>(far.size()));
+        EXPECT_EQ(Pixels(img.dc), Pixels(alone.dc)) << style;
+    }
+
+    // Where pieces could paint otherwise, they are not taken at all.
+    struct Case
+    {
+        const char* name;
+        std::function<void(CDC&)> set;
+    };
+    const Case refused[] = {
+        {"wide pen", [](CDC&) {}},
+        {"mixing", [](CDC& dc) { dc.SetROP2(R2_XORPEN); }},
+        {"smooth", [](CDC& dc) { dc.SetAntialias(TRUE); }},
+        {"null pen", [](CDC& dc) { dc.SelectStockObject(NULL_PEN); }},
+    };
+    for (const Case& c : refused) {
+        gdi_test::Image img(w, h);
+        CPen wide(PS_DASH, 3, RGB(0, 0, 0));
+        CPen thin(PS_DASH, 0, RGB(0, 0, 0));
+        img.dc.SelectObject(std::string(c.name) == "wide pen" ? &wide : &thin);
+        c.set(img.dc);
+        EXPECT_FALSE(vrk::gdi::PolylinePieces(img.dc).Applies()) << c.name;
+    }
+    CDC recording;
+    ASSERT_TRUE(recording.CreateRecordingDC(50, 50));
+    EXPECT_FALSE(vrk::gdi::PolylinePieces(recording).Applies());
 }
 
 } // namespace

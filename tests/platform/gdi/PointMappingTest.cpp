@@ -1,15 +1,44 @@
 // Mapping many points at once gives exactly what LPtoDP64 and ToSurface give point by
 // point: over scaled and mirrored extents, exact halves (which round away from zero),
-// coordinates near the limits of the fast arithmetic and far beyond them.
+// coordinates near the limits of the fast arithmetic and far beyond them. Runs of points
+// mapped in pairs of lanes give the same, wherever the mapping says they may be.
 #include "GdiTestImage.h"
 
 #include <vrk07/platform/gdi/detail/DeviceContext.h>
 #include <vrk07/platform/gdi/detail/PointMapping.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 namespace {
+
+// Where RunApplies holds for the points' bounds, MapRun gives each point's LPtoDP64 and
+// ToSurface, within the limit; returns whether it applied.
+bool RunMatchesPointByPoint(const vrk::gdi::DeviceContext& dc, const vrk::gdi::PointMapping& map,
+                            const std::vector<POINT>& pts, int64_t limit)
+{
+    LONG l = pts[0].x, r = pts[0].x, t = pts[0].y, b = pts[0].y;
+    for (const POINT& p : pts) {
+        l = std::min(l, p.x);
+        r = std::max(r, p.x);
+        t = std::min(t, p.y);
+        b = std::max(b, p.y);
+    }
+    if (!map.RunApplies(l, t, r, b, limit))
+        return false;
+    std::vector<POINT> out(pts.size());
+    map.MapRun(pts.data(), static_cast<int>(pts.size()), out.data());
+    for (size_t i = 0; i < pts.size(); ++i) {
+        int64_t wx, wy;
+        dc.LPtoDP64(pts[i].x, pts[i].y, wx, wy);
+        dc.ToSurface(wx, wy);
+        EXPECT_EQ(out[i].x, wx) << pts[i].x << ", " << pts[i].y;
+        EXPECT_EQ(out[i].y, wy) << pts[i].x << ", " << pts[i].y;
+        EXPECT_LE(std::max(std::llabs(wx), std::llabs(wy)), limit);
+    }
+    return true;
+}
 
 TEST(PointMapping, MatchesTheContextsMappingToTheUnit)
 {
@@ -77,6 +106,23 @@ TEST(PointMapping, MatchesTheContextsMappingToTheUnit)
             ASSERT_EQ(gx, wx) << x;
             ASSERT_EQ(gy, wy) << y;
         }
+        // Runs of neighbouring values (small bounds, which the lanes take), and of values
+        // far apart (which they may refuse), against a tight limit and the guard's.
+        std::vector<int64_t> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        for (const int64_t limit : {int64_t{1} << 29, int64_t{700}}) {
+            for (size_t i = 0; i + 8 <= sorted.size(); i += 3) {
+                std::vector<POINT> run;
+                for (size_t k = i; k < i + 8; ++k)
+                    run.push_back(POINT{static_cast<LONG>(sorted[k]),
+                                        static_cast<LONG>(sorted[sorted.size() - 1 - k])});
+                RunMatchesPointByPoint(*dc, map, run, limit);
+            }
+        }
+        const std::vector<POINT> near = {{0, 0}, {599, -600}, {-3, 2}, {1, 1}, {2, -2}};
+        // The first four mappings have small extents: the lanes take points near the origin.
+        const bool small = &e - cases < 4;
+        EXPECT_EQ(RunMatchesPointByPoint(*dc, map, near, int64_t{1} << 29), small);
     }
 }
 
@@ -101,6 +147,10 @@ TEST(PointMapping, RoundsEverySmallRatioAsTheContextDoes)
                 map.Map(x, 3, gx, gy);
                 ASSERT_EQ(gx, wx) << x << " * " << viewport << " / " << window;
             }
+            std::vector<POINT> run;
+            for (LONG x = -150; x <= 150; ++x)
+                run.push_back(POINT{x, (x * 7) % 23});
+            ASSERT_TRUE(RunMatchesPointByPoint(*dc, map, run, int64_t{1} << 29));
         }
     }
 }

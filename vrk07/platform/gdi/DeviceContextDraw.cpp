@@ -85,27 +85,35 @@ struct StrokeBuffers
     }
 };
 
-// Whether every point of the polyline maps within the guard: the mapping is monotone on
-// each axis, so the corners of the points' logical bounds tell.
-bool WithinGuard(const DeviceContext& dc, const POINT* pts, int n)
+// The logical bounds of a polyline's points. The mapping is monotone on each axis, so their
+// corners tell whether every point maps within the guard.
+struct LogicalBounds
 {
-    LONG l = pts[0].x, r = pts[0].x, t = pts[0].y, b = pts[0].y;
-    for (int i = 1; i < n; ++i) {
-        l = std::min(l, pts[i].x);
-        r = std::max(r, pts[i].x);
-        t = std::min(t, pts[i].y);
-        b = std::max(b, pts[i].y);
+    LONG l, t, r, b;
+
+    LogicalBounds(const POINT* pts, int n) : l(pts[0].x), t(pts[0].y), r(pts[0].x), b(pts[0].y)
+    {
+        for (int i = 1; i < n; ++i) {
+            l = std::min(l, pts[i].x);
+            r = std::max(r, pts[i].x);
+            t = std::min(t, pts[i].y);
+            b = std::max(b, pts[i].y);
+        }
     }
-    const int64_t lim = kDeviceLimit;
-    for (const POINT& c : {POINT{l, t}, POINT{r, b}}) {
-        int64_t x, y;
-        dc.LPtoDP64(c.x, c.y, x, y);
-        dc.ToSurface(x, y);
-        if (x < -lim || x > lim || y < -lim || y > lim)
-            return false;
+
+    bool WithinGuard(const DeviceContext& dc) const
+    {
+        const int64_t lim = kDeviceLimit;
+        for (const POINT& c : {POINT{l, t}, POINT{r, b}}) {
+            int64_t x, y;
+            dc.LPtoDP64(c.x, c.y, x, y);
+            dc.ToSurface(x, y);
+            if (x < -lim || x > lim || y < -lim || y > lim)
+                return false;
+        }
+        return true;
     }
-    return true;
-}
+};
 
 // The pixel length of a cosmetic segment, by which it moves the dash position on.
 int64_t CosmeticLength(const POINT& a, const POINT& b)
@@ -114,6 +122,64 @@ int64_t CosmeticLength(const POINT& a, const POINT& b)
 }
 
 } // namespace
+
+bool DeviceContext::StrokePiece(const POINT* pts, int n, const DevicePen& pen,
+                                const DashPattern& dash, int& phase, const char* op)
+{
+    POINT piece[kPiece + 1];
+    if (n < 2 || n > kPiece + 1)
+        return false;
+    const PointMapping map(*this);
+    const LogicalBounds bounds(pts, n);
+    if (map.RunApplies(bounds.l, bounds.t, bounds.r, bounds.b, kDeviceLimit)) {
+        map.MapRun(pts, n, piece);
+    } else {
+        if (!bounds.WithinGuard(*this))
+            return false;
+        for (int k = 0; k < n; ++k) {
+            int64_t x, y;
+            map.Map(pts[k].x, pts[k].y, x, y);
+            piece[k] = POINT{static_cast<LONG>(x), static_cast<LONG>(y)};
+        }
+    }
+    DrawInfo info = MakeInfo(op);
+    info.dashPhase = &phase;
+    info.logical = pts;
+    info.nLogical = n;
+    int count = n;
+    Path path;
+    path.kind = Path::Polyline;
+    path.points = piece;
+    path.counts = &count;
+    path.nSubPaths = 1;
+    m_surface->DrawPath(path, &pen, nullptr, info);
+    if (dash.total != 0) {
+        int64_t moved = 0;
+        for (int k = 1; k < n; ++k)
+            moved += CosmeticLength(piece[k - 1], piece[k]);
+        phase = static_cast<int>((phase + moved % dash.total) % dash.total);
+    }
+    return true;
+}
+
+bool DeviceContext::DrawsPolylinePieces() const
+{
+    DevicePen pen;
+    const auto* image = dynamic_cast<const ImageSurface*>(m_surface.get());
+    return MakePen(pen) && pen.IsCosmetic() && image != nullptr && !image->GetAntialias() &&
+           m_state.rop2 == R2_COPYPEN;
+}
+
+bool DeviceContext::PolylinePiece(const POINT* pts, int n, int& phase)
+{
+    if (pts == nullptr || n < 2 || !DrawsPolylinePieces())
+        return false;
+    if (ClipIsEmpty())
+        return true;
+    DevicePen pen;
+    MakePen(pen);
+    return StrokePiece(pts, n, pen, CosmeticDash(pen.style), phase, "Polyline");
+}
 
 BOOL DeviceContext::StrokePolylines(const POINT* pts, const int* sizes, int nPolys,
                                     bool continueDash, const char* op)
@@ -138,37 +204,13 @@ BOOL DeviceContext::StrokePolylines(const POINT* pts, const int* sizes, int nPol
     // pen paints every segment on its own, and the dash position is carried from piece to
     // piece, so the pixels are those of the whole line. Not where a point needs clipping to
     // the guard: each clipped run would start at the line's own dash position.
-    constexpr int kPiece = 4096;
     const auto* image = dynamic_cast<const ImageSurface*>(m_surface.get());
     if (nPolys == 1 && n > 2 * kPiece && pen.IsCosmetic() && image != nullptr &&
-        !image->GetAntialias() && WithinGuard(*this, pts, n)) {
-        POINT piece[kPiece + 1];
-        const PointMapping map(*this);
-        DrawInfo info = MakeInfo(op);
-        info.dashPhase = &phase;
+        !image->GetAntialias() && LogicalBounds(pts, n).WithinGuard(*this)) {
         const int start = phase;
         for (int at = 0; at < n - 1;) {
             const int end = std::min(n, at + kPiece + 1);
-            int64_t moved = 0;
-            for (int k = at; k < end; ++k) {
-                int64_t x, y;
-                map.Map(pts[k].x, pts[k].y, x, y);
-                POINT& p = piece[k - at];
-                p = POINT{static_cast<LONG>(x), static_cast<LONG>(y)};
-                if (k > at)
-                    moved += CosmeticLength(piece[k - at - 1], p);
-            }
-            int count = end - at;
-            Path path;
-            path.kind = Path::Polyline;
-            path.points = piece;
-            path.counts = &count;
-            path.nSubPaths = 1;
-            info.logical = pts + at;
-            info.nLogical = count;
-            m_surface->DrawPath(path, &pen, nullptr, info);
-            if (dash.total != 0)
-                phase = static_cast<int>((phase + moved % dash.total) % dash.total);
+            StrokePiece(pts + at, end - at, pen, dash, phase, op);
             at = end - 1;
         }
         m_state.dashPhase = advance ? phase : start;

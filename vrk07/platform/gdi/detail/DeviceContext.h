@@ -36,6 +36,7 @@ class CDC;
 namespace vrk::gdi {
 
 class FontFace;
+struct DashPattern;
 
 // A selection held by a context: keeps the record alive while selected.
 class Selection
@@ -221,6 +222,14 @@ public:
     BOOL Polyline(const POINT* pts, int n);
     BOOL PolylineTo(const POINT* pts, int n);
     BOOL PolyPolyline(const POINT* pts, const DWORD* counts, int nPolys);
+    // A long polyline handed over in pieces that share their end points (see
+    // PolylinePieces): whether this context draws such pieces exactly as one Polyline of
+    // all their points (a one-pixel pen, copying, on an aliased image), and one piece, its
+    // first pixel at dash position phase, which it moves on. A piece with a point beyond
+    // the guard is not drawn (false).
+    bool DrawsPolylinePieces() const;
+    static constexpr int kPiece = 4096; // segments per piece
+    bool PolylinePiece(const POINT* pts, int n, int& phase);
     BOOL Polygon(const POINT* pts, int n);
     BOOL PolyPolygon(const POINT* pts, const int* counts, int nPolys);
     BOOL Rectangle(int x1, int y1, int x2, int y2);
@@ -260,6 +269,9 @@ public:
 private:
     BOOL StrokePolyline(const POINT* pts, int n, bool continueDash, const char* op);
     // Several polylines (sizes[i] points each, one after another in pts) as one path.
+    // Up to kPiece + 1 points of a cosmetic line drawn with the dash position phase, moved on.
+    bool StrokePiece(const POINT* pts, int n, const DevicePen& pen, const DashPattern& dash,
+                     int& phase, const char* op);
     BOOL StrokePolylines(const POINT* pts, const int* sizes, int nPolys, bool continueDash,
                          const char* op);
     BOOL DrawShape(Path::Kind kind, int x1, int y1, int x2, int y2, const char* op);

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace vrk::gdi {
 
@@ -24,6 +25,10 @@ public:
           m_unit(dc.State().viewportExt.cx == dc.State().windowExt.cx &&
                  dc.State().viewportExt.cy == dc.State().windowExt.cy)
     {
+        // The lanes hold the origins and offsets as doubles and the results as ints.
+        const auto small = [](int64_t v) { return v > -kLaneLimit && v < kLaneLimit; };
+        m_vector = small(m_x.org) && small(m_y.org) && small(m_x.after) && small(m_y.after) &&
+                   small(m_x.shift) && small(m_y.shift) && (m_unit || (m_x.usable && m_y.usable));
     }
 
     void Map(int64_t x, int64_t y, int64_t& sx, int64_t& sy) const
@@ -47,7 +52,68 @@ public:
         m_lastSX = sx;
     }
 
+    // Whether MapRun applies to every point within the logical bounds [l, r] x [t, b], each
+    // result within +-limit. The arithmetic is monotone on each axis, so the corners tell.
+    bool RunApplies(int64_t l, int64_t t, int64_t r, int64_t b, int64_t limit) const
+    {
+        if (!m_vector || limit >= kLaneLimit)
+            return false;
+        for (const int64_t x : {l, r}) {
+            int64_t sx = x + m_x.shift;
+            if (!m_unit && !m_x.Scaled(x, sx))
+                return false;
+            if (sx < -limit || sx > limit)
+                return false;
+        }
+        for (const int64_t y : {t, b}) {
+            int64_t sy = y + m_y.shift;
+            if (!m_unit && !m_y.Scaled(y, sy))
+                return false;
+            if (sy < -limit || sy > limit)
+                return false;
+        }
+        return true;
+    }
+
+    // Map for each of n points into out, where RunApplies holds for their bounds. Both axes
+    // of a point go through one pair of lanes, by the operations of Scaled, so with the same
+    // results.
+    void MapRun(const POINT* in, int n, POINT* out) const
+    {
+        using V2d = double __attribute__((vector_size(16)));
+        using V2l = int64_t __attribute__((vector_size(16)));
+        using V2i = int __attribute__((vector_size(8)));
+        const V2d org = {static_cast<double>(m_x.org), static_cast<double>(m_y.org)};
+        const V2i shift = {static_cast<int>(m_x.shift), static_cast<int>(m_y.shift)};
+        const V2i after = {static_cast<int>(m_x.after), static_cast<int>(m_y.after)};
+        // A POINT is two ints side by side: one pair of lanes.
+        const auto load = [in](int i) {
+            V2i p;
+            std::memcpy(&p, &in[i], sizeof p);
+            return p;
+        };
+        const auto store = [out](int i, V2i o) { std::memcpy(&out[i], &o, sizeof o); };
+        if (m_unit) {
+            for (int i = 0; i < n; ++i)
+                store(i, load(i) + shift);
+            return;
+        }
+        const V2d ext = {m_x.extD, m_y.extD};
+        const V2d window = {m_x.windowD, m_y.windowD};
+        const V2l sign = {INT64_MIN, INT64_MIN};
+        const V2l half = reinterpret_cast<V2l>(V2d{0.5, 0.5});
+        for (int i = 0; i < n; ++i) {
+            // v - org is exact (both below 2^30), and so is the product.
+            const V2d t = (__builtin_convertvector(load(i), V2d) - org) * ext / window;
+            // Halves away from zero: t + 0.5 with t's sign, truncated.
+            const V2d h = reinterpret_cast<V2d>(half | (reinterpret_cast<V2l>(t) & sign));
+            store(i, __builtin_convertvector(t + h, V2i) + after);
+        }
+    }
+
 private:
+    static constexpr int64_t kLaneLimit = int64_t{1} << 30;
+
     struct Axis
     {
         Axis(int64_t windowOrg, int64_t windowExt, int64_t viewportOrg, int64_t viewportExt,
@@ -93,6 +159,7 @@ private:
     Axis m_x;
     Axis m_y;
     bool m_unit;
+    bool m_vector = false;
     mutable int64_t m_lastX = INT64_MIN; // never a logical coordinate
     mutable int64_t m_lastSX = 0;
 };
