@@ -788,8 +788,35 @@ struct ImageSurface::Impl
                 if (lo >= m_cLo && hi <= m_cHi)
                     return;
                 Cover(lo, hi);
+            } else if (!m_gaps) {
+                // Dashed over a transparent background: a pixel once drawn stays drawn, so a
+                // step within rows all drawn already adds nothing either, and a step that
+                // leaves all its rows drawn adds them to that run.
+                if (lo >= m_cLo && hi <= m_cHi)
+                    return;
+                Words(lo, hi, down, ay, phase, false);
+                if (AllOn(lo, hi))
+                    Cover(lo, hi);
+                return;
             }
             Words(lo, hi, down, ay, phase, false);
+        }
+
+        // Whether rows lo .. hi of the column are all drawn.
+        bool AllOn(int64_t lo, int64_t hi) const
+        {
+            const int64_t w0 = lo >> 6;
+            const int64_t w1 = hi >> 6;
+            for (int64_t w = w0; w <= w1; ++w) {
+                uint64_t span = ~uint64_t{0};
+                if (w == w0)
+                    span &= ~uint64_t{0} << (lo & 63);
+                if (w == w1)
+                    span &= ~uint64_t{0} >> (63 - (hi & 63));
+                if ((m_on[static_cast<size_t>(w)] & span) != span)
+                    return false;
+            }
+            return true;
         }
 
         // Segments first .. last - 1 of pts, vertical at one x and drawn in this order,
