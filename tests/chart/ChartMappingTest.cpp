@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -255,12 +257,35 @@ TEST(ChartMappingTest, MappingManyPointsAtOnceMatchesPointByPoint)
                 MakeChart(chart, plot, r.x0, r.x1, r.y0, r.y1);
                 chart.m_bLargeCoords = large;
                 const vrk::chart::FastMapping map(chart, chart.GetViewOrigin());
+                std::vector<double> xs;
+                std::vector<double> ys;
                 for (double x : values) {
                     for (double y : values) {
                         const CPoint want = chart.TransPhyToLog(x, y);
                         const CPoint got = map.Point(x, y);
                         ASSERT_EQ(got.x, want.x) << r.x0 << " " << x;
                         ASSERT_EQ(got.y, want.y) << r.y0 << " " << y;
+                        xs.push_back(x);
+                        ys.push_back(y);
+                    }
+                }
+                // All of them at once, and runs of finite values only (the quick pass),
+                // with whether every pair was finite.
+                for (size_t first = 0; first < xs.size(); first += 37) {
+                    for (size_t n : {size_t{1}, size_t{5}, xs.size() - first}) {
+                        n = std::min(n, xs.size() - first);
+                        std::vector<CPoint> got(n);
+                        const bool finite =
+                            map.Points(&xs[first], &ys[first], static_cast<int>(n), got.data());
+                        bool wantFinite = true;
+                        for (size_t i = 0; i < n; ++i) {
+                            const CPoint want = chart.TransPhyToLog(xs[first + i], ys[first + i]);
+                            ASSERT_EQ(got[i].x, want.x) << xs[first + i];
+                            ASSERT_EQ(got[i].y, want.y) << ys[first + i];
+                            wantFinite &=
+                                std::isfinite(xs[first + i]) && std::isfinite(ys[first + i]);
+                        }
+                        ASSERT_EQ(finite, wantFinite) << first << " " << n;
                     }
                 }
             }

@@ -601,6 +601,80 @@ TEST(ChartRYRenderTest, ColumnReductionPaintsTheSamePixels)
     }
 }
 
+// A long thin dashed line goes to an image in pieces as it is mapped: it paints what its
+// points drawn stretch by stretch paint, where stretches break at non-finite values and
+// where a point lies beyond what the context maps (the line is then drawn whole).
+TEST(ChartRYRenderTest, LongThinDashedLinesPaintAsTheirStretchesDrawnWhole)
+{
+    struct Case
+    {
+        const char* name;
+        bool yUp;
+        int breaks;
+        double spikes;
+    };
+    const Case cases[] = {{"y-up anisotropic", true, 0, 0},
+                          {"text mode, broken by NaN", false, 9001, 0},
+                          {"text mode, beyond the device range", false, 0, 1e12},
+                          {"y-up, broken and spiking", true, 12007, 1e6}};
+    for (const Case& c : cases) {
+        for (int style : {PS_DASH, PS_DASHDOTDOT}) {
+            for (int bkMode : {OPAQUE, TRANSPARENT}) {
+                SCOPED_TRACE(std::string(c.name) + " style " + std::to_string(style) +
+                             (bkMode == OPAQUE ? " opaque" : " transparent"));
+                CDoubleArray x;
+                CDoubleArray y;
+                unsigned state = 5;
+                double walk = 0;
+                for (int i = 0; i < 40000; ++i) {
+                    state = state * 1664525u + 1013904223u;
+                    walk += ((state >> 9) % 2001) / 1000.0 - 1.0;
+                    x.Add(i * 0.01);
+                    double v = walk;
+                    if (c.spikes != 0 && i % 1503 == 0) {
+                        v = (i % 2 ? 1 : -1) * c.spikes;
+                    }
+                    y.Add(c.breaks != 0 && i % c.breaks == 17 ? kNaN : v);
+                }
+                auto render = [&](bool whole) {
+                    auto surface = std::make_shared<CountingImage>(400, 300);
+                    CDC dc;
+                    CChartRY chart;
+                    SetUpWalkChart(dc, chart, surface, c.yUp);
+                    chart.m_bLargeCoords = 1;
+                    chart.AddData(x, y, 1, CString("walk"), 0);
+                    chart.SetLineType(0, style);
+                    chart.ScaleChart(0);
+                    chart.SetYScale(-300, 300);
+                    chart.Scale();
+                    chart.ShowChart(&dc);
+                    dc.SetBkMode(bkMode);
+                    if (!whole) {
+                        chart.DrawDataSerials();
+                        return surface;
+                    }
+                    CDataSerial* s = chart.GetDataSerialAt(0);
+                    chart.ClipToPlotArea();
+                    CArray<CPoint, CPoint> pts;
+                    const int count = s->GetCount();
+                    for (int i = 0; i <= count; ++i) {
+                        if (i == count || std::isnan(s->m_YArray[i])) {
+                            chart.DrawDataSerial(pts, s, 1, 0);
+                            pts.RemoveAll();
+                            continue;
+                        }
+                        pts.Add(chart.TransPhyToLog(s->m_XArray[i], s->m_YArray[i]));
+                    }
+                    return surface;
+                };
+                auto a = render(false);
+                auto b = render(true);
+                EXPECT_EQ(DifferingPixels(*a, *b), 0);
+            }
+        }
+    }
+}
+
 // A smoothed thin line samples its spline as many times as it has points; on images the
 // samples go through the column reduction, which must paint what every sample joined by a
 // polyline paints (the samples computed here one by one with Expect).

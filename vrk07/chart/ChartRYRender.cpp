@@ -13,6 +13,7 @@
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/GdiApi.h>
 #include <vrk07/platform/gdi/Pen.h>
+#include <vrk07/platform/gdi/PolylinePieces.h>
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +47,36 @@ int PixelsPerInch(CDC* pDC, int index)
 {
     const int dpi = pDC->GetDeviceCaps(index);
     return dpi > 0 ? dpi : 96;
+}
+
+// A long one-pixel line without markers goes to an image in pieces as it is mapped, so that
+// its points pass through the cache once and are never all held; false where the context
+// cannot take it so (or a point is not finite), and the caller draws it whole, painting
+// what was drawn so far again, each pixel as before.
+bool DrawThinLineInPieces(CDC* pDC, const CCustomDataSerialDrawing& pattern,
+                          const vrk::chart::FastMapping& map, const double* x, const double* y,
+                          int n)
+{
+    constexpr int kPoints = vrk::gdi::PolylinePieces::kPoints;
+    if (pattern.m_bLine == 0 || pattern.m_bMarker != 0 || pattern.m_nSmoothIndex != 0 ||
+        pattern.m_LinePen.lopnWidth.x > 0 || n < 2 * kPoints) {
+        return false;
+    }
+    LOGPEN lp = pattern.m_LinePen;
+    CPen pen;
+    pen.CreatePenIndirect(&lp);
+    CPen* pOldPen = pDC->SelectObject(&pen);
+    vrk::gdi::PolylinePieces pieces(*pDC);
+    bool drawn = pieces.Applies();
+    CPoint piece[kPoints];
+    for (int at = 0; drawn && at < n - 1;) {
+        const int count = std::min(n - at, kPoints);
+        drawn = map.Points(x + at, y + at, count, piece) && pieces.Add(piece, count);
+        at += count - 1;
+    }
+    pDC->SelectObject(pOldPen);
+    pen.DeleteObject();
+    return drawn;
 }
 
 } // namespace
@@ -129,6 +160,12 @@ void CChartRY::LineChartEx(CDataSerial* pSerial, unsigned long count)
         }
     }
 
+    const vrk::chart::FastMapping map(*this, GetViewOrigin());
+    ClipToPlotArea();
+    if (DrawThinLineInPieces(m_pDC, pSerial->m_Pattern, map, x, y, n)) {
+        return;
+    }
+
     CArray<CPoint, CPoint> points;
     try {
         points.SetSize(n);
@@ -138,14 +175,7 @@ void CChartRY::LineChartEx(CDataSerial* pSerial, unsigned long count)
         return;
     }
     // TransPhyToLog point by point, with the origin and the factors read once.
-    const vrk::chart::FastMapping map(*this, GetViewOrigin());
-    CPoint* mapped = points.GetData();
-    bool allFinite = true;
-    for (int i = 0; i < n; ++i) {
-        mapped[i] = map.Point(x[i], y[i]);
-        allFinite &= IsFinitePair(x[i], y[i]);
-    }
-    ClipToPlotArea();
+    const bool allFinite = map.Points(x, y, n, points.GetData());
 
     if (allFinite) {
         SerialRun run;

@@ -29,6 +29,34 @@ public:
     int Y(double y) const { return Map(y, m_yMin, m_yScale, m_oy); }
     CPoint Point(double x, double y) const { return CPoint(X(x), Y(y)); }
 
+    // Point(x[i], y[i]) into out[i] for n points; whether every pair is finite. The common
+    // case (offsets that need no limit, which finite values in the axes' range have) is
+    // worked out without a branch on the data; the others are mapped again by the full rules.
+    bool Points(const double* x, const double* y, int n, CPoint* out) const
+    {
+        bool common = true;
+        for (int i = 0; i < n; ++i) {
+            const double dx = (x[i] - m_xMin) * m_xScale;
+            const double dy = (y[i] - m_yMin) * m_yScale;
+            // NaN fails the tests; infinities and values far out of range too.
+            const bool fast = (dx > -kNear) & (dx < kNear) & (dy > -kNear) & (dy < kNear);
+            common &= fast;
+            const std::int64_t sx = m_ox + static_cast<std::int64_t>(fast ? dx : 0.0);
+            const std::int64_t sy = m_oy + static_cast<std::int64_t>(fast ? dy : 0.0);
+            out[i].x = static_cast<int>(sx < m_lo ? m_lo : (sx > m_hi ? m_hi : sx));
+            out[i].y = static_cast<int>(sy < m_lo ? m_lo : (sy > m_hi ? m_hi : sy));
+        }
+        if (common) {
+            return true; // the fast test passes only for finite values
+        }
+        bool finite = true;
+        for (int i = 0; i < n; ++i) {
+            out[i] = Point(x[i], y[i]);
+            finite &= (x[i] - x[i]) == 0.0 && (y[i] - y[i]) == 0.0;
+        }
+        return finite;
+    }
+
 private:
     static constexpr double kOffsetLimit = 4611686018427387904.0; // 2^62
     static constexpr std::int64_t kCoordinateLimit = std::int64_t{1} << 30;
