@@ -1,6 +1,7 @@
 // Spline cost as the chart pays it: build and solve once, then sample the curve
 // at as many evenly spaced X values as there are points (at least 100).
 #include <vrk07/numeric/Spline.h>
+#include <vrk07/numeric/detail/SplineSamples.h>
 
 #include <benchmark/benchmark.h>
 
@@ -86,3 +87,49 @@ void BM_SplineSampleCurveOrdered(benchmark::State& state)
 BENCHMARK(BM_SplineSolve)->RangeMultiplier(10)->Range(10, 100000);
 BENCHMARK(BM_SplineSampleCurve)->RangeMultiplier(10)->Range(10, 100000);
 BENCHMARK(BM_SplineSampleCurveOrdered)->RangeMultiplier(10)->Range(10, 100000);
+
+namespace {
+
+// Solve and sample in one go, as the chart draws a smoothed line: the second derivatives and
+// the samples without a spline object (the same values to the bit).
+void BM_SplineSolveAndSampleEvenly(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    Data d = MakeData(n);
+    const int m = n > 100 ? n : 100;
+    std::vector<double> ys(m);
+    for (auto _ : state) {
+        const bool ok = vrk::numeric::SampleSplineEvenly(d.x.data(), d.y.data(), n, d.x.front(),
+                                                         d.x.back(), m, nullptr, ys.data());
+        benchmark::DoNotOptimize(ok);
+        benchmark::DoNotOptimize(ys.data());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+// What the same costs through CSpline: Solve, then the samples in one walk.
+void BM_SplineSolveThenSampleOrdered(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    Data d = MakeData(n);
+    const int m = n > 100 ? n : 100;
+    std::vector<double> xs(m);
+    std::vector<double> ys(m);
+    const double xmin = d.x.front();
+    const double xmax = d.x.back();
+    for (auto _ : state) {
+        CSpline s(n, d.x.data(), d.y.data());
+        s.Solve();
+        for (int j = 0; j < m; j++) {
+            xs[j] = xmin + j * (xmax - xmin) / (m - 1);
+        }
+        s.ExpectOrdered(xs.data(), ys.data(), m);
+        benchmark::DoNotOptimize(ys.data());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+} // namespace
+
+BENCHMARK(BM_SplineSolveAndSampleEvenly)->Arg(1000)->Arg(100000);
+BENCHMARK(BM_SplineSolveThenSampleOrdered)->Arg(1000)->Arg(100000);

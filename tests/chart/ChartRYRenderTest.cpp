@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -747,6 +748,171 @@ TEST(ChartRYRenderTest, SmoothedLinesReducedPaintTheSamePixels)
         EXPECT_EQ(DifferingPixels(*a, *b), 0);
         EXPECT_EQ(fullPoints, n - 1);
         EXPECT_LT(reducedPoints, fullPoints / 5);
+    }
+}
+
+// A smoothed series as it was drawn before the chart sampled its spline itself: per stretch
+// of finite points a CSpline, solved, Expect at every sample, each sample mapped, the line
+// drawn with the pattern's pen, then the markers on the points.
+void DrawSmoothedReference(CChartRY& chart, CDC& dc, CDataSerial* s)
+{
+    chart.ClipToPlotArea();
+    const int n = s->GetCount();
+    const double* x = s->GetXData();
+    const double* y = s->GetYData();
+    CCustomDataSerialDrawing& pattern = s->m_Pattern;
+    auto finite = [&](int i) { return std::isfinite(x[i]) && std::isfinite(y[i]); };
+    bool allFinite = true;
+    double lo = kInf;
+    double hi = -kInf;
+    for (int i = 0; i < n; ++i) {
+        allFinite = allFinite && finite(i);
+        if (std::isfinite(x[i])) {
+            lo = std::fmin(lo, x[i]);
+            hi = std::fmax(hi, x[i]);
+        }
+    }
+    auto stretch = [&](int begin, int end) {
+        const int count = end - begin;
+        double xmin = lo;
+        double xmax = hi;
+        if (!allFinite) {
+            xmin = *std::min_element(x + begin, x + end);
+            xmax = *std::max_element(x + begin, x + end);
+        }
+        CArray<CPoint, CPoint> points;
+        for (int i = begin; i < end; ++i) {
+            points.Add(chart.TransPhyToLog(x[i], y[i]));
+        }
+        CArray<CPoint, CPoint> path;
+        if (count >= 4) {
+            CSpline spline(count, const_cast<double*>(x + begin), const_cast<double*>(y + begin));
+            spline.Solve();
+            const int m = count > 100 ? count : 100;
+            for (int j = 0; j < m; ++j) {
+                const double xv = xmin + j * (xmax - xmin) / (m - 1);
+                path.Add(chart.TransPhyToLog(xv, spline.Expect(xv)));
+            }
+        } else {
+            path.Append(points);
+        }
+        LOGPEN& lp = pattern.m_LinePen;
+        CPen pen;
+        if (lp.lopnWidth.x > 0) {
+            CSize size(lp.lopnWidth.x * 2540, 0);
+            dc.HIMETRICtoLP(&size);
+            pen.CreatePen(PS_SOLID, size.cx / 7200, lp.lopnColor);
+        } else {
+            pen.CreatePenIndirect(&lp);
+        }
+        CPen* old = dc.SelectObject(&pen);
+        if (lp.lopnWidth.x > 0) {
+            chart.PolylineLogEx(path, &lp);
+        } else {
+            dc.Polyline(path.GetData(), static_cast<int>(path.GetSize()));
+        }
+        dc.SelectObject(old);
+        if (pattern.m_bMarker != 0) {
+            chart.MarkLogEx(points, &pattern.m_MarkerPen, pattern.m_nMarkerStyle,
+                            pattern.m_MarkerSize, pattern.m_bMarkerTransparent,
+                            pattern.m_crMarkerColor, 1);
+        }
+    };
+    for (int i = 0; i < n;) {
+        if (!finite(i)) {
+            ++i;
+            continue;
+        }
+        int end = i;
+        while (end < n && finite(end)) {
+            ++end;
+        }
+        stretch(i, end);
+        i = end;
+    }
+}
+
+// Every way a smoothed series is drawn (reduced per column or every sample mapped, straight
+// where a stretch is too short, with CSpline where the points are not strictly increasing)
+// paints what the samples of CSpline paint.
+TEST(ChartRYRenderTest, SmoothedSeriesPaintWhatTheSplineSamplesPaint)
+{
+    struct Case
+    {
+        const char* name;
+        int n;
+        bool yUp;
+        bool uneven;
+        int width; // hundredths of a point
+        UINT style;
+        bool markers;
+        int nanEvery; // a NaN Y at every such index (0: none)
+        int repeat;   // X values shared by this many neighbours
+    };
+    const Case cases[] = {
+        {"four points", 4, false, false, 0, PS_SOLID, false, 0, 1},
+        {"seven uneven points, y up", 7, true, true, 0, PS_SOLID, false, 0, 1},
+        {"5,000 points reduced per column", 5000, false, false, 0, PS_SOLID, false, 0, 1},
+        {"5,000 uneven points reduced, y up", 5000, true, true, 0, PS_SOLID, false, 0, 1},
+        {"wide dashed pen (every sample)", 3000, true, false, 100, PS_DASH, false, 0, 1},
+        {"thin dotted pen (every sample)", 3000, false, true, 0, PS_DOT, false, 0, 1},
+        {"with markers", 300, false, true, 0, PS_SOLID, true, 0, 1},
+        {"broken by NaN, a stretch of three drawn straight", 2000, false, false, 0, PS_SOLID, false,
+         4, 1},
+        {"shared X values (CSpline itself)", 2000, true, false, 0, PS_SOLID, false, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDoubleArray x;
+        CDoubleArray y;
+        unsigned state = 5;
+        double walk = 0;
+        for (int i = 0; i < c.n; ++i) {
+            state = state * 1664525u + 1013904223u;
+            walk += ((state >> 9) % 2001) / 1000.0 - 1.0;
+            const double step = c.uneven ? 0.3 + ((state >> 3) % 100) / 50.0 : 1.0;
+            x.Add(i == 0 ? 0.0 : x[i - 1] + (i % c.repeat == 0 ? step : 0.0));
+            y.Add(walk);
+        }
+        if (c.nanEvery != 0) {
+            // NaN at 500, 504, 508 ...: stretches of three between them, long ones elsewhere.
+            for (int i = 500; i < 600; i += c.nanEvery) {
+                y[i] = kNaN;
+            }
+            y[1200] = kNaN;
+        }
+        enum Draw
+        {
+            kChart,
+            kReference,
+            kFrameOnly
+        };
+        auto render = [&](Draw draw) {
+            auto surface = std::make_shared<CountingImage>(400, 300);
+            CDC dc;
+            CChartRY chart;
+            SetUpWalkChart(dc, chart, surface, c.yUp);
+            chart.AddData(x, y, 1, CString("walk"), 1);
+            LOGPEN pen{c.style, {c.width, 0}, 0x0000C0};
+            chart.SetLineStyle(0, 1, 1, &pen);
+            if (c.markers) {
+                LOGPEN outline{PS_SOLID, {0, 0}, 0};
+                chart.SetMarkerStyle(0, 1, 1, &outline, CSize(4, 4), 0, 0x00C000);
+            }
+            chart.ScaleChart(0);
+            chart.ShowChart(&dc);
+            if (draw == kChart) {
+                chart.DrawDataSerials();
+            } else if (draw == kReference) {
+                DrawSmoothedReference(chart, dc, chart.GetDataSerialAt(0));
+            }
+            return surface;
+        };
+        auto drawn = render(kChart);
+        auto expected = render(kReference);
+        auto frame = render(kFrameOnly);
+        EXPECT_EQ(DifferingPixels(*drawn, *expected), 0);
+        EXPECT_GT(DifferingPixels(*expected, *frame), 20); // the series did paint
     }
 }
 

@@ -192,6 +192,15 @@ private:
     // false, with kept untouched, when it does not.
     bool ReduceSampledPath(const double* x, const double* y, int count,
                            CArray<CPoint, CPoint>& kept);
+    // The reduced points of the run's spline sampled m times, computed in one pass that
+    // keeps only what each device column needs: 1 when done, 0 when the context does not
+    // reduce, -1 when the samples need CSpline itself (kept is then unspecified).
+    int ReduceSmoothedLine(const SerialRun& run, int count, int m, CArray<CPoint, CPoint>& kept);
+    // A series without markers whose line is smoothed: only stretches too short for the
+    // spline need their points mapped.
+    void DrawSmoothedSerial(CDataSerial* pSerial, int count);
+    // The line of a series through path, with the pen of its pattern.
+    void DrawSeriesLine(CArray<CPoint, CPoint>& path, CCustomDataSerialDrawing& pattern);
     // Whether the line of the first count points may be drawn through the per-pixel-column
     // reduction: a thin solid unsmoothed line without markers, on an image (aliased or
     // smoothed) or a document, with many more points than the plot has device columns.

@@ -11,6 +11,8 @@
 #include <vrk07/chart/ChartRY.h>
 #include <vrk07/chart/detail/FastMapping.h>
 
+#include <vrk07/numeric/DoubleArray.h>
+#include <vrk07/numeric/detail/SplineSamples.h>
 #include <vrk07/platform/core/Exception.h>
 #include <vrk07/platform/core/MessageBox.h>
 #include <vrk07/platform/gdi/DC.h>
@@ -192,6 +194,48 @@ bool ScanColumn(const double* x, const double* y, int first, int end, double& lo
     return true;
 }
 
+// The first index past the device column of point i, for X values (xAt(k)) that never
+// decrease; logical X moves in the direction step (0: every point has the same logical X,
+// so all of them are one column).
+template <class XAt>
+int ColumnEnd(const XAt& xAt, int i, int n, const FastMapping& map, int step,
+              const DeviceColumns& columns)
+{
+    if (step == 0) {
+        return n;
+    }
+    const int bound = columns.Bound(map.X(xAt(i)), step);
+    auto inColumn = [&](int k) {
+        const int l = map.X(xAt(k));
+        return step > 0 ? l <= bound : l >= bound;
+    };
+    // Gallop, then halve.
+    int good = i;
+    int reach = 1;
+    int j = n;
+    for (;;) {
+        const long long probe = static_cast<long long>(good) + reach;
+        if (probe >= n) {
+            break;
+        }
+        if (!inColumn(static_cast<int>(probe))) {
+            j = static_cast<int>(probe);
+            break;
+        }
+        good = static_cast<int>(probe);
+        reach = reach < (1 << 29) ? reach * 2 : reach;
+    }
+    while (j - good > 1) {
+        const int mid = good + (j - good) / 2;
+        if (inColumn(mid)) {
+            good = mid;
+        } else {
+            j = mid;
+        }
+    }
+    return j;
+}
+
 // The reduction for the common case, a stretch without breaks whose X never decreases:
 // the end of each column is found by searching X, then the column's values are read
 // once. False when the series is not of that kind (the general walk then takes over).
@@ -204,41 +248,10 @@ bool ReduceIncreasing(const double* x, const double* y, int n, const FastMapping
     // Logical X moves one way along the series, as the sign of the X factor says; with
     // no usable factor every point has the same logical X.
     const int step = xScale > 0 ? 1 : (xScale < 0 ? -1 : 0);
+    auto xAt = [x](int k) { return x[k]; };
     int i = 0;
     while (i < n) {
-        const int lx = map.X(x[i]);
-        int j = n;
-        if (step != 0) {
-            const int bound = columns.Bound(lx, step);
-            auto inColumn = [&](int k) {
-                const int l = map.X(x[k]);
-                return step > 0 ? l <= bound : l >= bound;
-            };
-            // Gallop, then halve: the first index past the column.
-            int good = i;
-            int reach = 1;
-            j = n;
-            for (;;) {
-                const long long probe = static_cast<long long>(good) + reach;
-                if (probe >= n) {
-                    break;
-                }
-                if (!inColumn(static_cast<int>(probe))) {
-                    j = static_cast<int>(probe);
-                    break;
-                }
-                good = static_cast<int>(probe);
-                reach = reach < (1 << 29) ? reach * 2 : reach;
-            }
-            while (j - good > 1) {
-                const int mid = good + (j - good) / 2;
-                if (inColumn(mid)) {
-                    good = mid;
-                } else {
-                    j = mid;
-                }
-            }
-        }
+        const int j = ColumnEnd(xAt, i, n, map, step, columns);
         double low = 0.0;
         double high = 0.0;
         if (!ScanColumn(x, y, i, j, low, high)) {
@@ -419,4 +432,65 @@ bool CChartRY::ReduceSampledPath(const double* x, const double* y, int count,
     kept.SetSize(0);
     kept.Append(reduced);
     return true;
+}
+
+int CChartRY::ReduceSmoothedLine(const SerialRun& run, int count, int m,
+                                 CArray<CPoint, CPoint>& kept)
+{
+    using vrk::numeric::EvenSampleX;
+    using vrk::numeric::SampleBlock;
+    if (!ContextReduces(m)) {
+        return 0;
+    }
+    const DeviceColumns columns(m_pDC);
+    if (!columns.Valid()) {
+        return 0;
+    }
+    const double xmin = run.xMin;
+    const double span = run.xMax - run.xMin;
+    if (!(std::isfinite(xmin) && std::isfinite(span) && span >= 0.0)) {
+        return -1;
+    }
+    // The samples' X values never decrease, so the columns are found as ReduceIncreasing
+    // finds them, and every sample then only adds to the extremes of its column as the
+    // spline produces it: no sample is stored but those of the last column, which keeps
+    // all of them.
+    const FastMapping map(*this, GetViewOrigin());
+    const double xScale = m_XAxis.m_dScale;
+    const int step = xScale > 0 ? 1 : (xScale < 0 ? -1 : 0);
+    auto xAt = [&](int j) { return EvenSampleX(xmin, span, m, j); };
+    CArray<SampleBlock, const SampleBlock&> blocks;
+    blocks.SetSize(0, 1024);
+    for (int i = 0; i < m;) {
+        SampleBlock block;
+        block.first = i;
+        blocks.Add(block);
+        i = ColumnEnd(xAt, i, m, map, step, columns);
+    }
+    const int nBlocks = static_cast<int>(blocks.GetSize());
+    const int tailFirst = blocks[nBlocks - 1].first;
+    CDoubleArray tail;
+    tail.SetSize(m - tailFirst);
+    if (!vrk::numeric::SampleSplineEvenlyInBlocks(run.x, run.y, count, run.xMin, run.xMax, m,
+                                                  blocks.GetData(), nBlocks, tail.GetData())) {
+        return -1;
+    }
+    kept.SetSize(0, 4096);
+    for (int b = 0; b + 1 < nBlocks; ++b) {
+        // As KeepExtremes: first point, lowest, highest (at the first point's X), last.
+        const SampleBlock& block = blocks[b];
+        const double xFirst = xAt(block.first);
+        const CPoint pts[4] = {map.Point(xFirst, block.firstY), map.Point(xFirst, block.low),
+                               map.Point(xFirst, block.high),
+                               map.Point(xAt(blocks[b + 1].first - 1), block.lastY)};
+        for (int a = 0; a < 4; ++a) {
+            if (a == 0 || pts[a] != pts[a - 1]) {
+                kept.Add(pts[a]);
+            }
+        }
+    }
+    for (int j = tailFirst; j < m; ++j) {
+        kept.Add(map.Point(xAt(j), tail[j - tailFirst]));
+    }
+    return 1;
 }

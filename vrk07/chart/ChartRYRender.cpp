@@ -5,6 +5,7 @@
 
 #include <vrk07/numeric/DoubleArray.h>
 #include <vrk07/numeric/Spline.h>
+#include <vrk07/numeric/detail/SplineSamples.h>
 #include <vrk07/platform/core/Exception.h>
 #include <vrk07/platform/core/MessageBox.h>
 #include <vrk07/platform/core/MulDiv.h>
@@ -159,6 +160,11 @@ void CChartRY::LineChartEx(CDataSerial* pSerial, unsigned long count)
             return;
         }
     }
+    const CCustomDataSerialDrawing& pattern = pSerial->m_Pattern;
+    if (pattern.m_bLine != 0 && pattern.m_nSmoothIndex != 0 && pattern.m_bMarker == 0) {
+        DrawSmoothedSerial(pSerial, n);
+        return;
+    }
 
     const vrk::chart::FastMapping map(*this, GetViewOrigin());
     ClipToPlotArea();
@@ -261,26 +267,7 @@ void CChartRY::DrawRun(CArray<CPoint, CPoint>& points, CDataSerial* pSerial, int
             }
             pPath = &smooth;
         }
-        CPen pen;
-        CPen* pOldPen = nullptr;
-        const LOGPEN& lp = pattern.m_LinePen;
-        if (lp.lopnWidth.x > 0) {
-            // Hundredths of a point: width x 2540 / 7200 HIMETRIC units, converted to
-            // logical units.
-            const std::int64_t himetric = static_cast<std::int64_t>(lp.lopnWidth.x) * 2540;
-            CSize size(static_cast<LONG>(himetric > INT32_MAX ? INT32_MAX : himetric), 0);
-            m_pDC->HIMETRICtoLP(&size);
-            const int width = size.cx / 7200;
-            pen.CreatePen(PS_SOLID, width, lp.lopnColor);
-            pOldPen = m_pDC->SelectObject(&pen);
-            PolylineLogEx(*pPath, &pattern.m_LinePen);
-        } else {
-            pen.CreatePenIndirect(&lp);
-            pOldPen = m_pDC->SelectObject(&pen);
-            m_pDC->Polyline(pPath->GetData(), static_cast<int>(pPath->GetSize()));
-        }
-        m_pDC->SelectObject(pOldPen);
-        pen.DeleteObject();
+        DrawSeriesLine(*pPath, pattern);
     }
     if (pattern.m_bMarker != 0) {
         MarkLogEx(points, &pattern.m_MarkerPen, pattern.m_nMarkerStyle, pattern.m_MarkerSize,
@@ -288,24 +275,136 @@ void CChartRY::DrawRun(CArray<CPoint, CPoint>& points, CDataSerial* pSerial, int
     }
 }
 
+void CChartRY::DrawSeriesLine(CArray<CPoint, CPoint>& path, CCustomDataSerialDrawing& pattern)
+{
+    CPen pen;
+    CPen* pOldPen = nullptr;
+    const LOGPEN& lp = pattern.m_LinePen;
+    if (lp.lopnWidth.x > 0) {
+        // Hundredths of a point: width x 2540 / 7200 HIMETRIC units, converted to
+        // logical units.
+        const std::int64_t himetric = static_cast<std::int64_t>(lp.lopnWidth.x) * 2540;
+        CSize size(static_cast<LONG>(himetric > INT32_MAX ? INT32_MAX : himetric), 0);
+        m_pDC->HIMETRICtoLP(&size);
+        const int width = size.cx / 7200;
+        pen.CreatePen(PS_SOLID, width, lp.lopnColor);
+        pOldPen = m_pDC->SelectObject(&pen);
+        PolylineLogEx(path, &pattern.m_LinePen);
+    } else {
+        pen.CreatePenIndirect(&lp);
+        pOldPen = m_pDC->SelectObject(&pen);
+        m_pDC->Polyline(path.GetData(), static_cast<int>(path.GetSize()));
+    }
+    m_pDC->SelectObject(pOldPen);
+    pen.DeleteObject();
+}
+
+void CChartRY::DrawSmoothedSerial(CDataSerial* pSerial, int count)
+{
+    const double* x = pSerial->GetXData();
+    const double* y = pSerial->GetYData();
+    CCustomDataSerialDrawing& pattern = pSerial->m_Pattern;
+    const bool bReducible =
+        pattern.m_LinePen.lopnWidth.x <= 0 && pattern.m_LinePen.lopnStyle == PS_SOLID;
+    ClipToPlotArea();
+    // One stretch of finite points, as DrawRun draws it with every point mapped.
+    auto drawStretch = [&](SerialRun& run) {
+        if (run.count >= 4) {
+            CArray<CPoint, CPoint> path;
+            if (SmoothPath(path, run.count, run, bReducible)) {
+                DrawSeriesLine(path, pattern);
+            }
+            return;
+        }
+        CArray<CPoint, CPoint> points;
+        try {
+            points.SetSize(run.count);
+        } catch (CMemoryException* e) {
+            e->Delete();
+            ReportOutOfMemory();
+            return;
+        }
+        const vrk::chart::FastMapping map(*this, GetViewOrigin());
+        for (int i = 0; i < run.count; ++i) {
+            points[i] = map.Point(run.x[i], run.y[i]);
+        }
+        DrawRun(points, pSerial, 1, 1, run);
+    };
+    int firstBad = 0;
+    while (firstBad < count && IsFinitePair(x[firstBad], y[firstBad])) {
+        ++firstBad;
+    }
+    if (firstBad == count) {
+        if (count == 0) {
+            return;
+        }
+        SerialRun run;
+        run.x = x;
+        run.y = y;
+        run.count = count;
+        FiniteRange(pSerial->m_XArray, run.xMin, run.xMax);
+        drawStretch(run);
+        return;
+    }
+    // Points that are not finite break the line: every stretch between them is drawn
+    // (and smoothed) on its own.
+    int i = 0;
+    while (i < count) {
+        if (!IsFinitePair(x[i], y[i])) {
+            ++i;
+            continue;
+        }
+        int end = i;
+        while (end < count && IsFinitePair(x[end], y[end])) {
+            ++end;
+        }
+        SerialRun run;
+        run.x = x + i;
+        run.y = y + i;
+        run.count = end - i;
+        run.xMin = x[i];
+        run.xMax = x[i];
+        for (int j = i; j < end; ++j) {
+            run.xMin = x[j] < run.xMin ? x[j] : run.xMin;
+            run.xMax = x[j] > run.xMax ? x[j] : run.xMax;
+        }
+        drawStretch(run);
+        i = end;
+    }
+}
+
 bool CChartRY::SmoothPath(CArray<CPoint, CPoint>& path, int count, const SerialRun& run,
                           bool bReducible)
 {
-    CSpline spline(count, const_cast<double*>(run.x), const_cast<double*>(run.y));
-    spline.Solve();
     const int m = count > 100 ? count : 100;
+    const double xmin = run.xMin;
+    const double xmax = run.xMax;
     CDoubleArray xs;
     CDoubleArray ys;
     try {
+        // The common case without a spline object: points strictly increasing and finite,
+        // samples within the double range. The values are CSpline's to the bit.
+        const int reduced = bReducible ? ReduceSmoothedLine(run, count, m, path) : 0;
+        if (reduced > 0) {
+            return true;
+        }
         xs.SetSize(m);
         ys.SetSize(m);
+        if (reduced == 0 && vrk::numeric::SampleSplineEvenly(run.x, run.y, count, xmin, xmax, m,
+                                                             xs.GetData(), ys.GetData())) {
+            path.SetSize(m);
+            for (int j = 0; j < m; ++j) {
+                path[j] = TransPhyToLog(xs[j], ys[j]);
+            }
+            return true;
+        }
     } catch (CMemoryException* e) {
         e->Delete();
         ReportOutOfMemory();
         return false;
     }
-    const double xmin = run.xMin;
-    const double xmax = run.xMax;
+    CSpline spline(count, const_cast<double*>(run.x), const_cast<double*>(run.y));
+    spline.Solve();
     double* px = xs.GetData();
     double* py = ys.GetData();
     for (int j = 0; j < m; ++j) {

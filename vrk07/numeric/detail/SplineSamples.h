@@ -1,0 +1,51 @@
+// A natural cubic spline solved and sampled at evenly spaced X values in one go, for
+// drawing code that needs the samples of a long curve but not the spline object.
+//
+// Every sample is the value CSpline gives for it, to the last bit: CSpline(n, x, y), Solve,
+// then Expect at each X. The work is done in two passes over the points instead of
+// building the system in arrays, solving it and searching it again: the system is
+// formed and eliminated row by row going right, and the second derivatives found going
+// left are used at once for the samples of their interval. The operations on each value
+// are CSpline's, in its order, so the rounding is the same.
+//
+// Only the common case is taken: X strictly increasing, every value finite, a solve that
+// stays within the double range and no interval where CSpline evaluates in a wider range.
+// Anything else answers false, and the caller uses CSpline itself.
+#pragma once
+
+namespace vrk::numeric {
+
+// Sample j of m evenly spaced X values from xmin, span = xmax - xmin, as the chart
+// computes it: xmin + j * (xmax - xmin) / (m - 1).
+inline double EvenSampleX(double xmin, double span, int m, int j)
+{
+    return xmin + j * span / (m - 1);
+}
+
+// What the samples of one block of consecutive ones hold: the block runs from sample
+// first up to the next block's first.
+struct SampleBlock
+{
+    int first = 0;
+    double low = 0.0;  // smallest sample value
+    double high = 0.0; // largest sample value
+    double firstY = 0.0;
+    double lastY = 0.0;
+};
+
+// Samples the spline through the n points (x[i], y[i]) at the m values
+// EvenSampleX(xmin, xmax - xmin, m, j), writing the X values to xs (when not null) and
+// the sample values to ys. False when the case is not the common one above (xs and ys
+// are then partly written). Needs n >= 3 and m >= 2. Throws CMemoryException* when the
+// work arrays (two doubles per point) cannot be had.
+bool SampleSplineEvenly(const double* x, const double* y, int n, double xmin, double xmax, int m,
+                        double* xs, double* ys);
+
+// The same sampling summarised in blocks: blocks[0 .. nBlocks - 1] give their first
+// sample in increasing order (blocks[0].first == 0, the last one's at most m - 1); every
+// block but the last gets its low, high, firstY and lastY, and the samples of the last block
+// are written in order to tail (m - blocks[nBlocks - 1].first values).
+bool SampleSplineEvenlyInBlocks(const double* x, const double* y, int n, double xmin, double xmax,
+                                int m, SampleBlock* blocks, int nBlocks, double* tail);
+
+} // namespace vrk::numeric
