@@ -105,8 +105,8 @@ cairo_pattern_t* BrushPattern(const DeviceBrush& b)
         }
         cairo_surface_mark_dirty(tile);
     } else {
-        tile = cairo_surface_reference(b.pattern->CairoSurface());
         b.pattern->Flush();
+        tile = cairo_surface_reference(b.pattern->CairoSurface()); // cairo's from here on
     }
     cairo_pattern_t* p = cairo_pattern_create_for_surface(tile);
     cairo_surface_destroy(tile);

@@ -151,6 +151,26 @@ void SourceRuns(int64_t d0, int64_t d1, int64_t dw, int64_t s0, int64_t sw, bool
     SourceRunsIn<int64_t>(d0, d1, dw, s0, sw, mirror, limit, combine, runs.data());
 }
 
+// One row of a stamp: row[i] becomes the raster operation of src[i] and row[i] (colour bits
+// only). Stamps are a few pixels wide, too few for the compiler's own loop (which first tests
+// how the two rows overlap), so four pixels go at a time in one vector and the rest singly;
+// the two rows never overlap.
+template <unsigned kTable> inline void StampRow(uint32_t* row, const uint32_t* src, int n)
+{
+    using Quad = uint32_t __attribute__((vector_size(16)));
+    const Quad mask = {kMask, kMask, kMask, kMask};
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Quad d, s;
+        std::memcpy(&d, row + i, sizeof d);
+        std::memcpy(&s, src + i, sizeof s);
+        const Quad r = kTable == 0x88 ? (s & d & mask) : (s & mask);
+        std::memcpy(row + i, &r, sizeof r);
+    }
+    for (; i < n; ++i)
+        row[i] = kTable == 0x88 ? (src[i] & row[i] & kMask) : (src[i] & kMask);
+}
+
 // A stamp at most this many pixels a side keeps its runs on the stack.
 constexpr int64_t kSmallStamp = 64;
 std::atomic<bool> g_smallStampPath{true};
@@ -474,11 +494,11 @@ std::shared_ptr<ImageSurface> ImageSurface::LoadPng(const std::string& path, int
     auto s = Create(w, h, dpi, dpi);
     if (s) {
         // Transparent parts become white, as a bitmap has no alpha.
-        cairo_t* cr = cairo_create(s->m_surface);
+        cairo_t* cr = cairo_create(s->CairoSurface());
         cairo_set_source_surface(cr, png, 0, 0);
         cairo_paint(cr);
         cairo_destroy(cr);
-        cairo_surface_flush(s->m_surface);
+        s->Flush();
     }
     cairo_surface_destroy(png);
     return s;
@@ -513,12 +533,18 @@ void ImageSurface::Fill(COLORREF color)
 
 void ImageSurface::Flush() const
 {
-    cairo_surface_flush(m_surface);
+    if (m_flushDue) {
+        cairo_surface_flush(m_surface);
+        m_flushDue = false;
+    }
 }
 
 void ImageSurface::MarkDirty()
 {
-    cairo_surface_mark_dirty(m_surface);
+    if (m_markDue) {
+        cairo_surface_mark_dirty(m_surface);
+        m_markDue = false;
+    }
 }
 
 void ImageSurface::SetDpi(int dpiX, int dpiY)
@@ -1296,7 +1322,7 @@ struct ImageSurface::Impl
                            const DeviceBrush* brush, const DrawInfo& info)
     {
         s.Flush();
-        cairo_t* cr = cairo_create(s.m_surface);
+        cairo_t* cr = cairo_create(s.CairoSurface());
         SetCairoClip(cr, info);
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
         const double margin = pen != nullptr ? pen->width * 10.0 + 16.0 : 16.0;
@@ -1385,7 +1411,7 @@ bool ImageSurface::FillRect(const RECT& rect, const DeviceBrush& brush, const Dr
 bool ImageSurface::DrawText(const FontFace& face, const TextRun& run, const DrawInfo& info)
 {
     Flush();
-    cairo_t* cr = cairo_create(m_surface);
+    cairo_t* cr = cairo_create(CairoSurface());
     SetCairoClip(cr, info);
     // Glyphs keep the font's own quality (smooth unless it asks for
     // NONANTIALIASED_QUALITY); the antialiased mode smooths them all.
@@ -1466,12 +1492,10 @@ bool ImageSurface::Blit(const BlitRequest& q, const DrawInfo& info)
                 const int64_t shift = sl - dl; // source column of destination column x: x + shift
                 switch (table) {
                 case 0x88: // SRCAND
-                    for (int x = x0; x < x1; ++x)
-                        row[x] = line[x + shift] & row[x] & kMask;
+                    StampRow<0x88>(row + x0, line + x0 + shift, x1 - x0);
                     break;
                 case 0xCC: // SRCCOPY
-                    for (int x = x0; x < x1; ++x)
-                        row[x] = line[x + shift] & kMask;
+                    StampRow<0xCC>(row + x0, line + x0 + shift, x1 - x0);
                     break;
                 default:
                     for (int x = x0; x < x1; ++x)
@@ -1507,12 +1531,10 @@ bool ImageSurface::Blit(const BlitRequest& q, const DrawInfo& info)
                     const uint32_t* line = image + (int64_t{y} - dt) * dw - dl;
                     switch (table) {
                     case 0x88: // SRCAND
-                        for (int x = x0; x < x1; ++x)
-                            row[x] = line[x] & row[x] & kMask;
+                        StampRow<0x88>(row + x0, line + x0, x1 - x0);
                         break;
                     case 0xCC: // SRCCOPY
-                        for (int x = x0; x < x1; ++x)
-                            row[x] = line[x] & kMask;
+                        StampRow<0xCC>(row + x0, line + x0, x1 - x0);
                         break;
                     default:
                         for (int x = x0; x < x1; ++x)

@@ -59,7 +59,16 @@ public:
     void Fill(COLORREF color);
     // The cairo image (for text and host drawing); call MarkDirty after
     // drawing on it behind our back, Flush before reading Data() after.
-    cairo_surface_t* CairoSurface() const { return m_surface; }
+    cairo_surface_t* CairoSurface() const
+    {
+        // Cairo may keep something of the pixels or draw from now on: the next Flush and
+        // MarkDirty tell it.
+        m_flushDue = true;
+        m_markDue = true;
+        return m_surface;
+    }
+    // Both tell cairo only once after it last had the image: stamps by the thousand would
+    // otherwise call it twice each for nothing.
     void Flush() const;
     void MarkDirty();
     void SetDpi(int dpiX, int dpiY);
@@ -106,6 +115,8 @@ private:
     int m_dpiX = 96;
     int m_dpiY = 96;
     bool m_antialias = false;
+    mutable bool m_flushDue = true;
+    mutable bool m_markDue = true;
 };
 
 using ImageSurfacePtr = std::shared_ptr<ImageSurface>;
