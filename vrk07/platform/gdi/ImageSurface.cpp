@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 namespace vrk::gdi {
@@ -295,6 +296,91 @@ template <class Fn> void ForEachPolylinePiece(const Path& path, Fn&& fn)
         p += n;
     }
 }
+
+// The aliased coverage of one two-point stroke of a wide pen, drawn by cairo once for each
+// vector and pen and kept: the stroke of the same vector from another point covers the same
+// pixels moved by as many whole pixels, as its points and cairo's sampling at pixel centres
+// move by whole units alike. So the many short pieces of a dashed wide line cost a copy each
+// instead of a stroke each.
+struct StrokeStencil
+{
+    int ox = 0, oy = 0; // the stencil pixel under the stroke's first point
+    int w = 0, h = 0;
+    std::vector<uint8_t> coverage; // w x h, as cairo left it in an A8 mask
+};
+
+std::atomic<bool> g_strokeStencils{true};
+
+class StrokeStencils
+{
+public:
+    static constexpr int kMaxVector = 64; // longer pieces are stroked as they come
+    static constexpr int kMaxWidth = 32;
+
+    static bool Fits(const DevicePen& pen, int dx, int dy)
+    {
+        return pen.width <= kMaxWidth && dx >= -kMaxVector && dx <= kMaxVector &&
+               dy >= -kMaxVector && dy <= kMaxVector;
+    }
+
+    // The stencil of a stroke from (0, 0) to (dx, dy) with pen (Fits holds).
+    const StrokeStencil& Get(const DevicePen& pen, int dx, int dy)
+    {
+        const uint64_t key = static_cast<uint64_t>(pen.width) |
+                             static_cast<uint64_t>(pen.endCap & 0xFFFF) << 8 |
+                             static_cast<uint64_t>(pen.join & 0xFFFF) << 24 |
+                             static_cast<uint64_t>(dx + kMaxVector) << 40 |
+                             static_cast<uint64_t>(dy + kMaxVector) << 50;
+        auto it = m_stencils.find(key);
+        if (it != m_stencils.end())
+            return it->second;
+        if (m_stencils.size() >= kMaxEntries)
+            m_stencils.clear(); // callers hold none across strokes
+        return m_stencils.emplace(key, Make(pen, dx, dy)).first->second;
+    }
+
+private:
+    static constexpr size_t kMaxEntries = 4096;
+
+    static StrokeStencil Make(const DevicePen& pen, int dx, int dy)
+    {
+        // The room MaskOp gives a stroke around its points.
+        const int margin = pen.width * (pen.join == PS_JOIN_MITER ? 10 : 1) + 2;
+        StrokeStencil st;
+        st.ox = margin + std::max(0, -dx);
+        st.oy = margin + std::max(0, -dy);
+        st.w = std::abs(dx) + 2 * margin;
+        st.h = std::abs(dy) + 2 * margin;
+        st.coverage.assign(static_cast<size_t>(st.w) * static_cast<size_t>(st.h), 0);
+        cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, st.w, st.h);
+        if (cairo_surface_status(mask) == CAIRO_STATUS_SUCCESS) {
+            cairo_t* cr = cairo_create(mask);
+            cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+            cairo_set_source_rgba(cr, 0, 0, 0, 1);
+            SetPenStroke(cr, pen, pen.IsCosmetic());
+            const POINT pts[2] = {{st.ox, st.oy}, {st.ox + dx, st.oy + dy}};
+            const int count = 2;
+            Path part;
+            part.kind = Path::Polyline;
+            part.points = pts;
+            part.counts = &count;
+            part.nSubPaths = 1;
+            AddPath(cr, part, true, pen.width, nullptr);
+            cairo_stroke(cr);
+            cairo_destroy(cr);
+            cairo_surface_flush(mask);
+            const uint8_t* data = cairo_image_surface_get_data(mask);
+            const int stride = cairo_image_surface_get_stride(mask);
+            for (int y = 0; y < st.h; ++y)
+                std::memcpy(&st.coverage[static_cast<size_t>(y) * static_cast<size_t>(st.w)],
+                            data + static_cast<ptrdiff_t>(y) * stride, static_cast<size_t>(st.w));
+        }
+        cairo_surface_destroy(mask);
+        return st;
+    }
+
+    std::unordered_map<uint64_t, StrokeStencil> m_stencils;
+};
 
 } // namespace
 
@@ -1193,6 +1279,7 @@ struct ImageSurface::Impl
         cairo_t* cr = cairo_create(mask);
         cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
         cairo_translate(cr, -box.left, -box.top);
+        std::vector<const POINT*> copies; // two-point pieces drawn from stencils
         const RectD limit{box.left - margin - 16, box.top - margin - 16, box.right + margin + 16,
                           box.bottom + margin + 16};
         cairo_set_source_rgba(cr, 0, 0, 0, 1);
@@ -1202,8 +1289,22 @@ struct ImageSurface::Impl
                 cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER); // square corners
             if (path.kind == Path::Polyline && !dashed) {
                 // Long polylines in pieces sharing their end points: the
-                // coverage is the same and cairo's stroker stays linear.
+                // coverage is the same and cairo's stroker stays linear. Short
+                // two-point pieces of a wide pen are copied from their stencils
+                // below, after cairo's strokes (the mask is their union).
+                const bool stencils =
+                    !pen->IsCosmetic() && g_strokeStencils.load(std::memory_order_relaxed);
                 ForEachPolylinePiece(path, [&](const Path& part) {
+                    if (stencils && part.counts[0] == 2) {
+                        const POINT a = part.points[0];
+                        const POINT b = part.points[1];
+                        const PointD ends[2] = {{a.x + 0.5, a.y + 0.5}, {b.x + 0.5, b.y + 0.5}};
+                        if (StrokeStencils::Fits(*pen, b.x - a.x, b.y - a.y) &&
+                            AllInside(ends, 2, limit)) {
+                            copies.push_back(part.points);
+                            return;
+                        }
+                    }
                     AddPath(cr, part, true, pen->width, &limit);
                     cairo_stroke(cr);
                 });
@@ -1221,8 +1322,27 @@ struct ImageSurface::Impl
         }
         cairo_destroy(cr);
         cairo_surface_flush(mask);
-        const auto* mdata = cairo_image_surface_get_data(mask);
+        auto* mdata = cairo_image_surface_get_data(mask);
         const int mstride = cairo_image_surface_get_stride(mask);
+        if (!copies.empty()) {
+            thread_local StrokeStencils kept;
+            for (const POINT* ab : copies) {
+                const StrokeStencil& st = kept.Get(*pen, ab[1].x - ab[0].x, ab[1].y - ab[0].y);
+                // Stencil pixel (i, j) is mask pixel (i + x0, j + y0).
+                const int64_t x0 = int64_t{ab[0].x} - st.ox - box.left;
+                const int64_t y0 = int64_t{ab[0].y} - st.oy - box.top;
+                const int64_t i0 = std::max<int64_t>(0, -x0);
+                const int64_t i1 = std::min<int64_t>(st.w, mw - x0);
+                const int64_t j0 = std::max<int64_t>(0, -y0);
+                const int64_t j1 = std::min<int64_t>(st.h, mh - y0);
+                for (int64_t j = j0; j < j1; ++j) {
+                    const uint8_t* from = &st.coverage[static_cast<size_t>(j * st.w)];
+                    uint8_t* to = mdata + (j + y0) * mstride + x0;
+                    for (int64_t i = i0; i < i1; ++i)
+                        to[i] = std::max(to[i], from[i]);
+                }
+            }
+        }
         const int rop = info.rop2;
         ForEachClip(info, s.m_width, s.m_height, [&](const RECT& c) {
             const int x0 = std::max(c.left, box.left), x1 = std::min(c.right, box.right);
@@ -1421,6 +1541,11 @@ bool ImageSurface::DrawText(const FontFace& face, const TextRun& run, const Draw
     cairo_destroy(cr);
     MarkDirty();
     return true;
+}
+
+void ImageSurface::UseStrokeStencils(bool bUse)
+{
+    g_strokeStencils.store(bUse, std::memory_order_relaxed);
 }
 
 void ImageSurface::UseSmallStampPath(bool bUse)

@@ -75,6 +75,9 @@ public:
     // Tests compare the path of small stretched stamps with the general stretch through
     // this; on by default.
     static void UseSmallStampPath(bool bUse);
+    // Tests compare the short strokes of wide pens copied from kept stencils with cairo's
+    // strokes through this; on by default.
+    static void UseStrokeStencils(bool bUse);
 
     static uint32_t ToPixel(COLORREF c)
     {
