@@ -18,6 +18,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 
 using namespace chartry_test;
 
@@ -602,7 +603,7 @@ TEST(ChartRYRenderTest, ColumnReductionPaintsTheSamePixels)
     }
 }
 
-// A long thin dashed line goes to an image in pieces as it is mapped: it paints what its
+// A long one-pixel line goes to an image in pieces as it is mapped: it paints what its
 // points drawn stretch by stretch paint, where stretches break at non-finite values and
 // where a point lies beyond what the context maps (the line is then drawn whole).
 TEST(ChartRYRenderTest, LongThinDashedLinesPaintAsTheirStretchesDrawnWhole)
@@ -619,7 +620,9 @@ TEST(ChartRYRenderTest, LongThinDashedLinesPaintAsTheirStretchesDrawnWhole)
                           {"text mode, beyond the device range", false, 0, 1e12},
                           {"y-up, broken and spiking", true, 12007, 1e6}};
     for (const Case& c : cases) {
-        for (int style : {PS_DASH, PS_DASHDOTDOT}) {
+        // Thin dashed pens, and a solid one a point wide (one pixel here).
+        const std::pair<int, int> pens[] = {{PS_DASH, 0}, {PS_DASHDOTDOT, 0}, {PS_SOLID, 100}};
+        for (const auto& [style, width] : pens) {
             for (int bkMode : {OPAQUE, TRANSPARENT}) {
                 SCOPED_TRACE(std::string(c.name) + " style " + std::to_string(style) +
                              (bkMode == OPAQUE ? " opaque" : " transparent"));
@@ -645,6 +648,7 @@ TEST(ChartRYRenderTest, LongThinDashedLinesPaintAsTheirStretchesDrawnWhole)
                     chart.m_bLargeCoords = 1;
                     chart.AddData(x, y, 1, CString("walk"), 0);
                     chart.SetLineType(0, style);
+                    chart.SetLineThickness(0, width);
                     chart.ScaleChart(0);
                     chart.SetYScale(-300, 300);
                     chart.Scale();

@@ -50,6 +50,22 @@ int PixelsPerInch(CDC* pDC, int index)
     return dpi > 0 ? dpi : 96;
 }
 
+// The pen a series' line is drawn with: a width above zero is in hundredths of a point,
+// width x 2540 / 7200 HIMETRIC units converted to logical units, and solid (the chart walks
+// the dashes of such pens itself); otherwise the series' own pen.
+void CreateSeriesPen(CDC* pDC, const LOGPEN& lp, CPen& pen)
+{
+    if (lp.lopnWidth.x > 0) {
+        const std::int64_t himetric = static_cast<std::int64_t>(lp.lopnWidth.x) * 2540;
+        CSize size(static_cast<LONG>(himetric > INT32_MAX ? INT32_MAX : himetric), 0);
+        pDC->HIMETRICtoLP(&size);
+        pen.CreatePen(PS_SOLID, size.cx / 7200, lp.lopnColor);
+    } else {
+        LOGPEN copy = lp;
+        pen.CreatePenIndirect(&copy);
+    }
+}
+
 // A long one-pixel line without markers goes to an image in pieces as it is mapped, so that
 // its points pass through the cache once and are never all held; false where the context
 // cannot take it so (or a point is not finite), and the caller draws it whole, painting
@@ -59,13 +75,15 @@ bool DrawThinLineInPieces(CDC* pDC, const CCustomDataSerialDrawing& pattern,
                           int n)
 {
     constexpr int kPoints = vrk::gdi::PolylinePieces::kPoints;
-    if (pattern.m_bLine == 0 || pattern.m_bMarker != 0 || pattern.m_nSmoothIndex != 0 ||
-        pattern.m_LinePen.lopnWidth.x > 0 || n < 2 * kPoints) {
+    const LOGPEN& lp = pattern.m_LinePen;
+    // Pens wider than zero with a dashed style are dashed by the chart's walk.
+    const bool walked = lp.lopnWidth.x > 0 && lp.lopnStyle >= 1 && lp.lopnStyle <= 4;
+    if (pattern.m_bLine == 0 || pattern.m_bMarker != 0 || pattern.m_nSmoothIndex != 0 || walked ||
+        n < 2 * kPoints) {
         return false;
     }
-    LOGPEN lp = pattern.m_LinePen;
     CPen pen;
-    pen.CreatePenIndirect(&lp);
+    CreateSeriesPen(pDC, lp, pen);
     CPen* pOldPen = pDC->SelectObject(&pen);
     vrk::gdi::PolylinePieces pieces(*pDC);
     bool drawn = pieces.Applies();
@@ -280,19 +298,11 @@ void CChartRY::DrawSeriesLine(CArray<CPoint, CPoint>& path, CCustomDataSerialDra
     CPen pen;
     CPen* pOldPen = nullptr;
     const LOGPEN& lp = pattern.m_LinePen;
+    CreateSeriesPen(m_pDC, lp, pen);
+    pOldPen = m_pDC->SelectObject(&pen);
     if (lp.lopnWidth.x > 0) {
-        // Hundredths of a point: width x 2540 / 7200 HIMETRIC units, converted to
-        // logical units.
-        const std::int64_t himetric = static_cast<std::int64_t>(lp.lopnWidth.x) * 2540;
-        CSize size(static_cast<LONG>(himetric > INT32_MAX ? INT32_MAX : himetric), 0);
-        m_pDC->HIMETRICtoLP(&size);
-        const int width = size.cx / 7200;
-        pen.CreatePen(PS_SOLID, width, lp.lopnColor);
-        pOldPen = m_pDC->SelectObject(&pen);
         PolylineLogEx(path, &pattern.m_LinePen);
     } else {
-        pen.CreatePenIndirect(&lp);
-        pOldPen = m_pDC->SelectObject(&pen);
         m_pDC->Polyline(path.GetData(), static_cast<int>(path.GetSize()));
     }
     m_pDC->SelectObject(pOldPen);

@@ -229,8 +229,26 @@ BOOL DeviceContext::StrokePolylines(const POINT* pts, const int* sizes, int nPol
     const PointMapping map(*this);
     const int64_t lim = kDeviceLimit;
     std::vector<PointD> dev;
+    // All the points within reach of the lanes (and so of the guard): mapped in one pass.
+    const LogicalBounds bounds(pts, n);
+    const bool run = map.RunApplies(bounds.l, bounds.t, bounds.r, bounds.b, lim);
+    if (run) {
+        ipts.resize(static_cast<size_t>(n));
+        map.MapRun(pts, n, ipts.data());
+        counts.assign(sizes, sizes + nPolys);
+        if (advance) {
+            for (size_t k = 1; k < ipts.size(); ++k)
+                moved += CosmeticLength(ipts[k - 1], ipts[k]);
+            // The steps from the end of one polyline to the start of the next are no segments.
+            size_t end = 0;
+            for (int i = 0; i + 1 < nPolys; ++i) {
+                end += static_cast<size_t>(sizes[i]);
+                moved -= CosmeticLength(ipts[end - 1], ipts[end]);
+            }
+        }
+    }
     const POINT* part = pts;
-    for (int i = 0; i < nPolys; ++i) {
+    for (int i = 0; i < nPolys && !run; ++i) {
         const size_t m = static_cast<size_t>(sizes[i]);
         const size_t first = ipts.size();
         bool inside = true;
