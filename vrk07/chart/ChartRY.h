@@ -186,7 +186,14 @@ private:
                  const SerialRun& run);
     // The spline of the run sampled evenly along X; a thin solid pen (bReducible) lets the
     // samples go through the per-column reduction where the context allows it.
-    bool SmoothPath(CArray<CPoint, CPoint>& path, int count, const SerialRun& run, bool bReducible);
+    // bTryFast false: SmoothPathFast declined this run already.
+    bool SmoothPath(CArray<CPoint, CPoint>& path, int count, const SerialRun& run, bool bReducible,
+                    bool bTryFast = true);
+    // The same without a spline object, in the common case (points strictly increasing and
+    // finite, values within the double range); false when the case is not that one. Throws
+    // CMemoryException*.
+    bool SmoothPathFast(CArray<CPoint, CPoint>& path, int count, const SerialRun& run,
+                        bool bReducible);
     // The points of a thin solid line through (x[i], y[i]), X never decreasing, reduced per
     // device column when the context allows it (as ReducedLineApplies says of a context);
     // false, with kept untouched, when it does not.

@@ -317,11 +317,34 @@ void CChartRY::DrawSmoothedSerial(CDataSerial* pSerial, int count)
     const bool bReducible =
         pattern.m_LinePen.lopnWidth.x <= 0 && pattern.m_LinePen.lopnStyle == PS_SOLID;
     ClipToPlotArea();
+    // First as if every point were finite: the fast way checks that on its way (and declines
+    // at the first point that is not).
+    bool bWholeDeclined = false;
+    if (count >= 4) {
+        SerialRun run;
+        run.x = x;
+        run.y = y;
+        run.count = count;
+        FiniteRange(pSerial->m_XArray, run.xMin, run.xMax);
+        CArray<CPoint, CPoint> path;
+        try {
+            if (SmoothPathFast(path, count, run, bReducible)) {
+                DrawSeriesLine(path, pattern);
+                return;
+            }
+        } catch (CMemoryException* e) {
+            e->Delete();
+            ReportOutOfMemory();
+            return;
+        }
+        bWholeDeclined = true;
+    }
     // One stretch of finite points, as DrawRun draws it with every point mapped.
     auto drawStretch = [&](SerialRun& run) {
         if (run.count >= 4) {
             CArray<CPoint, CPoint> path;
-            if (SmoothPath(path, run.count, run, bReducible)) {
+            const bool bWhole = run.x == x && run.count == count;
+            if (SmoothPath(path, run.count, run, bReducible, !(bWhole && bWholeDeclined))) {
                 DrawSeriesLine(path, pattern);
             }
             return;
@@ -383,8 +406,33 @@ void CChartRY::DrawSmoothedSerial(CDataSerial* pSerial, int count)
     }
 }
 
+bool CChartRY::SmoothPathFast(CArray<CPoint, CPoint>& path, int count, const SerialRun& run,
+                              bool bReducible)
+{
+    // The common case without a spline object: points strictly increasing and finite,
+    // samples within the double range. The values are CSpline's to the bit.
+    const int m = count > 100 ? count : 100;
+    const int reduced = bReducible ? ReduceSmoothedLine(run, count, m, path) : 0;
+    if (reduced != 0) {
+        return reduced > 0;
+    }
+    CDoubleArray xs;
+    CDoubleArray ys;
+    xs.SetSize(m);
+    ys.SetSize(m);
+    if (!vrk::numeric::SampleSplineEvenly(run.x, run.y, count, run.xMin, run.xMax, m, xs.GetData(),
+                                          ys.GetData())) {
+        return false;
+    }
+    path.SetSize(m);
+    for (int j = 0; j < m; ++j) {
+        path[j] = TransPhyToLog(xs[j], ys[j]);
+    }
+    return true;
+}
+
 bool CChartRY::SmoothPath(CArray<CPoint, CPoint>& path, int count, const SerialRun& run,
-                          bool bReducible)
+                          bool bReducible, bool bTryFast)
 {
     const int m = count > 100 ? count : 100;
     const double xmin = run.xMin;
@@ -392,22 +440,11 @@ bool CChartRY::SmoothPath(CArray<CPoint, CPoint>& path, int count, const SerialR
     CDoubleArray xs;
     CDoubleArray ys;
     try {
-        // The common case without a spline object: points strictly increasing and finite,
-        // samples within the double range. The values are CSpline's to the bit.
-        const int reduced = bReducible ? ReduceSmoothedLine(run, count, m, path) : 0;
-        if (reduced > 0) {
+        if (bTryFast && SmoothPathFast(path, count, run, bReducible)) {
             return true;
         }
         xs.SetSize(m);
         ys.SetSize(m);
-        if (reduced == 0 && vrk::numeric::SampleSplineEvenly(run.x, run.y, count, xmin, xmax, m,
-                                                             xs.GetData(), ys.GetData())) {
-            path.SetSize(m);
-            for (int j = 0; j < m; ++j) {
-                path[j] = TransPhyToLog(xs[j], ys[j]);
-            }
-            return true;
-        }
     } catch (CMemoryException* e) {
         e->Delete();
         ReportOutOfMemory();

@@ -21,51 +21,15 @@ inline double Larger(double a, double b)
 // the passes share). Each lane is rounded as a single division would be.
 using Pair = double __attribute__((vector_size(16)));
 
-// The X values of the samples from the last down to the first, two divisions at a time.
-class FallingSampleX
-{
-public:
-    FallingSampleX(double xmin, double span, int m)
-        : m_xmin(xmin), m_span(span), m_last(m - 1), m_j(m - 1)
-    {
-        Fill();
-    }
-    int Index() const { return m_j; }
-    double X() const { return m_x[m_at]; }
-    void Next()
-    {
-        --m_j;
-        if (++m_at == 2) {
-            Fill();
-        }
-    }
-
-private:
-    // As EvenSampleX for j and j - 1.
-    void Fill()
-    {
-        const Pair num = {m_j * m_span, (m_j - 1) * m_span};
-        const double d = m_last;
-        const Pair den = {d, d};
-        const Pair q = num / den;
-        m_x[0] = m_xmin + q[0];
-        m_x[1] = m_xmin + q[1];
-        m_at = 0;
-    }
-
-    double m_xmin;
-    double m_span;
-    int m_last;
-    int m_j;
-    int m_at = 0;
-    double m_x[2] = {0.0, 0.0};
-};
-
-// Diagonal and right-hand side of one row after elimination.
+// Row i of the system: its diagonal and right-hand side after elimination, then its second
+// derivative in place of the side; and the two terms of interval i (from x[i - 1] to x[i])
+// that do not depend on where a sample lies in it.
 struct Row
 {
     double f;
     double r;
+    double c0;
+    double c1;
 };
 
 class RowBuffer
@@ -85,8 +49,8 @@ private:
     Row* m_rows;
 };
 
-// The two passes. sink(j, x, value) is called for every sample, j going down from m - 1 to
-// 0; the result is false (and the sink may have been called for some samples) where the
+// The passes. sink(j, x, value) is called for every sample, j going up from 0 to m - 1;
+// the result is false (and the sink may have been called for some samples) where the
 // values would not be CSpline's.
 template <class Sink>
 bool SolveAndSample(const double* x, const double* y, int n, double xmin, double xmax, int m,
@@ -100,8 +64,8 @@ bool SolveAndSample(const double* x, const double* y, int n, double xmin, double
         return false;
     }
     // Finite ends and a strict increase make every X finite, and a finite span bounds every
-    // step and every diagonal before elimination. The right-hand sides read every Y, so a Y
-    // that is not finite shows in them, which the pass going left checks.
+    // step and every diagonal before elimination; every Y is checked on the way. What the
+    // elimination makes of finite values is checked going left.
     if (!(std::isfinite(x[0]) && std::isfinite(x[n - 1]) &&
           std::isfinite(2.0 * (x[n - 1] - x[0])))) {
         return false;
@@ -120,7 +84,9 @@ bool SolveAndSample(const double* x, const double* y, int n, double xmin, double
     double y0 = y[0];
     double y1 = y[1];
     double h0 = guarded(x1 - x0);
-    int bad = !(x1 - x0 > 0.0);
+    if (!(x1 - x0 > 0.0) || !(y0 - y0 == 0.0) || !(y1 - y1 == 0.0)) {
+        return false;
+    }
     double fBefore = 0.0;
     double rBefore = 0.0;
     // Evenly spaced X values make the diagonal settle on one value after a few rows; the
@@ -134,7 +100,10 @@ bool SolveAndSample(const double* x, const double* y, int n, double xmin, double
         const double x2 = x[i + 1];
         const double y2 = y[i + 1];
         const double step = x2 - x1;
-        bad |= !(step > 0.0);
+        // X not increasing, NaN in X or a Y that is not finite: nothing further is needed.
+        if (!(step > 0.0) || !(y2 - y2 == 0.0)) {
+            return false;
+        }
         const double h1 = guarded(step);
         const double f = guarded(2.0 * (x2 - x0));
         const Pair dy = {y2 - y1, y0 - y1};
@@ -164,90 +133,77 @@ bool SolveAndSample(const double* x, const double* y, int n, double xmin, double
         y1 = y2;
         h0 = h1;
     }
-    if (bad != 0) {
-        return false;
-    }
-    // Going left: the second derivatives by back substitution (S[0] and S[n - 1] are
-    // zero). The samples of interval k lie above
-    // x[k - 1] up to x[k] (for the first interval x[0] itself as well) and need S[k - 1] and
-    // S[k]; they are taken a few rows behind the substitution, so that their work never waits
-    // for the division that the substitution is waiting for.
+    // Going left: the second derivatives by back substitution (S[0] and S[n - 1] are zero),
+    // and with them the interval terms of Expect. Nothing of this waits for anything but
+    // the division of the row before, so the interval terms take no time of their own.
     const double dSixth = 1.0 / 6.0;
-    FallingSampleX sample(xmin, span, m);
-    while (sample.Index() >= 0 && sample.X() > x[n - 1]) {
-        sink(sample.Index(), sample.X(), y[n - 1]);
-        sample.Next();
-    }
-    // The second derivatives of the last few rows, by row index modulo the size.
-    constexpr int kLag = 4;
-    constexpr int kRecentMask = 7;
-    double recent[kRecentMask + 1] = {};
-    auto sampleInterval = [&](int k) __attribute__((always_inline))
-    {
-        const double left = x[k - 1];
-        auto inInterval = [&]() {
-            return sample.Index() >= 0 && (sample.X() > left || (k == 1 && sample.X() >= left));
-        };
-        if (!inInterval()) {
-            return true;
+    double poison = 0.0; // a diagonal or second derivative that is not finite makes it NaN
+    int cancels = 0;     // an interval where CSpline evaluates in a wider range
+    rows[n - 1].r = 0.0;
+    double S1 = 0.0;
+    for (int i = n - 2; i >= 0; i--) {
+        double S0 = 0.0;
+        if (i >= 1) {
+            // A right-hand side that is not finite makes its second derivative so.
+            const double f = rows[i].f;
+            S0 = i == n - 2 ? rows[i].r / f : (rows[i].r - guarded(x[i + 1] - x[i]) * S1) / f;
+            poison += (f - f) + (S0 - S0);
         }
-        const double S0 = recent[(k - 1) & kRecentMask];
-        const double S1 = recent[k & kRecentMask];
-        const double right = x[k];
-        const double h = right - left;
-        const double sixH = 6.0 * h;
-        const Pair ends = {y[k - 1], y[k]};
+        rows[i].r = S0;
+        const int k = i + 1;
+        const double h = x[k] - x[i];
+        const Pair ends = {y[i], y[k]};
         const Pair hh = {h, h};
         const Pair slope = ends / hh;
-        const double c0 = slope[0] - S0 * h * dSixth;
-        const double c1 = slope[1] - h * S1 * dSixth;
-        const double yMax = Larger(std::fabs(y[k - 1]), std::fabs(y[k]));
+        rows[k].c0 = slope[0] - S0 * h * dSixth;
+        rows[k].c1 = slope[1] - h * S1 * dSixth;
+        const double yMax = Larger(std::fabs(y[i]), std::fabs(y[k]));
         const double bend = h * h * Larger(std::fabs(S0), std::fabs(S1)) * dSixth;
-        if (yMax > 0.0 && bend > 0x1p40 * yMax) {
-            return false; // evaluated in a wider range by CSpline
-        }
-        const Pair six = {sixH, sixH};
-        do {
-            const double xj = sample.X();
+        cancels |= static_cast<int>(yMax > 0.0) & static_cast<int>(bend > 0x1p40 * yMax);
+        S1 = S0;
+    }
+    if (cancels != 0 || poison != 0.0) {
+        return false;
+    }
+
+    // The samples from left to right: interval k is the first whose right end reaches the
+    // sample, as CSpline finds it. The X of the next two samples is worked out while these
+    // two are evaluated.
+    const double xFirst = x[0];
+    const double xLast = x[n - 1];
+    const double last = m - 1;
+    auto sampleX = [&](int j) { return xmin + j * span / last; };
+    double xNext = sampleX(0);
+    int k = 1;
+    for (int j = 0; j < m; j++) {
+        const double xj = xNext;
+        xNext = sampleX(j + 1);
+        double v;
+        if (!(xj >= xFirst)) {
+            v = y[0];
+        } else if (xj > xLast) {
+            v = y[n - 1];
+        } else {
+            // A plain loop: its branch is predicted (one step a sample where the points
+            // are about as dense as the samples), where a computed step would make each
+            // sample wait for the load of the one before.
+            while (x[k] < xj) {
+                ++k;
+            }
+            const double left = x[k - 1];
+            const double right = x[k];
+            const double sixH = 6.0 * (right - left);
+            const double S0 = rows[k - 1].r;
+            const double S1 = rows[k].r;
             const double a = right - xj;
             const double b = xj - left;
             const Pair cubes = {a * a * a * S0, b * b * b * S1};
-            const Pair bent = cubes / six;
-            const double v = bent[0] + bent[1] + a * c0 + b * c1;
-            if (!std::isfinite(v)) {
-                return false;
-            }
-            sink(sample.Index(), xj, v);
-            sample.Next();
-        } while (inInterval());
-        return true;
-    };
-    // A diagonal or second derivative that is not finite makes this NaN (a right-hand side
-    // that is not finite makes its second derivative so).
-    double poison = 0.0;
-    recent[(n - 1) & kRecentMask] = 0.0;
-    double S1 = 0.0;
-    for (int i = n - 2; i >= 1; i--) {
-        const double f = rows[i].f;
-        const double S0 =
-            i == n - 2 ? rows[i].r / f : (rows[i].r - guarded(x[i + 1] - x[i]) * S1) / f;
-        poison += (f - f) + (S0 - S0);
-        recent[i & kRecentMask] = S0;
-        S1 = S0;
-        const int k = i + 1 + kLag;
-        if (k <= n - 1 && !sampleInterval(k)) {
-            return false;
+            const Pair sixes = {sixH, sixH};
+            const Pair bent = cubes / sixes;
+            v = bent[0] + bent[1] + a * rows[k].c0 + b * rows[k].c1;
+            poison += v - v;
         }
-    }
-    recent[0] = 0.0;
-    for (int k = n - 1 < kLag + 1 ? n - 1 : kLag + 1; k >= 1; k--) {
-        if (!sampleInterval(k)) {
-            return false;
-        }
-    }
-    while (sample.Index() >= 0) {
-        sink(sample.Index(), sample.X(), y[0]);
-        sample.Next();
+        sink(j, xj, v);
     }
     return poison == 0.0;
 }
@@ -282,22 +238,38 @@ bool SampleSplineEvenlyInBlocks(const double* x, const double* y, int n, double 
         }
     }
     const int tailFirst = blocks[nBlocks - 1].first;
-    int b = nBlocks - 1;
-    SampleBlock* block = nullptr;
+    // The block being filled, kept in locals and written out when the next one starts.
+    int b = -1;
+    int next = 0;
+    double low = 0.0;
+    double high = 0.0;
+    double lastY = 0.0;
+    auto close = [&]() {
+        if (b >= 0) {
+            blocks[b].low = low;
+            blocks[b].high = high;
+            blocks[b].lastY = lastY;
+        }
+    };
     auto sink = [&](int j, double, double v) {
         if (j >= tailFirst) {
+            if (j == tailFirst) {
+                close();
+            }
             tail[j - tailFirst] = v;
             return;
         }
-        if (block == nullptr || j < block->first) {
-            block = &blocks[--b];
-            block->lastY = v;
-            block->low = v;
-            block->high = v;
+        if (j == next) {
+            close();
+            ++b;
+            next = b + 1 < nBlocks ? blocks[b + 1].first : m;
+            blocks[b].firstY = v;
+            low = v;
+            high = v;
         }
-        block->firstY = v;
-        block->low = v < block->low ? v : block->low;
-        block->high = v > block->high ? v : block->high;
+        low = v < low ? v : low;
+        high = v > high ? v : high;
+        lastY = v;
     };
     return SolveAndSample(x, y, n, xmin, xmax, m, sink);
 }

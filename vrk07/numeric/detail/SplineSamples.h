@@ -2,11 +2,12 @@
 // drawing code that needs the samples of a long curve but not the spline object.
 //
 // Every sample is the value CSpline gives for it, to the last bit: CSpline(n, x, y), Solve,
-// then Expect at each X. The work is done in two passes over the points instead of
-// building the system in arrays, solving it and searching it again: the system is
-// formed and eliminated row by row going right, and the second derivatives found going
-// left are used at once for the samples of their interval. The operations on each value
-// are CSpline's, in its order, so the rounding is the same.
+// then Expect at each X. The work is done in three passes instead of building the system
+// in arrays, solving it and searching the curve again: the system is formed and eliminated
+// row by row going right; going left the second derivatives are found and with each the
+// terms of its interval that do not depend on the sample; then the samples are evaluated
+// from left to right. The operations on each value are CSpline's, in its order, so the
+// rounding is the same.
 //
 // Only the common case is taken: X strictly increasing, every value finite, a solve that
 // stays within the double range and no interval where CSpline evaluates in a wider range.
