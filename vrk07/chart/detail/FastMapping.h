@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vrk::chart {
 
 // CChart::TransPhyToLog with the origin and factors read once, and its rules kept
@@ -35,6 +39,37 @@ public:
     bool Points(const double* x, const double* y, int n, CPoint* out) const
     {
         bool common = true;
+#if defined(__SSE2__)
+        // Both coordinates of a point in one pair of lanes, by the same operations.
+        static_assert(sizeof(CPoint) == 2 * sizeof(int) && sizeof(LONG) == sizeof(int));
+        if (m_ox > -kNear && m_ox < kNear && m_oy > -kNear && m_oy < kNear) {
+            const __m128d min = _mm_set_pd(m_yMin, m_xMin);
+            const __m128d scale = _mm_set_pd(m_yScale, m_xScale);
+            const __m128d near = _mm_set1_pd(kNear);
+            const __m128d sign = _mm_set1_pd(-0.0);
+            const __m128i origin =
+                _mm_set_epi32(0, 0, static_cast<int>(m_oy), static_cast<int>(m_ox));
+            const __m128i lo = _mm_set1_epi32(static_cast<int>(m_lo));
+            const __m128i hi = _mm_set1_epi32(static_cast<int>(m_hi));
+            __m128d fast = _mm_castsi128_pd(_mm_set1_epi32(-1));
+            for (int i = 0; i < n; ++i) {
+                const __m128d v = _mm_loadh_pd(_mm_load_sd(&x[i]), &y[i]);
+                const __m128d d = _mm_mul_pd(_mm_sub_pd(v, min), scale);
+                // |d| < 2^30, which NaN fails: truncated, moved by the origin (|sum| < 2^31)
+                // and limited, as Map does.
+                fast = _mm_and_pd(fast, _mm_cmplt_pd(_mm_andnot_pd(sign, d), near));
+                __m128i r = _mm_add_epi32(_mm_cvttpd_epi32(d), origin);
+                const __m128i below = _mm_cmplt_epi32(r, lo);
+                r = _mm_or_si128(_mm_and_si128(below, lo), _mm_andnot_si128(below, r));
+                const __m128i above = _mm_cmpgt_epi32(r, hi);
+                r = _mm_or_si128(_mm_and_si128(above, hi), _mm_andnot_si128(above, r));
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(&out[i]), r);
+            }
+            common = _mm_movemask_pd(fast) == 3;
+        } else {
+            common = false;
+        }
+#else
         for (int i = 0; i < n; ++i) {
             const double dx = (x[i] - m_xMin) * m_xScale;
             const double dy = (y[i] - m_yMin) * m_yScale;
@@ -46,6 +81,7 @@ public:
             out[i].x = static_cast<int>(sx < m_lo ? m_lo : (sx > m_hi ? m_hi : sx));
             out[i].y = static_cast<int>(sy < m_lo ? m_lo : (sy > m_hi ? m_hi : sy));
         }
+#endif
         if (common) {
             return true; // the fast test passes only for finite values
         }

@@ -12,6 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vrk::gdi {
 
 class PointMapping
@@ -80,35 +84,48 @@ public:
     // results.
     void MapRun(const POINT* in, int n, POINT* out) const
     {
-        using V2d = double __attribute__((vector_size(16)));
-        using V2l = int64_t __attribute__((vector_size(16)));
-        using V2i = int __attribute__((vector_size(8)));
-        const V2d org = {static_cast<double>(m_x.org), static_cast<double>(m_y.org)};
-        const V2i shift = {static_cast<int>(m_x.shift), static_cast<int>(m_y.shift)};
-        const V2i after = {static_cast<int>(m_x.after), static_cast<int>(m_y.after)};
+#if defined(__SSE2__)
         // A POINT is two ints side by side: one pair of lanes.
+        static_assert(sizeof(POINT) == 2 * sizeof(int) && sizeof(LONG) == sizeof(int));
+        const __m128i shift =
+            _mm_set_epi32(0, 0, static_cast<int>(m_y.shift), static_cast<int>(m_x.shift));
         const auto load = [in](int i) {
-            V2i p;
-            std::memcpy(&p, &in[i], sizeof p);
-            return p;
+            return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&in[i]));
         };
-        const auto store = [out](int i, V2i o) { std::memcpy(&out[i], &o, sizeof o); };
+        const auto store = [out](int i, __m128i o) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(&out[i]), o);
+        };
         if (m_unit) {
             for (int i = 0; i < n; ++i)
-                store(i, load(i) + shift);
+                store(i, _mm_add_epi32(load(i), shift));
             return;
         }
-        const V2d ext = {m_x.extD, m_y.extD};
-        const V2d window = {m_x.windowD, m_y.windowD};
-        const V2l sign = {INT64_MIN, INT64_MIN};
-        const V2l half = reinterpret_cast<V2l>(V2d{0.5, 0.5});
+        const __m128d org = _mm_set_pd(static_cast<double>(m_y.org), static_cast<double>(m_x.org));
+        const __m128d ext = _mm_set_pd(m_y.extD, m_x.extD);
+        const __m128d window = _mm_set_pd(m_y.windowD, m_x.windowD);
+        const __m128i after =
+            _mm_set_epi32(0, 0, static_cast<int>(m_y.after), static_cast<int>(m_x.after));
+        const __m128d sign = _mm_set1_pd(-0.0);
+        const __m128d half = _mm_set1_pd(0.5);
         for (int i = 0; i < n; ++i) {
             // v - org is exact (both below 2^30), and so is the product.
-            const V2d t = (__builtin_convertvector(load(i), V2d) - org) * ext / window;
+            const __m128d t =
+                _mm_div_pd(_mm_mul_pd(_mm_sub_pd(_mm_cvtepi32_pd(load(i)), org), ext), window);
             // Halves away from zero: t + 0.5 with t's sign, truncated.
-            const V2d h = reinterpret_cast<V2d>(half | (reinterpret_cast<V2l>(t) & sign));
-            store(i, __builtin_convertvector(t + h, V2i) + after);
+            const __m128d h = _mm_or_pd(half, _mm_and_pd(t, sign));
+            store(i, _mm_add_epi32(_mm_cvttpd_epi32(_mm_add_pd(t, h)), after));
         }
+#else
+        for (int i = 0; i < n; ++i) {
+            int64_t x = in[i].x + m_x.shift;
+            int64_t y = in[i].y + m_y.shift;
+            if (!m_unit) {
+                m_x.Scaled(in[i].x, x);
+                m_y.Scaled(in[i].y, y);
+            }
+            out[i] = POINT{static_cast<LONG>(x), static_cast<LONG>(y)};
+        }
+#endif
     }
 
 private:
