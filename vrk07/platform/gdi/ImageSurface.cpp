@@ -889,10 +889,9 @@ struct ImageSurface::Impl
                 m_whi = -1;
             }
             const bool down = by > ay;
-            int64_t lo = down ? ay : by + 1;
-            int64_t hi = down ? by - 1 : ay;
-            lo = lo < 0 ? 0 : lo;
-            hi = hi >= m_height ? m_height - 1 : hi;
+            int64_t lo = 0;
+            int64_t hi = 0;
+            Rows(ay, by, lo, hi);
             if (lo > hi)
                 return;
             if (m_total == 0) {
@@ -950,18 +949,35 @@ struct ImageSurface::Impl
             for (int k = last - 1; k >= first; --k) {
                 const int64_t ay = pts[k].y;
                 const int64_t by = pts[k + 1].y;
-                const bool down = by > ay;
-                walked -= down ? by - ay : ay - by;
-                int64_t lo = down ? ay : by + 1;
-                int64_t hi = down ? by - 1 : ay;
-                lo = lo < 0 ? 0 : lo;
-                hi = hi >= m_height ? m_height - 1 : hi;
+                const int64_t d = by - ay;
+                walked -= (d ^ (d >> 63)) - (d >> 63); // |d|, without a branch
+                int64_t lo = 0;
+                int64_t hi = 0;
+                Rows(ay, by, lo, hi);
                 if (lo > hi || (lo >= m_cLo && hi <= m_cHi))
                     continue; // nothing, or nothing still undecided
+                const bool down = by > ay;
                 Cover(lo, hi);
                 Words(lo, hi, down, ay, Phase(walked), true);
             }
             Flush(s, info);
+        }
+
+        // The rows lo .. hi of the image that a step from row ay to row by passes over, its
+        // end left out (empty when lo > hi). Without a branch on the direction: a dense line
+        // goes up and down as its data do, which no branch predictor follows.
+        void Rows(int64_t ay, int64_t by, int64_t& lo, int64_t& hi) const
+        {
+            // In masks and sums, which the compiler leaves as they are (a ?: on the
+            // direction it may turn into a branch). The rows fit in 32 bits, so no sum
+            // overflows.
+            const int64_t d = by - ay;
+            const int64_t back = d & (d >> 63);        // d where the step goes up, else 0
+            const int64_t up = (d - 1) >> 63 & 1;      // 1 for a step up or none
+            const int64_t top = ay + back + up;        // min(ay, by), +1 going up
+            const int64_t bottom = by - back - 1 + up; // max(ay, by), -1 going down
+            lo = top < 0 ? 0 : top;
+            hi = bottom >= m_height ? m_height - 1 : bottom;
         }
 
         // The dash position of a walk position.
