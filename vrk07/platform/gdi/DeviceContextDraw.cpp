@@ -146,6 +146,8 @@ bool DeviceContext::StrokePiece(const POINT* pts, int n, const DevicePen& pen,
     info.dashPhase = &phase;
     info.logical = pts;
     info.nLogical = n;
+    int after = -1;
+    info.dashPhaseAfter = &after;
     int count = n;
     Path path;
     path.kind = Path::Polyline;
@@ -153,7 +155,9 @@ bool DeviceContext::StrokePiece(const POINT* pts, int n, const DevicePen& pen,
     path.counts = &count;
     path.nSubPaths = 1;
     m_surface->DrawPath(path, &pen, nullptr, info);
-    if (dash.total != 0) {
+    if (after >= 0) {
+        phase = after; // the surface walked the dash
+    } else if (dash.total != 0) {
         int64_t moved = 0;
         for (int k = 1; k < n; ++k)
             moved += CosmeticLength(piece[k - 1], piece[k]);

@@ -1205,6 +1205,8 @@ struct ImageSurface::Impl
             if (walked >= (int64_t{1} << 31))
                 walked = total != 0 ? walked % total : 0; // kept within what modulo takes
         }
+        if (info.dashPhaseAfter != nullptr && !closed)
+            *info.dashPhaseAfter = total != 0 ? static_cast<int>(walked % total) : 0;
     }
 
     // Spans of a brush over [l, r) x [t, b) (surface pixels), inside the clip.

@@ -125,6 +125,10 @@ struct DrawInfo
     // consecutive LineTo calls (the front end advances it with
     // CosmeticDashAdvance of CairoPaint.h; surfaces only read it).
     const int* dashPhase = nullptr;
+    // Where a surface that walks a one-pixel dashed line of one sub-path itself may leave
+    // the dash position after it (the front end then need not measure the line again);
+    // left alone otherwise.
+    int* dashPhaseAfter = nullptr;
 };
 
 // A blit request: destination and source rectangles in device pixels (either
