@@ -936,9 +936,13 @@ struct ImageSurface::Impl
         // each pixel is decided by the first that reaches it, and a segment within the rows
         // already decided is passed over at once. So a dense line costs a few operations
         // per segment and one per pixel of the column.
+        // All the points lie within rows yMin .. yMax: once every row of the image between them
+        // is decided, the segments before can decide none, and the walk back stops there.
         void AddReversed(ImageSurface& s, const DrawInfo& info, const POINT* pts, int first,
-                         int last, int64_t walked)
+                         int last, int64_t walked, int64_t yMin, int64_t yMax)
         {
+            const int64_t bandLo = yMin < 0 ? 0 : yMin;
+            const int64_t bandHi = yMax >= m_height ? m_height - 1 : yMax;
             const int64_t x = pts[first].x;
             if (x < 0 || x >= s.m_width)
                 return;
@@ -959,6 +963,8 @@ struct ImageSurface::Impl
                 const bool down = by > ay;
                 Cover(lo, hi);
                 Words(lo, hi, down, ay, Phase(walked), true);
+                if (m_cLo <= bandLo && m_cHi >= bandHi)
+                    break; // every row the run can reach is decided
             }
             Flush(s, info);
         }
@@ -1176,13 +1182,18 @@ struct ImageSurface::Impl
             if (a.x == b.x && reverseRuns) {
                 // A run of vertical segments at this x, taken from its end back.
                 int64_t along = 0;
+                int64_t yMin = a.y;
+                int64_t yMax = a.y;
                 int j = i;
                 while (j + 1 < n && pts[j + 1].x == a.x) {
-                    along += std::llabs(int64_t{pts[j + 1].y} - pts[j].y);
+                    const int64_t y = pts[j + 1].y;
+                    along += std::llabs(y - pts[j].y);
+                    yMin = std::min(yMin, y);
+                    yMax = std::max(yMax, y);
                     ++j;
                 }
                 if (j - i >= kRun) {
-                    steps->AddReversed(s, info, pts, i, j, walked + along);
+                    steps->AddReversed(s, info, pts, i, j, walked + along, yMin, yMax);
                     walked += along;
                     if (walked >= (int64_t{1} << 31))
                         walked %= total;
