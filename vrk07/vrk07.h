@@ -8,6 +8,7 @@
 #include <vrk07/platform/core/DumpContext.h>
 #include <vrk07/platform/core/Exception.h>
 #include <vrk07/platform/core/File.h>
+#include <vrk07/platform/core/FixedAllocator.h>
 #include <vrk07/platform/core/GraphicsTypes.h>
 #include <vrk07/platform/core/MemFile.h>
 #include <vrk07/platform/core/Memory.h>

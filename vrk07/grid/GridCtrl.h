@@ -49,7 +49,7 @@ constexpr UINT GN_COLCHANGED = 0x807;    // posted: a selection moved the curren
 class VRK07_API CCellList : public CObList
 {
 public:
-    CCellList() = default;
+    explicit CCellList(int nBlockSize = 10) : CObList(nBlockSize) {}
 
     CObject* RemoveHead();
     CObject* RemoveTail();

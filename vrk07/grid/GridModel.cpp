@@ -23,6 +23,10 @@
 namespace {
 
 constexpr DWORD kDefaultStyle = DT_SINGLELINE | DT_VCENTER;
+// List nodes per block: a grid has from dozens to millions of cells, and a block of 256 nodes
+// (6 KiB) costs a small grid little while a large one pays almost nothing beyond the nodes.
+constexpr int kCellNodeBlock = 256;
+constexpr int kFixedNodeBlock = 64;
 
 int Saturate(long long v)
 {
@@ -112,7 +116,8 @@ IMPLEMENT_DYNCREATE(CGridCtrl, CFrameWnd)
 CGridCtrl::CGridCtrl()
     : m_nCols(1), m_nRows(1), m_nFixedCols(0), m_nFixedRows(0), m_nCurCol(0), m_nCurRow(0),
       m_nRowHeight(0), m_nDefColWidth(0), m_bFixedRowsEditable(0), m_bFixedColsEditable(0),
-      m_sizeTotal(500, 1000), m_sizePage(50, 100), m_sizeLine(0, 0), m_Range(this)
+      m_sizeTotal(500, 1000), m_sizePage(50, 100), m_sizeLine(0, 0), m_Cells(kCellNodeBlock),
+      m_FixedRowCells(kFixedNodeBlock), m_FixedColCells(kFixedNodeBlock), m_Range(this)
 {
 }
 
@@ -1232,7 +1237,7 @@ CString CGridCtrl::ConvertToText()
                 continue;
             CString text = cell->m_strText;
             text.Trim();
-            out.append(text.str());
+            out.append(text.view());
             if (c != m_nCols - 1)
                 out.push_back('\t');
         }

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -139,6 +141,7 @@ TEST_F(ObListTest, NullPositionsAndEmptyListsAreHarmless)
 
 TEST_F(ObListTest, AllocationFailureLeavesTheListUnchanged)
 {
+    CObList list(1); // a block per node: every insertion needs a new one
     list.AddTail(&a);
     vrk::core::FailNextAllocations(3);
     int nFailures = 0;
@@ -157,6 +160,85 @@ TEST_F(ObListTest, AllocationFailureLeavesTheListUnchanged)
     EXPECT_EQ(Forward(list), "a");
     EXPECT_EQ(Backward(list), "a");
     EXPECT_EQ(list.GetCount(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Nodes come in blocks: churn reuses freed nodes without asking for memory, and an emptied
+// list gives its blocks back (the next insertion needs a new one).
+TEST(ObListBlockTest, ChurnReusesNodesAndAnEmptiedListGivesItsBlocksBack)
+{
+    std::vector<std::unique_ptr<CItem>> items;
+    for (char ch = 'a'; ch <= 'z'; ++ch)
+        items.push_back(std::make_unique<CItem>(ch));
+    CObList list(4);
+    std::string model;
+    for (int i = 0; i < 10; ++i) {
+        list.AddTail(items[i].get());
+        model += items[i]->m_c;
+    }
+
+    vrk::core::FailNextAllocations(1 << 30); // any new block would now fail
+    unsigned seed = 12345;
+    auto next = [&](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int round = 0; round < 100000; ++round) {
+        const int at = static_cast<int>(next(static_cast<unsigned>(model.size())));
+        list.RemoveAt(list.FindIndex(at));
+        model.erase(static_cast<std::size_t>(at), 1);
+        CItem* item = items[next(26)].get();
+        const int where = static_cast<int>(next(static_cast<unsigned>(model.size())));
+        switch (round % 4) {
+        case 0:
+            list.InsertBefore(list.FindIndex(where), item);
+            model.insert(static_cast<std::size_t>(where), 1, item->m_c);
+            break;
+        case 1:
+            list.InsertAfter(list.FindIndex(where), item);
+            model.insert(static_cast<std::size_t>(where) + 1, 1, item->m_c);
+            break;
+        case 2:
+            list.AddHead(item);
+            model.insert(model.begin(), item->m_c);
+            break;
+        default:
+            list.AddTail(item);
+            model += item->m_c;
+            break;
+        }
+    }
+    EXPECT_EQ(vrk::core::RefusedAllocations(), 0);
+    vrk::core::ResetAllocationFailures();
+    EXPECT_EQ(Forward(list), model);
+    EXPECT_EQ(Backward(list), std::string(model.rbegin(), model.rend()));
+    EXPECT_EQ(list.GetCount(), 10);
+
+    auto nextInsertionNeedsABlock = [&] {
+        vrk::core::FailNextAllocations(1);
+        bool bFailed = false;
+        try {
+            list.AddTail(items[0].get());
+        } catch (CMemoryException* e) {
+            e->Delete();
+            bFailed = true;
+        }
+        vrk::core::ResetAllocationFailures();
+        return bFailed && list.IsEmpty();
+    };
+    while (!list.IsEmpty())
+        list.RemoveAt(list.GetHeadPosition());
+    EXPECT_TRUE(nextInsertionNeedsABlock()) << "emptied by RemoveAt";
+
+    for (int i = 0; i < 9; ++i)
+        list.AddHead(items[i].get());
+    list.RemoveAll();
+    EXPECT_TRUE(nextInsertionNeedsABlock()) << "emptied by RemoveAll";
+    list.AddTail(items[1].get());
+    EXPECT_EQ(Forward(list), "b");
 }
 
 } // namespace

@@ -264,7 +264,7 @@ CArchive& CArchive::operator>>(double& d)
 
 CArchive& operator<<(CArchive& ar, const CString& string)
 {
-    const std::size_t n = string.str().size();
+    const std::size_t n = string.view().size();
     if (n < 0xFF) {
         ar << static_cast<BYTE>(n);
     } else if (n < 0xFFFE) {
@@ -274,7 +274,7 @@ CArchive& operator<<(CArchive& ar, const CString& string)
             AfxThrowArchiveException(CArchiveException::genericException);
         ar << static_cast<BYTE>(0xFF) << static_cast<WORD>(0xFFFF) << static_cast<DWORD>(n);
     }
-    ar.Write(string.str().data(), static_cast<UINT>(n));
+    ar.Write(string.view().data(), static_cast<UINT>(n));
     return ar;
 }
 

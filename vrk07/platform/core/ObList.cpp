@@ -6,7 +6,7 @@
 
 IMPLEMENT_SERIAL(CObList, CObject, 0)
 
-CObList::CObList(int /*nBlockSize*/) {}
+CObList::CObList(int nBlockSize) : m_nBlockSize(nBlockSize < 1 ? 1 : nBlockSize) {}
 
 CObList::~CObList()
 {
@@ -15,7 +15,22 @@ CObList::~CObList()
 
 CObList::CNode* CObList::NewNode(CNode* pPrev, CNode* pNext, CObject* data)
 {
-    CNode* p = static_cast<CNode*>(vrk::core::AllocateBlock(sizeof(CNode)));
+    if (m_pNodeFree == nullptr) {
+        const std::size_t n = static_cast<std::size_t>(m_nBlockSize);
+        auto* pBlock =
+            static_cast<CBlock*>(vrk::core::AllocateBlock(sizeof(CBlock) + n * sizeof(CNode)));
+        pBlock->pNext = m_pBlocks;
+        m_pBlocks = pBlock;
+        // Chained so that the nodes are handed out in address order.
+        CNode* pNode = pBlock->Nodes() + n;
+        for (std::size_t i = 0; i < n; ++i) {
+            --pNode;
+            pNode->pNext = m_pNodeFree;
+            m_pNodeFree = pNode;
+        }
+    }
+    CNode* p = m_pNodeFree;
+    m_pNodeFree = p->pNext;
     p->pPrev = pPrev;
     p->pNext = pNext;
     p->data = data;
@@ -24,7 +39,21 @@ CObList::CNode* CObList::NewNode(CNode* pPrev, CNode* pNext, CObject* data)
 
 void CObList::FreeNode(CNode* pNode) noexcept
 {
-    vrk::core::FreeBlock(pNode);
+    pNode->pNext = m_pNodeFree;
+    m_pNodeFree = pNode;
+    if (--m_nCount == 0)
+        FreeBlocks();
+}
+
+void CObList::FreeBlocks() noexcept
+{
+    for (CBlock* p = m_pBlocks; p != nullptr;) {
+        CBlock* pNext = p->pNext;
+        vrk::core::FreeBlock(p);
+        p = pNext;
+    }
+    m_pBlocks = nullptr;
+    m_pNodeFree = nullptr;
 }
 
 CObject*& CObList::GetHead()
@@ -67,7 +96,6 @@ CObject* CObList::RemoveHead()
     else
         m_pNodeTail = nullptr;
     FreeNode(pOld);
-    --m_nCount;
     return data;
 }
 
@@ -83,7 +111,6 @@ CObject* CObList::RemoveTail()
     else
         m_pNodeHead = nullptr;
     FreeNode(pOld);
-    --m_nCount;
     return data;
 }
 
@@ -134,12 +161,7 @@ void CObList::AddTail(CObList* pNewList)
 
 void CObList::RemoveAll()
 {
-    CNode* p = m_pNodeHead;
-    while (p != nullptr) {
-        CNode* pNext = p->pNext;
-        FreeNode(p);
-        p = pNext;
-    }
+    FreeBlocks();
     m_pNodeHead = m_pNodeTail = nullptr;
     m_nCount = 0;
 }
@@ -221,7 +243,6 @@ void CObList::RemoveAt(POSITION position)
     else
         pOld->pNext->pPrev = pOld->pPrev;
     FreeNode(pOld);
-    --m_nCount;
 }
 
 POSITION CObList::InsertBefore(POSITION position, CObject* newElement)

@@ -2,8 +2,10 @@
 // The list does not own the objects. A POSITION stays valid until its element is removed.
 // Operations given a null POSITION do nothing (GetAt/GetNext/GetPrev then return a reference
 // to a null pointer, and GetNext/GetPrev leave the position null); GetHead and GetTail of an
-// empty list likewise return a reference to a null pointer. Nodes are allocated through the
-// collections' allocator, so a failure throws CMemoryException* and leaves the list unchanged.
+// empty list likewise return a reference to a null pointer. Nodes come in blocks of nBlockSize
+// from the collections' allocator: a removed node is reused by the next insertion, and every
+// block goes back when the list becomes empty. A failure to get a block throws
+// CMemoryException* and leaves the list unchanged.
 #pragma once
 
 #include <vrk07/platform/core/Api.h>
@@ -14,7 +16,7 @@ class VRK07_API CObList : public CObject
 {
     DECLARE_SERIAL(CObList)
 public:
-    // nBlockSize is accepted for the classic signature; nodes are allocated one by one.
+    // nBlockSize: nodes per block (at least 1).
     explicit CObList(int nBlockSize = 10);
     ~CObList() override;
 
@@ -72,12 +74,22 @@ private:
     };
     static POSITION ToPosition(CNode* p) { return reinterpret_cast<POSITION>(p); }
     static CNode* ToNode(POSITION p) { return reinterpret_cast<CNode*>(p); }
+    struct CBlock
+    {
+        CBlock* pNext;
+        CNode* Nodes() { return reinterpret_cast<CNode*>(this + 1); }
+    };
     CNode* NewNode(CNode* pPrev, CNode* pNext, CObject* data);
+    // Puts the node on the free list and counts it off; the last one takes the blocks along.
     void FreeNode(CNode* pNode) noexcept;
+    void FreeBlocks() noexcept;
 
     CNode* m_pNodeHead = nullptr;
     CNode* m_pNodeTail = nullptr;
     int m_nCount = 0;
+    CNode* m_pNodeFree = nullptr;
+    CBlock* m_pBlocks = nullptr;
+    int m_nBlockSize;
     // What GetAt and friends refer to when there is no element.
     CObject* m_pNone = nullptr;
 };

@@ -1,10 +1,14 @@
 #include <vrk07/platform/core/String.h>
 
+#include <vrk07/platform/core/FixedAllocator.h>
 #include <vrk07/platform/core/Utf8.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -337,108 +341,289 @@ void AppendFormatted(std::string& out, const char* lpszFormat, const FormatArg* 
 } // namespace vrk::core
 
 // ---------------------------------------------------------------------------------------------
-// CString
+// CString: storage
 
-CString::CString(TCHAR ch, int nRepeat)
+constinit CString::EmptyBuffer CString::s_empty = {{-1, 0, 0}, {0, 0, 0, 0}};
+
+namespace {
+
+constexpr std::size_t kMaxLength = static_cast<std::size_t>(INT_MAX) - 64;
+
+[[noreturn]] void TooLong()
+{
+    throw std::length_error("CString longer than INT_MAX bytes");
+}
+
+} // namespace
+
+CString::Data* CString::AllocData(std::size_t nLength, std::size_t nRoom)
+{
+    if (nRoom < nLength)
+        nRoom = nLength;
+    if (nRoom > kMaxLength) {
+        if (nLength > kMaxLength)
+            TooLong();
+        nRoom = kMaxLength;
+    }
+    // The class size of a short buffer is all ours: the room grows to fill it.
+    const std::size_t bytes = vrk::core::SmallGranted(sizeof(Data) + nRoom + 1);
+    auto* d = static_cast<Data*>(vrk::core::AllocateSmall(bytes));
+    ::new (d) Data{{1}, static_cast<int>(nLength), static_cast<int>(bytes - sizeof(Data) - 1)};
+    d->Chars()[nLength] = '\0';
+    return d;
+}
+
+void CString::FreeData(Data* pData) noexcept
+{
+    const std::size_t bytes = sizeof(Data) + static_cast<std::size_t>(pData->nAllocLength) + 1;
+    pData->~Data();
+    vrk::core::FreeSmall(pData, bytes);
+}
+
+void CString::Release() noexcept
+{
+    Data* d = GetData();
+    if (d == &s_empty.hdr)
+        return;
+    // A count of 1 (or a locked string) means nobody else can be taking a share right now.
+    const int n = d->nRefs.load(std::memory_order_acquire);
+    if (n == 1 || n < 0 || d->nRefs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        FreeData(d);
+}
+
+bool CString::IsShared() const noexcept
+{
+    return GetData()->nRefs.load(std::memory_order_acquire) > 1;
+}
+
+char* CString::PrepareWrite(std::size_t nLength, std::size_t nKeep, bool bGrow)
+{
+    if (nLength > kMaxLength)
+        TooLong();
+    if (nLength == 0) {
+        Release();
+        m_pchData = EmptyChars();
+        return m_pchData;
+    }
+    Data* d = GetData();
+    const std::size_t len = static_cast<std::size_t>(d->nDataLength);
+    nKeep = std::min({nKeep, len, nLength});
+    if (d == &s_empty.hdr || IsShared() || nLength > static_cast<std::size_t>(d->nAllocLength)) {
+        const std::size_t room = bGrow ? std::max(nLength, len + len / 2) : nLength;
+        Data* nd = AllocData(nLength, room);
+        std::memcpy(nd->Chars(), m_pchData, nKeep);
+        Release();
+        m_pchData = nd->Chars();
+        d = nd;
+    }
+    d->nDataLength = static_cast<int>(nLength);
+    d->Chars()[nLength] = '\0';
+    return m_pchData;
+}
+
+void CString::AssignBytes(const char* p, std::size_t n)
+{
+    if (n == 0) {
+        Empty();
+        return;
+    }
+    if (n > kMaxLength)
+        TooLong();
+    Data* d = GetData();
+    if (d != &s_empty.hdr && !IsShared() && n <= static_cast<std::size_t>(d->nAllocLength)) {
+        std::memmove(m_pchData, p, n); // p may lie in this string
+        d->nDataLength = static_cast<int>(n);
+        m_pchData[n] = '\0';
+        return;
+    }
+    Data* nd = AllocData(n, n);
+    std::memcpy(nd->Chars(), p, n);
+    Release();
+    m_pchData = nd->Chars();
+}
+
+void CString::AppendBytes(const char* p, std::size_t n)
+{
+    if (n == 0)
+        return;
+    const std::size_t len = static_cast<std::size_t>(GetLength());
+    if (n > kMaxLength - len)
+        TooLong();
+    Data* d = GetData();
+    if (d != &s_empty.hdr && !IsShared() && len + n <= static_cast<std::size_t>(d->nAllocLength)) {
+        std::memmove(m_pchData + len, p, n); // p may lie in this string (s += s)
+        d->nDataLength = static_cast<int>(len + n);
+        m_pchData[len + n] = '\0';
+        return;
+    }
+    // Appends grow by half as much again, so a string built piece by piece copies each byte
+    // a bounded number of times. The old characters stay alive until p has been read.
+    Data* nd = AllocData(len + n, len == 0 ? n : std::max(len + n, len + len / 2));
+    std::memcpy(nd->Chars(), m_pchData, len);
+    std::memcpy(nd->Chars() + len, p, n);
+    Release();
+    m_pchData = nd->Chars();
+}
+
+CString::CString(const CString& stringSrc) : m_pchData(EmptyChars())
+{
+    Data* d = stringSrc.GetData();
+    if (d->nRefs.load(std::memory_order_relaxed) > 0) {
+        d->nRefs.fetch_add(1, std::memory_order_relaxed);
+        m_pchData = stringSrc.m_pchData;
+    } else {
+        // The empty buffer, or a locked string: characters of our own.
+        AssignBytes(stringSrc.m_pchData, static_cast<std::size_t>(d->nDataLength));
+    }
+}
+
+CString::CString(LPCTSTR lpsz) : m_pchData(EmptyChars())
+{
+    if (lpsz != nullptr)
+        AssignBytes(lpsz, std::strlen(lpsz));
+}
+
+CString::CString(std::string_view sv) : m_pchData(EmptyChars())
+{
+    AssignBytes(sv.data(), sv.size());
+}
+
+CString::CString(TCHAR ch, int nRepeat) : m_pchData(EmptyChars())
 {
     if (nRepeat > 0)
-        m_str.assign(static_cast<std::size_t>(nRepeat), ch);
+        std::memset(PrepareWrite(static_cast<std::size_t>(nRepeat), 0), ch,
+                    static_cast<std::size_t>(nRepeat));
 }
 
-CString::CString(LPCTSTR lpch, int nLength)
+CString::CString(LPCTSTR lpch, int nLength) : m_pchData(EmptyChars())
 {
     if (lpch != nullptr && nLength > 0)
-        m_str.assign(lpch, strnlen(lpch, static_cast<std::size_t>(nLength)));
+        AssignBytes(lpch, strnlen(lpch, static_cast<std::size_t>(nLength)));
 }
+
+void CString::Empty()
+{
+    Release();
+    m_pchData = EmptyChars();
+}
+
+CString& CString::operator=(const CString& stringSrc)
+{
+    if (m_pchData != stringSrc.m_pchData) {
+        CString copy(stringSrc);
+        std::swap(m_pchData, copy.m_pchData);
+    }
+    return *this;
+}
+
+CString& CString::operator=(CString&& stringSrc) noexcept
+{
+    if (this != &stringSrc) {
+        Release();
+        m_pchData = stringSrc.m_pchData;
+        stringSrc.m_pchData = EmptyChars();
+    }
+    return *this;
+}
+
+// ---------------------------------------------------------------------------------------------
+// CString: operations
 
 TCHAR CString::GetAt(int nIndex) const
 {
     if (nIndex < 0 || nIndex >= GetLength())
         return '\0';
-    return m_str[static_cast<std::size_t>(nIndex)];
+    return m_pchData[nIndex];
 }
 
 void CString::SetAt(int nIndex, TCHAR ch)
 {
-    if (nIndex >= 0 && nIndex < GetLength())
-        m_str[static_cast<std::size_t>(nIndex)] = ch;
+    const int len = GetLength();
+    if (nIndex >= 0 && nIndex < len)
+        PrepareWrite(static_cast<std::size_t>(len), static_cast<std::size_t>(len))[nIndex] = ch;
 }
 
 CString& CString::operator=(LPCTSTR lpsz)
 {
-    // lpsz may point into this string.
-    m_str = std::string(lpsz ? lpsz : "");
+    if (lpsz == nullptr)
+        Empty();
+    else
+        AssignBytes(lpsz, std::strlen(lpsz)); // lpsz may point into this string
     return *this;
 }
 
 CString& CString::operator=(TCHAR ch)
 {
-    m_str.assign(1, ch);
+    AssignBytes(&ch, 1);
     return *this;
 }
 
 CString& CString::operator+=(const CString& string)
 {
-    m_str += string.m_str;
+    if (IsEmpty() && string.GetData()->nRefs.load(std::memory_order_relaxed) > 0)
+        return *this = string; // a share instead of a copy
+    AppendBytes(string.m_pchData, static_cast<std::size_t>(string.GetLength()));
     return *this;
 }
 
 CString& CString::operator+=(LPCTSTR lpsz)
 {
     if (lpsz != nullptr)
-        m_str += std::string(lpsz);
+        AppendBytes(lpsz, std::strlen(lpsz));
     return *this;
 }
 
 CString& CString::operator+=(TCHAR ch)
 {
-    m_str += ch;
+    AppendBytes(&ch, 1);
     return *this;
 }
 
+namespace {
+
+CString Concat(std::string_view a, std::string_view b)
+{
+    std::string s;
+    s.reserve(a.size() + b.size());
+    s.append(a).append(b);
+    return CString(std::string_view(s));
+}
+
+} // namespace
+
 CString operator+(const CString& string1, const CString& string2)
 {
-    CString s(string1);
-    s += string2;
-    return s;
+    return Concat(string1.view(), string2.view());
 }
 
 CString operator+(const CString& string, LPCTSTR lpsz)
 {
-    CString s(string);
-    s += lpsz;
-    return s;
+    return Concat(string.view(), lpsz ? std::string_view(lpsz) : std::string_view());
 }
 
 CString operator+(LPCTSTR lpsz, const CString& string)
 {
-    CString s(lpsz);
-    s += string;
-    return s;
+    return Concat(lpsz ? std::string_view(lpsz) : std::string_view(), string.view());
 }
 
 CString operator+(const CString& string, TCHAR ch)
 {
-    CString s(string);
-    s += ch;
-    return s;
+    return Concat(string.view(), std::string_view(&ch, 1));
 }
 
 CString operator+(TCHAR ch, const CString& string)
 {
-    CString s(ch);
-    s += string;
-    return s;
+    return Concat(std::string_view(&ch, 1), string.view());
 }
 
 int CString::Compare(LPCTSTR lpsz) const
 {
-    return std::strcmp(m_str.c_str(), lpsz ? lpsz : "");
+    return std::strcmp(m_pchData, lpsz ? lpsz : "");
 }
 
 int CString::CompareNoCase(LPCTSTR lpsz) const
 {
-    const unsigned char* a = reinterpret_cast<const unsigned char*>(m_str.c_str());
+    const unsigned char* a = reinterpret_cast<const unsigned char*>(m_pchData);
     const unsigned char* b = reinterpret_cast<const unsigned char*>(lpsz ? lpsz : "");
     for (;; ++a, ++b) {
         const int ca = static_cast<unsigned char>(AsciiLower(static_cast<char>(*a)));
@@ -450,7 +635,7 @@ int CString::CompareNoCase(LPCTSTR lpsz) const
 
 int CString::Collate(LPCTSTR lpsz) const
 {
-    return std::strcoll(m_str.c_str(), lpsz ? lpsz : "");
+    return std::strcoll(m_pchData, lpsz ? lpsz : "");
 }
 
 int CString::CollateNoCase(LPCTSTR lpsz) const
@@ -463,7 +648,7 @@ int CString::CollateNoCase(LPCTSTR lpsz) const
 
 bool operator==(const CString& s1, const CString& s2)
 {
-    return s1.str() == s2.str();
+    return s1.GetString() == s2.GetString() || s1.view() == s2.view();
 }
 bool operator==(const CString& s1, LPCTSTR s2)
 {
@@ -528,8 +713,9 @@ CString CString::Mid(int nFirst, int nCount) const
     const int len = GetLength();
     const int first = Clamp(nFirst, 0, len);
     const int count = Clamp(nCount, 0, len - first);
-    return CString(std::string_view(m_str).substr(static_cast<std::size_t>(first),
-                                                  static_cast<std::size_t>(count)));
+    if (first == 0 && count == len)
+        return *this;
+    return CString(view().substr(static_cast<std::size_t>(first), static_cast<std::size_t>(count)));
 }
 
 CString CString::Left(int nCount) const
@@ -545,31 +731,37 @@ CString CString::Right(int nCount) const
 
 CString CString::SpanIncluding(LPCTSTR lpszCharSet) const
 {
+    const std::string_view v = view();
     std::size_t n = 0;
-    while (n < m_str.size() && InSet(m_str[n], lpszCharSet))
+    while (n < v.size() && InSet(v[n], lpszCharSet))
         ++n;
-    return CString(std::string_view(m_str).substr(0, n));
+    return Left(static_cast<int>(n));
 }
 
 CString CString::SpanExcluding(LPCTSTR lpszCharSet) const
 {
+    const std::string_view v = view();
     std::size_t n = 0;
-    while (n < m_str.size() && m_str[n] != '\0' && !InSet(m_str[n], lpszCharSet))
+    while (n < v.size() && v[n] != '\0' && !InSet(v[n], lpszCharSet))
         ++n;
-    return CString(std::string_view(m_str).substr(0, n));
+    return Left(static_cast<int>(n));
 }
 
 CString& CString::MakeUpper()
 {
-    for (char& ch : m_str)
-        ch = AsciiUpper(ch);
+    const std::size_t len = static_cast<std::size_t>(GetLength());
+    char* p = PrepareWrite(len, len);
+    for (std::size_t i = 0; i < len; ++i)
+        p[i] = AsciiUpper(p[i]);
     return *this;
 }
 
 CString& CString::MakeLower()
 {
-    for (char& ch : m_str)
-        ch = AsciiLower(ch);
+    const std::size_t len = static_cast<std::size_t>(GetLength());
+    char* p = PrepareWrite(len, len);
+    for (std::size_t i = 0; i < len; ++i)
+        p[i] = AsciiLower(p[i]);
     return *this;
 }
 
@@ -577,25 +769,32 @@ CString& CString::MakeReverse()
 {
     // Characters change places, the bytes of each keep their order (a malformed byte is a
     // character of its own, as everywhere).
+    const std::string_view v = view();
     std::string out;
-    out.reserve(m_str.size());
-    for (std::size_t end = m_str.size(); end > 0;) {
-        std::size_t start = vrk::core::Utf8Prev(m_str, end);
-        out.append(m_str, start, end - start);
+    out.reserve(v.size());
+    for (std::size_t end = v.size(); end > 0;) {
+        std::size_t start = vrk::core::Utf8Prev(v, end);
+        out.append(v.substr(start, end - start));
         end = start;
     }
-    m_str.swap(out);
+    AssignBytes(out.data(), out.size());
     return *this;
 }
 
 int CString::Replace(TCHAR chOld, TCHAR chNew)
 {
-    int n = 0;
     if (chOld == chNew)
         return 0;
-    for (char& ch : m_str) {
-        if (ch == chOld) {
-            ch = chNew;
+    const std::size_t len = static_cast<std::size_t>(GetLength());
+    const void* first = std::memchr(m_pchData, chOld, len);
+    if (first == nullptr)
+        return 0; // nothing to change: the characters stay shared
+    const std::size_t from = static_cast<std::size_t>(static_cast<const char*>(first) - m_pchData);
+    char* p = PrepareWrite(len, len);
+    int n = 0;
+    for (std::size_t i = from; i < len; ++i) {
+        if (p[i] == chOld) {
+            p[i] = chNew;
             ++n;
         }
     }
@@ -606,107 +805,130 @@ int CString::Replace(LPCTSTR lpszOld, LPCTSTR lpszNew)
 {
     if (lpszOld == nullptr || *lpszOld == '\0')
         return 0;
-    const std::string from(lpszOld);
-    const std::string to(lpszNew ? lpszNew : "");
+    const std::string_view from(lpszOld);
+    const std::string_view to(lpszNew ? lpszNew : "");
+    const std::string_view v = view();
     std::string result;
     int n = 0;
     std::size_t pos = 0;
     for (;;) {
-        const std::size_t hit = m_str.find(from, pos);
-        if (hit == std::string::npos)
+        const std::size_t hit = v.find(from, pos);
+        if (hit == std::string_view::npos)
             break;
-        result.append(m_str, pos, hit - pos);
-        result += to;
+        result.append(v.substr(pos, hit - pos));
+        result.append(to);
         pos = hit + from.size();
         ++n;
     }
     if (n > 0) {
-        result.append(m_str, pos, std::string::npos);
-        m_str = std::move(result);
+        result.append(v.substr(pos));
+        AssignBytes(result.data(), result.size());
     }
     return n;
 }
 
 int CString::Remove(TCHAR chRemove)
 {
-    const std::size_t before = m_str.size();
-    m_str.erase(std::remove(m_str.begin(), m_str.end(), chRemove), m_str.end());
-    return static_cast<int>(before - m_str.size());
+    const std::size_t len = static_cast<std::size_t>(GetLength());
+    if (std::memchr(m_pchData, chRemove, len) == nullptr)
+        return 0;
+    char* p = PrepareWrite(len, len);
+    char* end = std::remove(p, p + len, chRemove);
+    const std::size_t kept = static_cast<std::size_t>(end - p);
+    PrepareWrite(kept, kept);
+    return static_cast<int>(len - kept);
 }
+
+namespace {
+
+void InsertAt(CString& s, int nIndex, std::string_view what)
+{
+    const std::size_t at = static_cast<std::size_t>(Clamp(nIndex, 0, s.GetLength()));
+    std::string out(s.view());
+    out.insert(at, what);
+    s = CString(std::string_view(out));
+}
+
+} // namespace
 
 int CString::Insert(int nIndex, TCHAR ch)
 {
-    m_str.insert(static_cast<std::size_t>(Clamp(nIndex, 0, GetLength())), 1, ch);
+    InsertAt(*this, nIndex, std::string_view(&ch, 1));
     return GetLength();
 }
 
 int CString::Insert(int nIndex, LPCTSTR pstr)
 {
     if (pstr != nullptr)
-        m_str.insert(static_cast<std::size_t>(Clamp(nIndex, 0, GetLength())), std::string(pstr));
+        InsertAt(*this, nIndex, pstr);
     return GetLength();
 }
 
 int CString::Delete(int nIndex, int nCount)
 {
-    const int first = Clamp(nIndex, 0, GetLength());
-    const int count = Clamp(nCount, 0, GetLength() - first);
-    m_str.erase(static_cast<std::size_t>(first), static_cast<std::size_t>(count));
+    const int len = GetLength();
+    const int first = Clamp(nIndex, 0, len);
+    const int count = Clamp(nCount, 0, len - first);
+    if (count > 0) {
+        char* p = PrepareWrite(static_cast<std::size_t>(len), static_cast<std::size_t>(len));
+        std::memmove(p + first, p + first + count, static_cast<std::size_t>(len - first - count));
+        PrepareWrite(static_cast<std::size_t>(len - count), static_cast<std::size_t>(len - count));
+    }
     return GetLength();
 }
 
-CString& CString::TrimLeft()
+namespace {
+
+template <class Pred> std::size_t LeadingCount(std::string_view v, Pred in)
 {
     std::size_t n = 0;
-    while (n < m_str.size() && IsSpace(m_str[n]))
+    while (n < v.size() && in(v[n]))
         ++n;
-    m_str.erase(0, n);
-    return *this;
+    return n;
+}
+
+template <class Pred> std::size_t KeptFromRight(std::string_view v, Pred in)
+{
+    std::size_t n = v.size();
+    while (n > 0 && in(v[n - 1]))
+        --n;
+    return n;
+}
+
+} // namespace
+
+CString& CString::TrimLeft()
+{
+    return *this = Mid(static_cast<int>(LeadingCount(view(), IsSpace)));
 }
 
 CString& CString::TrimLeft(TCHAR chTarget)
 {
-    std::size_t n = 0;
-    while (n < m_str.size() && m_str[n] == chTarget)
-        ++n;
-    m_str.erase(0, n);
-    return *this;
+    return *this =
+               Mid(static_cast<int>(LeadingCount(view(), [&](char c) { return c == chTarget; })));
 }
 
 CString& CString::TrimLeft(LPCTSTR lpszTargets)
 {
-    std::size_t n = 0;
-    while (n < m_str.size() && InSet(m_str[n], lpszTargets))
-        ++n;
-    m_str.erase(0, n);
-    return *this;
+    return *this = Mid(static_cast<int>(
+               LeadingCount(view(), [&](char c) { return InSet(c, lpszTargets); })));
 }
 
 CString& CString::TrimRight()
 {
-    std::size_t n = m_str.size();
-    while (n > 0 && IsSpace(m_str[n - 1]))
-        --n;
-    m_str.resize(n);
-    return *this;
+    return *this = Left(static_cast<int>(KeptFromRight(view(), IsSpace)));
 }
 
 CString& CString::TrimRight(TCHAR chTarget)
 {
-    std::size_t n = m_str.size();
-    while (n > 0 && m_str[n - 1] == chTarget)
-        --n;
-    m_str.resize(n);
-    return *this;
+    return *this =
+               Left(static_cast<int>(KeptFromRight(view(), [&](char c) { return c == chTarget; })));
 }
 
 CString& CString::TrimRight(LPCTSTR lpszTargets)
 {
-    std::size_t n = m_str.size();
-    while (n > 0 && InSet(m_str[n - 1], lpszTargets))
-        --n;
-    m_str.resize(n);
-    return *this;
+    return *this = Left(static_cast<int>(
+               KeptFromRight(view(), [&](char c) { return InSet(c, lpszTargets); })));
 }
 
 CString& CString::Trim()
@@ -728,8 +950,8 @@ int CString::Find(TCHAR ch, int nStart) const
         nStart = 0;
     if (nStart >= GetLength())
         return -1;
-    const std::size_t hit = m_str.find(ch, static_cast<std::size_t>(nStart));
-    return hit == std::string::npos ? -1 : static_cast<int>(hit);
+    const std::size_t hit = view().find(ch, static_cast<std::size_t>(nStart));
+    return hit == std::string_view::npos ? -1 : static_cast<int>(hit);
 }
 
 int CString::Find(LPCTSTR lpszSub, int nStart) const
@@ -740,22 +962,22 @@ int CString::Find(LPCTSTR lpszSub, int nStart) const
         nStart = 0;
     if (nStart > GetLength())
         return -1;
-    const std::size_t hit = m_str.find(lpszSub, static_cast<std::size_t>(nStart));
-    return hit == std::string::npos ? -1 : static_cast<int>(hit);
+    const std::size_t hit = view().find(lpszSub, static_cast<std::size_t>(nStart));
+    return hit == std::string_view::npos ? -1 : static_cast<int>(hit);
 }
 
 int CString::ReverseFind(TCHAR ch) const
 {
-    const std::size_t hit = m_str.rfind(ch);
-    return hit == std::string::npos ? -1 : static_cast<int>(hit);
+    const std::size_t hit = view().rfind(ch);
+    return hit == std::string_view::npos ? -1 : static_cast<int>(hit);
 }
 
 int CString::FindOneOf(LPCTSTR lpszCharSet) const
 {
     if (lpszCharSet == nullptr || *lpszCharSet == '\0')
         return -1;
-    const std::size_t hit = m_str.find_first_of(lpszCharSet);
-    return hit == std::string::npos ? -1 : static_cast<int>(hit);
+    const std::size_t hit = view().find_first_of(lpszCharSet);
+    return hit == std::string_view::npos ? -1 : static_cast<int>(hit);
 }
 
 CString CString::Tokenize(LPCTSTR lpszTokens, int& iStart) const
@@ -764,39 +986,95 @@ CString CString::Tokenize(LPCTSTR lpszTokens, int& iStart) const
         iStart = -1;
         return CString();
     }
+    const std::string_view v = view();
     std::size_t i = static_cast<std::size_t>(iStart);
-    while (i < m_str.size() && InSet(m_str[i], lpszTokens))
+    while (i < v.size() && InSet(v[i], lpszTokens))
         ++i;
-    if (i >= m_str.size()) {
+    if (i >= v.size()) {
         iStart = -1;
         return CString();
     }
     std::size_t j = i;
-    while (j < m_str.size() && !InSet(m_str[j], lpszTokens))
+    while (j < v.size() && !InSet(v[j], lpszTokens))
         ++j;
-    iStart = static_cast<int>(j < m_str.size() ? j + 1 : j);
-    return CString(std::string_view(m_str).substr(i, j - i));
+    iStart = static_cast<int>(j < v.size() ? j + 1 : j);
+    return CString(v.substr(i, j - i));
 }
 
 LPTSTR CString::GetBuffer(int nMinBufLength)
 {
-    if (nMinBufLength > GetLength())
-        m_str.resize(static_cast<std::size_t>(nMinBufLength), '\0');
-    return m_str.data();
+    const std::size_t len = static_cast<std::size_t>(GetLength());
+    const std::size_t n = std::max(len, static_cast<std::size_t>(std::max(nMinBufLength, 0)));
+    if (n > kMaxLength)
+        TooLong();
+    Data* d = GetData();
+    // Always characters of our own, even for an empty string: the caller writes into them.
+    if (d == &s_empty.hdr || IsShared() || n > static_cast<std::size_t>(d->nAllocLength)) {
+        Data* nd = AllocData(n, n);
+        std::memcpy(nd->Chars(), m_pchData, len);
+        Release();
+        m_pchData = nd->Chars();
+        d = nd;
+    }
+    std::memset(m_pchData + len, 0, n - len);
+    d->nDataLength = static_cast<int>(n);
+    m_pchData[n] = '\0';
+    return m_pchData;
 }
 
 LPTSTR CString::GetBufferSetLength(int nNewLength)
 {
-    m_str.resize(static_cast<std::size_t>(nNewLength < 0 ? 0 : nNewLength), '\0');
-    return m_str.data();
+    const std::size_t n = static_cast<std::size_t>(std::max(nNewLength, 0));
+    char* p = GetBuffer(static_cast<int>(n));
+    GetData()->nDataLength = static_cast<int>(n);
+    p[n] = '\0';
+    return p;
 }
 
 void CString::ReleaseBuffer(int nNewLength)
 {
+    const std::size_t len = static_cast<std::size_t>(GetLength());
     std::size_t n;
     if (nNewLength < 0)
-        n = strnlen(m_str.c_str(), m_str.size());
+        n = strnlen(m_pchData, len);
     else
-        n = std::min(static_cast<std::size_t>(nNewLength), m_str.size());
-    m_str.resize(n);
+        n = std::min(static_cast<std::size_t>(nNewLength), len);
+    if (n == len)
+        return;
+    PrepareWrite(n, n);
+}
+
+LPTSTR CString::LockBuffer()
+{
+    char* p = GetBuffer(0);
+    GetData()->nRefs.store(-1, std::memory_order_relaxed);
+    return p;
+}
+
+void CString::UnlockBuffer()
+{
+    Data* d = GetData();
+    if (d != &s_empty.hdr && d->nRefs.load(std::memory_order_relaxed) < 0)
+        d->nRefs.store(1, std::memory_order_relaxed);
+}
+
+void CString::FreeExtra()
+{
+    const std::size_t len = static_cast<std::size_t>(GetLength());
+    Data* d = GetData();
+    if (d == &s_empty.hdr || IsShared() ||
+        vrk::core::SmallGranted(sizeof(Data) + len + 1) ==
+            sizeof(Data) + static_cast<std::size_t>(d->nAllocLength) + 1)
+        return;
+    if (len == 0) {
+        Empty();
+        return;
+    }
+    const bool bLocked = d->nRefs.load(std::memory_order_relaxed) < 0;
+    Data* nd = AllocData(len, len);
+    std::memcpy(nd->Chars(), m_pchData, len);
+    Release();
+    m_pchData = nd->Chars();
+    if (bLocked)
+        nd->nRefs.store(-1, std::memory_order_relaxed);
 }

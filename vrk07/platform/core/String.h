@@ -26,6 +26,7 @@
 #include <vrk07/platform/core/Types.h>
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -66,24 +67,35 @@ template <class T> FormatArg MakeFormatArg(const T& value);
 
 } // namespace vrk::core
 
+// A CString is one pointer to its characters, with a small header in front of them (reference
+// count, length, allocated length). Copies share the characters; a string about to change gets
+// characters of its own first when they are shared (copy on write), so a change never shows
+// through another string. The count is atomic: copies of one string may be made and destroyed
+// in several threads, as long as each CString object is used by one thread at a time. An empty
+// string points at one shared static buffer and holds no memory. Short buffers come from the
+// fixed allocators of FixedAllocator.h. The text may hold '\0' bytes (from a string_view);
+// LPCTSTR sees it up to the first one.
 class VRK07_API CString
 {
 public:
-    CString() = default;
-    CString(const CString& stringSrc) = default;
-    CString(CString&& stringSrc) noexcept = default;
-    CString(LPCTSTR lpsz) : m_str(lpsz ? lpsz : "") {}
+    CString() noexcept : m_pchData(EmptyChars()) {}
+    CString(const CString& stringSrc);
+    CString(CString&& stringSrc) noexcept : m_pchData(stringSrc.m_pchData)
+    {
+        stringSrc.m_pchData = EmptyChars();
+    }
+    CString(LPCTSTR lpsz);
     CString(const unsigned char* lpsz) : CString(reinterpret_cast<LPCTSTR>(lpsz)) {}
     // nRepeat copies of ch (none when nRepeat < 1).
     CString(TCHAR ch, int nRepeat = 1);
     // At most nLength bytes of lpch, stopping early at a '\0'.
     CString(LPCTSTR lpch, int nLength);
-    explicit CString(std::string_view sv) : m_str(sv) {}
-    ~CString() = default;
+    explicit CString(std::string_view sv);
+    ~CString() { Release(); }
 
-    int GetLength() const { return static_cast<int>(m_str.size()); }
-    BOOL IsEmpty() const { return m_str.empty(); }
-    void Empty() { m_str.clear(); }
+    int GetLength() const noexcept { return GetData()->nDataLength; }
+    BOOL IsEmpty() const noexcept { return GetData()->nDataLength == 0; }
+    void Empty();
 
     TCHAR GetAt(int nIndex) const;
     // A template so that every integer index type binds here rather than to the built-in
@@ -95,16 +107,16 @@ public:
             if (nIndex < 0)
                 return '\0';
         }
-        if (static_cast<unsigned long long>(nIndex) >= m_str.size())
+        if (static_cast<unsigned long long>(nIndex) >= static_cast<unsigned long long>(GetLength()))
             return '\0';
-        return m_str[static_cast<std::size_t>(nIndex)];
+        return m_pchData[static_cast<std::size_t>(nIndex)];
     }
     void SetAt(int nIndex, TCHAR ch);
-    operator LPCTSTR() const { return m_str.c_str(); }
-    LPCTSTR GetString() const { return m_str.c_str(); }
+    operator LPCTSTR() const noexcept { return m_pchData; }
+    LPCTSTR GetString() const noexcept { return m_pchData; }
 
-    CString& operator=(const CString& stringSrc) = default;
-    CString& operator=(CString&& stringSrc) noexcept = default;
+    CString& operator=(const CString& stringSrc);
+    CString& operator=(CString&& stringSrc) noexcept;
     CString& operator=(LPCTSTR lpsz);
     CString& operator=(TCHAR ch);
     CString& operator=(const unsigned char* psz) { return *this = reinterpret_cast<LPCTSTR>(psz); }
@@ -180,38 +192,63 @@ public:
     // FALSE and an empty string when there is none.
     BOOL LoadString(UINT nID);
 
-    // Direct buffer access. GetBuffer returns room for at least nMinBufLength bytes plus a
-    // terminator, holding the current text; ReleaseBuffer ends the access and sets the length
-    // (nNewLength < 0: up to the first '\0' within the buffer).
+    // Direct buffer access. GetBuffer returns characters of this string's own (never shared)
+    // with room for at least nMinBufLength bytes plus a terminator, holding the current text;
+    // until ReleaseBuffer the length is at least nMinBufLength, the new bytes '\0'.
+    // ReleaseBuffer ends the access and sets the length, at most the length the buffer was
+    // handed out with (nNewLength < 0: up to the first '\0' within it).
     LPTSTR GetBuffer(int nMinBufLength);
     LPTSTR GetBuffer() { return GetBuffer(0); }
     LPTSTR GetBufferSetLength(int nNewLength);
     void ReleaseBuffer(int nNewLength = -1);
-    // The text's own buffer, for classic code that locks it against sharing; strings never
-    // share here, so locking only hands out the pointer and UnlockBuffer has nothing to undo.
-    LPTSTR LockBuffer() { return m_str.data(); }
-    void UnlockBuffer() {}
-    void FreeExtra() { m_str.shrink_to_fit(); }
-    int GetAllocLength() const { return static_cast<int>(m_str.capacity()); }
+    // Own characters that stay unshared until UnlockBuffer: copies of a locked string take
+    // characters of their own, so writes through the pointer reach this string only.
+    LPTSTR LockBuffer();
+    void UnlockBuffer();
+    // Gives up room beyond the text.
+    void FreeExtra();
+    int GetAllocLength() const noexcept { return GetData()->nAllocLength; }
 
     template <class... Args> void Format(LPCTSTR lpszFormat, const Args&... args)
     {
         std::string out;
         Append(out, lpszFormat, args...);
-        m_str = std::move(out);
+        AssignBytes(out.data(), out.size());
     }
     template <class... Args> void AppendFormat(LPCTSTR lpszFormat, const Args&... args)
     {
-        std::string out = m_str;
+        std::string out;
         Append(out, lpszFormat, args...);
-        m_str = std::move(out);
+        AppendBytes(out.data(), out.size());
     }
 
-    // The bytes as a standard string (for code outside the classic interface).
-    const std::string& str() const { return m_str; }
-    std::string_view view() const { return m_str; }
+    // The bytes as a standard string (a copy) or a view of them.
+    std::string str() const
+    {
+        return std::string(m_pchData, static_cast<std::size_t>(GetLength()));
+    }
+    std::string_view view() const noexcept
+    {
+        return std::string_view(m_pchData, static_cast<std::size_t>(GetLength()));
+    }
 
 private:
+    // The header in front of the characters. nRefs counts the strings sharing them; -1 marks
+    // characters nobody shares: the static empty buffer, or a locked string's.
+    struct Data
+    {
+        std::atomic<int> nRefs;
+        int nDataLength;
+        int nAllocLength; // room for characters, the terminator not counted
+        char* Chars() noexcept { return reinterpret_cast<char*>(this + 1); }
+    };
+    struct EmptyBuffer
+    {
+        Data hdr;
+        char chars[4];
+    };
+    static EmptyBuffer s_empty;
+
     template <class... Args>
     static void Append(std::string& out, LPCTSTR lpszFormat, const Args&... args)
     {
@@ -220,8 +257,22 @@ private:
         vrk::core::AppendFormatted(out, lpszFormat, packed.data(), packed.size());
     }
 
-    std::string m_str;
+    Data* GetData() const noexcept { return reinterpret_cast<Data*>(m_pchData) - 1; }
+    static char* EmptyChars() noexcept { return s_empty.hdr.Chars(); }
+    static Data* AllocData(std::size_t nLength, std::size_t nRoom);
+    static void FreeData(Data* pData) noexcept;
+    void Release() noexcept;
+    bool IsShared() const noexcept;
+    // Makes the characters this string's own, with room for nLength (keeping the first
+    // nKeep bytes), and sets the length to nLength with its terminator.
+    char* PrepareWrite(std::size_t nLength, std::size_t nKeep, bool bGrow = false);
+    void AssignBytes(const char* p, std::size_t n);
+    void AppendBytes(const char* p, std::size_t n);
+
+    LPTSTR m_pchData;
 };
+
+static_assert(sizeof(CString) == sizeof(void*), "CString is one pointer");
 
 template <> struct std::hash<CString>
 {
