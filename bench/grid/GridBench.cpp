@@ -5,6 +5,7 @@
 // Windows live in the window system's built-in headless mode (no screen needed).
 #include <vrk07/grid/GridCtrl.h>
 #include <vrk07/grid/detail/GridPaint.h>
+#include <vrk07/platform/core/FixedAllocator.h>
 #include <vrk07/platform/ui/detail/WindowManager.h>
 
 #include <benchmark/benchmark.h>
@@ -270,25 +271,32 @@ BENCHMARK(BM_ThumbDragMillionRows)->Unit(benchmark::kMicrosecond);
 // and the fixed lists (large blocks such as the index are mapped, not taken from the heap).
 void BM_MemoryPerCell(benchmark::State& state)
 {
+    // The fixed-size allocators' blocks (cells, short strings) are mapped directly: counted
+    // whole, in use or not.
     auto used = [] {
         const struct mallinfo2 m = mallinfo2();
-        return m.uordblks + m.hblkhd;
+        return m.uordblks + m.hblkhd + vrk::core::FixedAllocatorBytes();
     };
     // What the heap took from the system, free gaps between the blocks included.
     auto taken = [] {
         const struct mallinfo2 m = mallinfo2();
-        return m.arena + m.hblkhd;
+        return m.arena + m.hblkhd + vrk::core::FixedAllocatorBytes();
     };
     const double cells = static_cast<double>(kRows) * kCols;
     for (auto _ : state) {
         malloc_trim(0);
         const size_t before = used(), beforeTaken = taken();
         Window w;
+        // What the window holds whatever its size (its paint bitmap, fonts, a first row of
+        // cells), so that the cells' own share can be told apart.
+        w.grid->SetCols(kCols);
+        const size_t windowOnly = used();
         w.Shape(kRows, kCols);
         w.Fill();
         const size_t after = used(), afterTaken = taken();
         state.counters["bytes_per_cell"] = static_cast<double>(after - before) / cells;
         state.counters["heap_per_cell"] = static_cast<double>(afterTaken - beforeTaken) / cells;
+        state.counters["cells_only_per_cell"] = static_cast<double>(after - windowOnly) / cells;
         state.counters["sizeof_cell"] = sizeof(CCellObj);
         state.counters["sizeof_edit"] = sizeof(CEdit);
         state.counters["sizeof_wnd"] = sizeof(CWnd);

@@ -3,6 +3,7 @@
 #include <vrk07/grid/detail/CellText.h>
 #include <vrk07/grid/detail/OpenEditors.h>
 #include <vrk07/platform/core/Archive.h>
+#include <vrk07/platform/core/FixedAllocator.h>
 #include <vrk07/platform/gdi/Brush.h>
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/Font.h>
@@ -88,6 +89,32 @@ CCellObj::~CCellObj()
     vrk::grid::NoteEditorGone(this);
 }
 
+namespace {
+
+constinit vrk::core::FixedAllocator g_cellSlots(sizeof(CCellObj));
+
+// Every cell starts with the same format: one shared string instead of a copy per cell.
+const CString& DefaultNumberFormat()
+{
+    static const CString format("%.4g");
+    return format;
+}
+
+} // namespace
+
+void* CCellObj::operator new(std::size_t nSize)
+{
+    return nSize == sizeof(CCellObj) ? g_cellSlots.Allocate() : ::operator new(nSize);
+}
+
+void CCellObj::operator delete(void* p, std::size_t nSize) noexcept
+{
+    if (nSize == sizeof(CCellObj))
+        g_cellSlots.Free(p);
+    else
+        ::operator delete(p);
+}
+
 void CCellObj::InitDefaults()
 {
     m_bSelected = 0;
@@ -95,7 +122,7 @@ void CCellObj::InitDefaults()
     m_bEditable = 1;
     m_nDrawFormat = DT_SINGLELINE | DT_VCENTER;
     m_nNumberType = 0;
-    m_strNumberFormat = "%.4g";
+    m_strNumberFormat = DefaultNumberFormat();
     m_bBorder = 1;
     m_BorderPen = LOGPEN{PS_SOLID, POINT{1, 1}, RGB(0xC0, 0xC0, 0xC0)};
     m_bFill = 0;

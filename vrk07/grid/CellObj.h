@@ -16,6 +16,8 @@
 #include <vrk07/platform/core/Types.h>
 #include <vrk07/platform/ui/Edit.h>
 
+#include <cstddef>
+
 class CArchive;
 class CDC;
 class CFont;
@@ -61,6 +63,12 @@ public:
     CCellObj();
     CCellObj(const CRect& rect, CString text, int row, int col);
     ~CCellObj() override;
+
+    // Cells come by the hundred thousand: each takes exactly one slot of a fixed-size allocator
+    // (no heap chunk header, no rounding), and freed slots are reused. A derived class of
+    // another size is allocated by the global operator new.
+    static void* operator new(std::size_t nSize);
+    static void operator delete(void* p, std::size_t nSize) noexcept;
 
     // Virtual operations after those of CObject, in slot order.
     void Serialize(CArchive& ar) override;

@@ -9,7 +9,10 @@
 #include <vrk07/platform/ui/detail/WindowManager.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
 
 using vrk::ui::WindowManager;
 using vrk::ui::WindowRecord;
@@ -28,22 +31,72 @@ CPoint PointOf(LPARAM l)
     return CPoint(GET_X_LPARAM(l), GET_Y_LPARAM(l));
 }
 
+// The state of a modal loop lives beside the window object, not in it: it matters only to the
+// few windows that run one, and every other window (a grid has one editor per cell) is smaller
+// for it. A window gets its entry when it starts or ends a loop and loses it when destroyed.
+struct ModalState
+{
+    int nResult = -1;
+    bool bInLoop = false;
+    bool bContinue = false;
+};
+
+struct ModalStates
+{
+    std::mutex lock;
+    std::unordered_map<const CWnd*, ModalState> map;
+    std::atomic<std::size_t> count{0}; // entries, readable without the lock
+};
+
+// Never destroyed: windows may go away while other statics are torn down.
+ModalStates& States()
+{
+    static ModalStates* states = new ModalStates;
+    return *states;
+}
+
+// References stay valid while other entries come and go (the map's nodes do not move).
+ModalState& ModalStateOf(const CWnd* pWnd)
+{
+    ModalStates& s = States();
+    std::lock_guard<std::mutex> guard(s.lock);
+    ModalState& st = s.map[pWnd];
+    s.count.store(s.map.size(), std::memory_order_relaxed);
+    return st;
+}
+
+const ModalState* FindModalState(const CWnd* pWnd)
+{
+    ModalStates& s = States();
+    std::lock_guard<std::mutex> guard(s.lock);
+    const auto it = s.map.find(pWnd);
+    return it == s.map.end() ? nullptr : &it->second;
+}
+
+// Called for every window object that goes away, so the common case (no window has an entry)
+// takes no lock. An entry made by this thread is always seen here.
+void ForgetModalState(const CWnd* pWnd)
+{
+    ModalStates& s = States();
+    if (s.count.load(std::memory_order_relaxed) == 0)
+        return;
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.map.erase(pWnd);
+    s.count.store(s.map.size(), std::memory_order_relaxed);
+}
+
 } // namespace
 
-CWnd::CWnd() : m_hWnd(nullptr), m_nModalResult(-1), m_bInModalLoop(false), m_bContinueModal(false)
-{
-}
+CWnd::CWnd() : m_hWnd(nullptr) {}
 
-CWnd::CWnd(HWND hWndPlace)
-    : m_hWnd(hWndPlace), m_nModalResult(-1), m_bInModalLoop(false), m_bContinueModal(false)
-{
-}
+CWnd::CWnd(HWND hWndPlace) : m_hWnd(hWndPlace) {}
 
 const CWnd CWnd::wndTop(HWND_TOP);
 const CWnd CWnd::wndBottom(HWND_BOTTOM);
 
 CWnd::~CWnd()
 {
+    ForgetModalState(this);
     if (m_hWnd) {
         HWND h = m_hWnd;
         WindowRecord* r = WM().Find(h);
@@ -985,9 +1038,12 @@ int CWnd::RunModalLoop(DWORD dwFlags)
 {
     (void)dwFlags;
     HWND h = m_hWnd;
-    m_bInModalLoop = true;
-    m_bContinueModal = true;
-    m_nModalResult = -1;
+    {
+        ModalState& st = ModalStateOf(this);
+        st.bInLoop = true;
+        st.bContinue = true;
+        st.nResult = -1;
+    }
     // A window destroyed inside the loop may take its object along (PostNcDestroy): the object
     // is touched only while its window still names it.
     auto alive = [&]() { return h && FromHandle(h) == this; };
@@ -998,7 +1054,7 @@ int CWnd::RunModalLoop(DWORD dwFlags)
             if (!alive())
                 return true;
             if (!ContinueModal()) {
-                result = m_nModalResult;
+                result = ModalStateOf(this).nResult;
                 return true;
             }
             return false;
@@ -1008,22 +1064,25 @@ int CWnd::RunModalLoop(DWORD dwFlags)
                 OnModalNoInput();
         });
     if (alive()) {
-        m_bInModalLoop = false;
-        if (!m_bContinueModal)
-            result = m_nModalResult;
+        ModalState& st = ModalStateOf(this);
+        st.bInLoop = false;
+        if (!st.bContinue)
+            result = st.nResult;
     }
     return result;
 }
 
 BOOL CWnd::ContinueModal()
 {
-    return m_bContinueModal;
+    const ModalState* st = FindModalState(this);
+    return st != nullptr && st->bContinue;
 }
 
 void CWnd::EndModalLoop(int nResult)
 {
-    m_nModalResult = nResult;
-    m_bContinueModal = false;
+    ModalState& st = ModalStateOf(this);
+    st.nResult = nResult;
+    st.bContinue = false;
 }
 
 void CWnd::OnModalNoInput()

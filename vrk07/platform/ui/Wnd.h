@@ -393,10 +393,6 @@ protected:
     // nothing scripted). The default ends the loop with IDCANCEL.
     virtual void OnModalNoInput();
 
-    int m_nModalResult;
-    bool m_bInModalLoop;
-    bool m_bContinueModal;
-
 private:
     explicit CWnd(HWND hWndPlace); // for wndTop and wndBottom
 };
