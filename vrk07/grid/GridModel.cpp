@@ -28,6 +28,19 @@ constexpr DWORD kDefaultStyle = DT_SINGLELINE | DT_VCENTER;
 constexpr int kCellNodeBlock = 256;
 constexpr int kFixedNodeBlock = 64;
 
+// The text without the white space CString::Trim removes, without a copy.
+std::string_view TrimmedView(std::string_view v)
+{
+    auto space = [](char ch) {
+        return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
+    };
+    while (!v.empty() && space(v.front()))
+        v.remove_prefix(1);
+    while (!v.empty() && space(v.back()))
+        v.remove_suffix(1);
+    return v;
+}
+
 int Saturate(long long v)
 {
     return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
@@ -1235,9 +1248,7 @@ CString CGridCtrl::ConvertToText()
             CCellObj* cell = GetCell(r, c);
             if (cell == nullptr)
                 continue;
-            CString text = cell->m_strText;
-            text.Trim();
-            out.append(text.view());
+            out.append(TrimmedView(cell->m_strText.view()));
             if (c != m_nCols - 1)
                 out.push_back('\t');
         }

@@ -897,38 +897,43 @@ template <class Pred> std::size_t KeptFromRight(std::string_view v, Pred in)
 
 } // namespace
 
+CString& CString::KeepRange(std::size_t nFirst, std::size_t nEnd)
+{
+    // Nothing cut: the characters stay as they are (and stay shared).
+    if (nFirst == 0 && nEnd == static_cast<std::size_t>(GetLength()))
+        return *this;
+    return *this = CString(view().substr(nFirst, nEnd - nFirst));
+}
+
 CString& CString::TrimLeft()
 {
-    return *this = Mid(static_cast<int>(LeadingCount(view(), IsSpace)));
+    return KeepRange(LeadingCount(view(), IsSpace), view().size());
 }
 
 CString& CString::TrimLeft(TCHAR chTarget)
 {
-    return *this =
-               Mid(static_cast<int>(LeadingCount(view(), [&](char c) { return c == chTarget; })));
+    return KeepRange(LeadingCount(view(), [&](char c) { return c == chTarget; }), view().size());
 }
 
 CString& CString::TrimLeft(LPCTSTR lpszTargets)
 {
-    return *this = Mid(static_cast<int>(
-               LeadingCount(view(), [&](char c) { return InSet(c, lpszTargets); })));
+    return KeepRange(LeadingCount(view(), [&](char c) { return InSet(c, lpszTargets); }),
+                     view().size());
 }
 
 CString& CString::TrimRight()
 {
-    return *this = Left(static_cast<int>(KeptFromRight(view(), IsSpace)));
+    return KeepRange(0, KeptFromRight(view(), IsSpace));
 }
 
 CString& CString::TrimRight(TCHAR chTarget)
 {
-    return *this =
-               Left(static_cast<int>(KeptFromRight(view(), [&](char c) { return c == chTarget; })));
+    return KeepRange(0, KeptFromRight(view(), [&](char c) { return c == chTarget; }));
 }
 
 CString& CString::TrimRight(LPCTSTR lpszTargets)
 {
-    return *this = Left(static_cast<int>(
-               KeptFromRight(view(), [&](char c) { return InSet(c, lpszTargets); })));
+    return KeepRange(0, KeptFromRight(view(), [&](char c) { return InSet(c, lpszTargets); }));
 }
 
 CString& CString::Trim()

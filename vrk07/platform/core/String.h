@@ -268,6 +268,8 @@ private:
     char* PrepareWrite(std::size_t nLength, std::size_t nKeep, bool bGrow = false);
     void AssignBytes(const char* p, std::size_t n);
     void AppendBytes(const char* p, std::size_t n);
+    // Keeps the bytes [nFirst, nEnd) only.
+    CString& KeepRange(std::size_t nFirst, std::size_t nEnd);
 
     LPTSTR m_pchData;
 };
