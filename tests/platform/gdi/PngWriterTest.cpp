@@ -87,6 +87,16 @@ TEST(PngWriter, FilesDecodeToTheSamePixels)
                      s.Row(y)[x] = seed >> 8;
                  }
          }},
+        // The unused byte of each word set to anything: it must never reach the file.
+        {"unused bytes set", 61, 9,
+         [](CDC&, ImageSurface& s) {
+             uint32_t seed = 7;
+             for (int y = 0; y < 9; ++y)
+                 for (int x = 0; x < 61; ++x) {
+                     seed = seed * 1664525u + 1013904223u;
+                     s.Row(y)[x] = y % 3 == 1 ? s.Row(y - 1)[x] ^ (seed & 0xFF000000u) : seed;
+                 }
+         }},
         {"lines and text", 200, 120,
          [](CDC& dc, ImageSurface& s) {
              CPen pen(PS_DASH, 0, RGB(200, 10, 90));

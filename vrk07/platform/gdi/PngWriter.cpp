@@ -57,33 +57,35 @@ void Put32(unsigned char* p, uint32_t v)
 
 // One row as PNG scan line: the filter type, then R, G, B of each pixel, each byte minus the
 // byte above it ("up"; the first row has nothing above it and is stored as it is). The bytes
-// of a pixel are subtracted in one word without borrows between them, and written as a
-// word whose fourth byte the next pixel overwrites; out has one byte to spare at the end.
+// of a pixel are subtracted in one word without borrows between them; the word, byte-swapped,
+// holds the unused byte, then R, G, B, and is written one byte early. Going right to left, the
+// unused byte lands where the pixel before puts its B next (and, for the first pixel, where the
+// filter type goes last).
 void FilterRow(const uint32_t* row, const uint32_t* above, int width, unsigned char* out)
 {
-    unsigned char* o = out + 1;
+    unsigned char* o = out; // pixel x's word goes to o + 3x: its R at out + 1 + 3x
     if (above == nullptr) {
-        out[0] = 0; // none
-        for (int x = 0; x < width; ++x) {
-            const uint32_t p = row[x];
-            const uint32_t bgr = ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16);
-            std::memcpy(o + 3 * x, &bgr, 4);
+        for (int x = width - 1; x >= 0; --x) {
+            const uint32_t w = __builtin_bswap32(row[x]);
+            std::memcpy(o + 3 * x, &w, 4);
         }
+        out[0] = 0; // none
         return;
     }
-    out[0] = 2; // up
     if (std::memcmp(row, above, static_cast<std::size_t>(width) * 4) == 0) {
-        std::memset(o, 0, static_cast<std::size_t>(width) * 3);
+        std::memset(out + 1, 0, static_cast<std::size_t>(width) * 3);
+        out[0] = 2; // up
         return;
     }
     constexpr uint32_t kHigh = 0x80808080u;
-    for (int x = 0; x < width; ++x) {
+    for (int x = width - 1; x >= 0; --x) {
         const uint32_t a = row[x];
         const uint32_t b = above[x];
         const uint32_t d = ((a | kHigh) - (b & ~kHigh)) ^ ((a ^ ~b) & kHigh);
-        const uint32_t bgr = ((d >> 16) & 0xFFu) | (d & 0xFF00u) | ((d & 0xFFu) << 16);
-        std::memcpy(o + 3 * x, &bgr, 4);
+        const uint32_t w = __builtin_bswap32(d);
+        std::memcpy(o + 3 * x, &w, 4);
     }
+    out[0] = 2; // up
 }
 
 // Filters and compresses the image into scratch.packed; the size of the zlib stream, or 0.
