@@ -104,6 +104,50 @@ TEST(UnstretchedBlit, EveryPixelTakesTheSourcePixelAtTheSameOffset)
     src.SelectObject(oldBmp);
 }
 
+// Rows of every width from one pixel to a few vectors' worth, with the unused byte of the
+// source words set: each pixel of the row takes its own source pixel's colour bits, and the
+// pixels on either side of the row stay.
+TEST(UnstretchedBlit, RowsOfEveryWidth)
+{
+    constexpr int kWide = 21;
+    CDC src;
+    ASSERT_TRUE(src.CreateCompatibleDC(nullptr));
+    CBitmap bmp;
+    ASSERT_TRUE(bmp.CreateCompatibleBitmap(&src, kWide, 2));
+    CBitmap* oldBmp = src.SelectObject(&bmp);
+    const auto source = [](int x, int y) {
+        return RGB((x * 37 + 11) & 0xFF, (y * 90 + x * 5) & 0xFF, (x * 73) & 0xFF);
+    };
+    vrk::gdi::ImageSurface* pixels = src.GetImageSurface();
+    ASSERT_NE(pixels, nullptr);
+    pixels->Flush();
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < kWide; ++x)
+            pixels->Row(y)[x] = 0xA5000000u | vrk::gdi::ImageSurface::ToPixel(source(x, y));
+    pixels->MarkDirty();
+    for (DWORD rop : {SRCAND, SRCCOPY}) {
+        for (int width = 1; width <= kWide; ++width) {
+            gdi_test::Image img(kWide + 4, 4);
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < kWide + 4; ++x)
+                    img.dc.SetPixel(x, y, DestPixel(x, y));
+            img.dc.BitBlt(2, 1, width, 2, &src, 0, 0, rop);
+            for (int y = 0; y < 4; ++y) {
+                for (int x = 0; x < kWide + 4; ++x) {
+                    const bool covered = x >= 2 && x < 2 + width && y >= 1 && y < 3;
+                    const COLORREF want = covered
+                                              ? Apply(rop, source(x - 2, y - 1), DestPixel(x, y))
+                                              : DestPixel(x, y);
+                    ASSERT_EQ(img.At(x, y), want)
+                        << "rop " << std::hex << rop << std::dec << " width " << width << " at ("
+                        << x << ", " << y << ")";
+                }
+            }
+        }
+    }
+    src.SelectObject(oldBmp);
+}
+
 // A copy within one image reads the pixels as they were before it, also when the areas
 // overlap.
 TEST(UnstretchedBlit, OverlappingCopyWithinOneImageReadsTheOldPixels)

@@ -739,32 +739,30 @@ void DeviceContext::ClipChanged()
     m_effectiveValid = false;
 }
 
-const Region* DeviceContext::EffectiveClip() const
+const Region* DeviceContext::MakeEffectiveClip() const
 {
-    if (!m_effectiveValid) {
-        m_effectiveNone =
-            !m_state.hasClip && !m_hasMeta && !m_hasBounds && m_origin.x == 0 && m_origin.y == 0;
-        if (!m_effectiveNone) {
-            Region r;
-            const LONG big = kDeviceLimit;
-            r.SetRect(RECT{-big, -big, big, big});
-            if (m_state.hasClip) {
-                Region t;
-                t.Combine(r, m_state.clip, RGN_AND);
-                r = t;
-            }
-            if (m_hasMeta) {
-                Region t;
-                t.Combine(r, m_meta, RGN_AND);
-                r = t;
-            }
-            r.Offset(m_origin.x, m_origin.y);
-            if (m_hasBounds)
-                r.IntersectRect(m_bounds);
-            m_effective = r;
+    m_effectiveNone =
+        !m_state.hasClip && !m_hasMeta && !m_hasBounds && m_origin.x == 0 && m_origin.y == 0;
+    if (!m_effectiveNone) {
+        Region r;
+        const LONG big = kDeviceLimit;
+        r.SetRect(RECT{-big, -big, big, big});
+        if (m_state.hasClip) {
+            Region t;
+            t.Combine(r, m_state.clip, RGN_AND);
+            r = t;
         }
-        m_effectiveValid = true;
+        if (m_hasMeta) {
+            Region t;
+            t.Combine(r, m_meta, RGN_AND);
+            r = t;
+        }
+        r.Offset(m_origin.x, m_origin.y);
+        if (m_hasBounds)
+            r.IntersectRect(m_bounds);
+        m_effective = r;
     }
+    m_effectiveValid = true;
     return m_effectiveNone ? nullptr : &m_effective;
 }
 

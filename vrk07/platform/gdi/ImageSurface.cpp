@@ -154,22 +154,31 @@ void SourceRuns(int64_t d0, int64_t d1, int64_t dw, int64_t s0, int64_t sw, bool
 
 // One row of a stamp: row[i] becomes the raster operation of src[i] and row[i] (colour bits
 // only). Stamps are a few pixels wide, too few for the compiler's own loop (which first tests
-// how the two rows overlap), so four pixels go at a time in one vector and the rest singly;
-// the two rows never overlap.
+// how the two rows overlap and ends pixel by pixel), so the row goes four pixels at a time in
+// one vector, the last four ending at the row's end: those are worked out before anything is
+// stored, so where they share pixels with the four before they give them the same values. The
+// two rows never overlap.
 template <unsigned kTable> inline void StampRow(uint32_t* row, const uint32_t* src, int n)
 {
+    if (n < 4) {
+        for (int i = 0; i < n; ++i)
+            row[i] = kTable == 0x88 ? (src[i] & row[i] & kMask) : (src[i] & kMask);
+        return;
+    }
     using Quad = uint32_t __attribute__((vector_size(16)));
-    const Quad mask = {kMask, kMask, kMask, kMask};
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
+    const auto quad = [&](int at) {
+        const Quad mask = {kMask, kMask, kMask, kMask};
         Quad d, s;
-        std::memcpy(&d, row + i, sizeof d);
-        std::memcpy(&s, src + i, sizeof s);
-        const Quad r = kTable == 0x88 ? (s & d & mask) : (s & mask);
+        std::memcpy(&d, row + at, sizeof d);
+        std::memcpy(&s, src + at, sizeof s);
+        return kTable == 0x88 ? Quad(s & d & mask) : Quad(s & mask);
+    };
+    const Quad last = quad(n - 4);
+    for (int i = 0; i < n - 4; i += 4) {
+        const Quad r = quad(i);
         std::memcpy(row + i, &r, sizeof r);
     }
-    for (; i < n; ++i)
-        row[i] = kTable == 0x88 ? (src[i] & row[i] & kMask) : (src[i] & kMask);
+    std::memcpy(row + n - 4, &last, sizeof last);
 }
 
 // A stamp at most this many pixels a side keeps its runs on the stack.

@@ -212,7 +212,12 @@ public:
     bool RectVisible(const RECT& r) const;                 // logical
     // The clip handed to the surface: clip, meta region and bounds, in surface
     // pixels (offset by the device origin). Null when nothing limits drawing.
-    const Region* EffectiveClip() const;
+    const Region* EffectiveClip() const
+    {
+        if (m_effectiveValid)
+            return m_effectiveNone ? nullptr : &m_effective;
+        return MakeEffectiveClip();
+    }
     // True when nothing can be drawn (empty effective clip).
     bool ClipIsEmpty() const;
 
@@ -282,6 +287,7 @@ private:
     void LPtoDP64Scaled(int64_t x, int64_t y, int64_t& dx, int64_t& dy) const;
     RECT VisibleDeviceRect() const; // the drawable part, in this context's device pixels
     void ClipChanged();
+    const Region* MakeEffectiveClip() const;
 
     Kind m_kind;
     SurfacePtr m_surface;
