@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <string>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -1151,7 +1152,7 @@ void CGridCtrl::SetText(CString text)
         return;
     if (cell->IsOpen())
         cell->OnClose(0);
-    cell->m_strText = text;
+    cell->m_strText = std::move(text);
     cell->m_nNumberType = 0;
     cell->m_strNumberFormat = CString();
 }
@@ -1193,7 +1194,7 @@ void CGridCtrl::SetText(int row, int col, CString text)
 {
     SetCol(col);
     SetRow(row);
-    SetText(text);
+    SetText(std::move(text));
 }
 
 CString CGridCtrl::GetText(int bOld)

@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <new>
 #include <sys/mman.h>
+#include <thread>
 #include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -75,6 +77,21 @@ void Unmap(void* p, std::size_t n) noexcept
 
 } // namespace
 
+void FixedAllocator::Lock::lock() noexcept
+{
+    for (int spins = 0; m_bLocked.exchange(true, std::memory_order_acquire);) {
+        while (m_bLocked.load(std::memory_order_relaxed)) {
+            // The holder may have been preempted: give way after a short while.
+            if (++spins > 64)
+                std::this_thread::yield();
+#if defined(__x86_64__) || defined(__i386__)
+            else
+                __builtin_ia32_pause();
+#endif
+        }
+    }
+}
+
 FixedAllocator::Block* FixedAllocator::NewBlock()
 {
     static_assert(sizeof(Block) <= Block::kHeader);
@@ -119,7 +136,7 @@ void FixedAllocator::PushPartial(Block* b) noexcept
 
 void* FixedAllocator::Allocate()
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard<Lock> guard(m_lock);
     Block* b = m_pPartial;
     if (b == nullptr) {
         if (m_pSpare != nullptr) {
@@ -152,7 +169,7 @@ void FixedAllocator::Free(void* p) noexcept
     if (p == nullptr)
         return;
     Block* b = reinterpret_cast<Block*>(reinterpret_cast<std::uintptr_t>(p) & ~(kBlockBytes - 1));
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard<Lock> guard(m_lock);
     *static_cast<void**>(p) = b->freeList;
     b->freeList = p;
     VRK07_POISON(p, m_nSlotSize);
@@ -178,13 +195,13 @@ void FixedAllocator::Free(void* p) noexcept
 
 std::size_t FixedAllocator::SlotsInUse() const noexcept
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard<Lock> guard(m_lock);
     return m_nInUse;
 }
 
 std::size_t FixedAllocator::BlocksHeld() const noexcept
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::lock_guard<Lock> guard(m_lock);
     return m_nBlocks;
 }
 

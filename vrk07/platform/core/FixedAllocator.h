@@ -10,8 +10,8 @@
 
 #include <vrk07/platform/core/Api.h>
 
+#include <atomic>
 #include <cstddef>
-#include <mutex>
 
 namespace vrk::core {
 
@@ -44,8 +44,20 @@ private:
     void PushPartial(Block* b) noexcept;
     Block* NewBlock();
 
+    // A spin lock: the critical sections are a few pointer moves, and a mutex would cost more
+    // than the allocation itself.
+    class Lock
+    {
+    public:
+        void lock() noexcept;
+        void unlock() noexcept { m_bLocked.store(false, std::memory_order_release); }
+
+    private:
+        std::atomic<bool> m_bLocked{false};
+    };
+
     std::size_t m_nSlotSize;
-    mutable std::mutex m_lock;
+    mutable Lock m_lock;
     Block* m_pPartial = nullptr; // blocks with a free slot
     Block* m_pSpare = nullptr;   // an empty block kept for the next allocation
     std::size_t m_nInUse = 0;
