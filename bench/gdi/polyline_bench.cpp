@@ -1,10 +1,12 @@
 // One-pixel polylines of a million points on an 800 x 600 image, beside a
 // plain loop over the same points in the same run (the floor any drawing of
-// them has to pay), and the fills and blits the charts and the grid use.
+// them has to pay), wide lines and the pieces of dashed wide lines, and the
+// fills and blits the charts and the grid use.
 #include <vrk07/platform/gdi/Bitmap.h>
 #include <vrk07/platform/gdi/Brush.h>
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/Pen.h>
+#include <vrk07/platform/gdi/detail/ImageSurface.h>
 
 #include <benchmark/benchmark.h>
 
@@ -134,6 +136,32 @@ void BM_WidePolyline(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_WidePolyline)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The pieces of a dashed wide line, as the chart's walk hands them over: 10^5 two-point
+// polylines of a 4-pixel pen in batches of 8,192, along the dense curve. range(0): 1 to copy
+// them from kept stencils (the default), 0 to stroke each with cairo.
+void BM_WideDashPieces(benchmark::State& state)
+{
+    const std::vector<POINT>& curve = Curve(200000);
+    std::vector<POINT> pts;
+    for (size_t i = 0; i + 1 < curve.size(); i += 2) {
+        pts.push_back(curve[i]);
+        pts.push_back(POINT{curve[i].x, curve[i].y + (curve[i + 1].y - curve[i].y) / 2});
+    }
+    const std::vector<DWORD> counts(8192, 2);
+    vrk::gdi::ImageSurface::UseStrokeStencils(state.range(0) != 0);
+    CDC dc;
+    dc.CreateImageDC(kWidth, kHeight);
+    CPen pen(PS_SOLID, 4, RGB(0, 0, 255));
+    dc.SelectObject(&pen);
+    for (auto _ : state) {
+        for (size_t at = 0; at + 2 * counts.size() <= pts.size(); at += 2 * counts.size())
+            dc.PolyPolyline(pts.data() + at, counts.data(), static_cast<int>(counts.size()));
+    }
+    vrk::gdi::ImageSurface::UseStrokeStencils(true);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(pts.size() / 2));
+}
+BENCHMARK(BM_WideDashPieces)->ArgName("stencils")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_FillRectWholeImage(benchmark::State& state)
 {
