@@ -960,6 +960,23 @@ struct ImageSurface::Impl
             m_wlo = INT64_MAX;
             m_whi = -1;
             for (int k = last - 1; k >= first; --k) {
+                if (m_cLo <= m_cHi) {
+                    // A segment whose ends both lie in the decided rows decides nothing: such
+                    // segments are passed over with a load and a comparison each.
+                    const uint64_t span = static_cast<uint64_t>(m_cHi - m_cLo);
+                    int64_t end = pts[k + 1].y;
+                    while (k >= first && static_cast<uint64_t>(end - m_cLo) <= span) {
+                        const int64_t start = pts[k].y;
+                        if (static_cast<uint64_t>(start - m_cLo) > span)
+                            break;
+                        const int64_t d = end - start;
+                        walked -= (d ^ (d >> 63)) - (d >> 63);
+                        end = start;
+                        --k;
+                    }
+                    if (k < first)
+                        break;
+                }
                 const int64_t ay = pts[k].y;
                 const int64_t by = pts[k + 1].y;
                 const int64_t d = by - ay;
@@ -976,6 +993,39 @@ struct ImageSurface::Impl
                     break; // every row the run can reach is decided
             }
             Flush(s, info);
+        }
+
+        // Segments first .. last - 1 of pts, vertical at one x, over a transparent background,
+        // the first at dash position walked: a pixel once drawn stays drawn, so segments whose
+        // ends both lie in rows all drawn are passed over with a load and a comparison each.
+        void AddDrawnOver(ImageSurface& s, const DrawInfo& info, const POINT* pts, int first,
+                          int last, int64_t walked)
+        {
+            const int64_t x = pts[first].x;
+            if (x < 0 || x >= s.m_width)
+                return; // no pixel of them can be painted
+            for (int k = first; k < last; ++k) {
+                if (m_x == x && m_cLo <= m_cHi) {
+                    const uint64_t span = static_cast<uint64_t>(m_cHi - m_cLo);
+                    int64_t start = pts[k].y;
+                    while (k < last && static_cast<uint64_t>(start - m_cLo) <= span) {
+                        const int64_t end = pts[k + 1].y;
+                        if (static_cast<uint64_t>(end - m_cLo) > span)
+                            break;
+                        const int64_t d = end - start;
+                        walked += (d ^ (d >> 63)) - (d >> 63);
+                        start = end;
+                        ++k;
+                    }
+                    if (k >= last)
+                        return;
+                }
+                const int64_t ay = pts[k].y;
+                const int64_t by = pts[k + 1].y;
+                if (ay != by)
+                    Add(s, info, x, ay, by, Phase(walked));
+                walked += std::llabs(by - ay);
+            }
         }
 
         // The rows lo .. hi of the image that a step from row ay to row by passes over, its
@@ -1182,9 +1232,10 @@ struct ImageSurface::Impl
         if (total != 0)
             walked = (walked % total + total) % total;
         const int segments = closed ? n : n - 1;
-        // Dense runs of vertical segments with the gaps painted go back to front.
+        // Dense runs of vertical segments with the gaps painted go back to front; without,
+        // they pass over what is drawn already.
         constexpr int kRun = 8;
-        const bool reverseRuns = steps != nullptr && total != 0 && gaps;
+        const bool reverseRuns = steps != nullptr && total != 0;
         for (int i = 0; i < segments; ++i) {
             const POINT a = pts[i];
             const POINT b = pts[i + 1 < n ? i + 1 : 0];
@@ -1200,6 +1251,14 @@ struct ImageSurface::Impl
                     yMin = std::min(yMin, y);
                     yMax = std::max(yMax, y);
                     ++j;
+                }
+                if (j - i >= kRun && !gaps) {
+                    steps->AddDrawnOver(s, info, pts, i, j, walked);
+                    walked += along;
+                    if (walked >= (int64_t{1} << 31))
+                        walked %= total;
+                    i = j - 1;
+                    continue;
                 }
                 if (j - i >= kRun) {
                     steps->AddReversed(s, info, pts, i, j, walked + along, yMin, yMax);
