@@ -917,9 +917,39 @@ struct ImageSurface::Impl
                 Words(lo, hi, down, ay, phase, false);
                 if (AllOn(lo, hi))
                     Cover(lo, hi);
+                GrowOverDrawn();
                 return;
             }
             Words(lo, hi, down, ay, phase, false);
+        }
+
+        // The run of rows known to be all drawn grows over the drawn rows next to it (steps
+        // of other phases fill the gaps of one another, so the run soon spans the column's
+        // band and the steps within it are passed over).
+        void GrowOverDrawn()
+        {
+            if (m_cLo > m_cHi)
+                return;
+            // Up to the first row not drawn below the run (the words end in rows not drawn).
+            for (int64_t r = m_cHi + 1;;) {
+                const size_t w = static_cast<size_t>(r >> 6);
+                const uint64_t off = ~m_on[w] >> (r & 63);
+                if (off != 0) {
+                    m_cHi = r + __builtin_ctzll(off) - 1;
+                    break;
+                }
+                r = static_cast<int64_t>(w + 1) << 6;
+            }
+            for (int64_t r = m_cLo - 1; r >= 0;) {
+                const size_t w = static_cast<size_t>(r >> 6);
+                const uint64_t off = ~m_on[w] << (63 - (r & 63));
+                if (off != 0) {
+                    m_cLo = r - __builtin_clzll(off) + 1;
+                    return;
+                }
+                r = static_cast<int64_t>(w) * 64 - 1;
+            }
+            m_cLo = 0;
         }
 
         // Whether rows lo .. hi of the column are all drawn.
