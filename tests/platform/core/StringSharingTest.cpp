@@ -224,4 +224,44 @@ TEST(StringSharingTest, LongStringsBuiltPieceByPiece)
     EXPECT_GE(s.GetAllocLength(), s.GetLength());
 }
 
+// The room a buffer has belongs to the buffer, not to the text in it: it survives shortening,
+// is all usable, and is what the short-buffer class or the large allocation really gave.
+TEST(StringSharingTest, AllocLengthIsTheBuffersRealRoom)
+{
+    for (const int len : {1, 7, 8, 15, 16, 200, 246, 247, 248, 255, 256, 300, 4096}) {
+        SCOPED_TRACE(len);
+        CString s(std::string(static_cast<std::size_t>(len), 'x'));
+        const int room = s.GetAllocLength();
+        EXPECT_GE(room, len);
+        // Every byte of the room may be written (ASan checks the bounds).
+        char* p = s.GetBuffer(room);
+        std::memset(p, 'y', static_cast<std::size_t>(room));
+        s.ReleaseBuffer(room);
+        EXPECT_EQ(s.GetBuffer(0), p) << "the room held the text";
+        EXPECT_EQ(s.GetAllocLength(), room);
+        EXPECT_EQ(s.view(), std::string(static_cast<std::size_t>(room), 'y'));
+
+        // Shortened in place, the room stays and refills without a new buffer.
+        s.ReleaseBuffer(1);
+        EXPECT_EQ(s.GetAllocLength(), room);
+        s += CString(std::string(static_cast<std::size_t>(room - 1), 'z'));
+        EXPECT_EQ(s.GetString(), p);
+        EXPECT_EQ(s.GetLength(), room);
+        EXPECT_EQ(s.GetAllocLength(), room);
+
+        // A copy shares the buffer and its room; FreeExtra on a short text gives back the rest.
+        CString copy = s;
+        EXPECT_EQ(copy.GetAllocLength(), room);
+        copy.Empty();
+        s.ReleaseBuffer(1);
+        s.FreeExtra();
+        EXPECT_GE(s.GetAllocLength(), 1);
+        EXPECT_LE(s.GetAllocLength(), 7);
+        EXPECT_EQ(s, "y");
+    }
+    // A 7-byte text and its header fit the 16-byte class; an 8-byte one the 24-byte class.
+    EXPECT_EQ(CString("12345.6").GetAllocLength(), 7);
+    EXPECT_EQ(CString("12345.67").GetAllocLength(), 15);
+}
+
 } // namespace

@@ -37,6 +37,7 @@ struct FixedAllocator::Block
     std::uint32_t used;  // slots handed out
     std::uint32_t fresh; // slots at the end never handed out yet
     std::uint32_t slots; // capacity
+    std::uint32_t slotSize;
     bool inPartial;
 
     char* First() { return reinterpret_cast<char*>(this) + kHeader; }
@@ -107,6 +108,7 @@ FixedAllocator::Block* FixedAllocator::NewBlock()
     b->used = 0;
     b->slots = static_cast<std::uint32_t>((kBlockBytes - Block::kHeader) / m_nSlotSize);
     b->fresh = b->slots;
+    b->slotSize = static_cast<std::uint32_t>(m_nSlotSize);
     b->inPartial = false;
     VRK07_POISON(b->First(), kBlockBytes - Block::kHeader);
     return b;
@@ -191,6 +193,14 @@ void FixedAllocator::Free(void* p) noexcept
     } else if (!b->inPartial) {
         PushPartial(b);
     }
+}
+
+std::size_t FixedAllocator::SlotSizeOf(const void* p) noexcept
+{
+    // Set when the block was mapped and never changed: no lock needed.
+    const auto* b =
+        reinterpret_cast<const Block*>(reinterpret_cast<std::uintptr_t>(p) & ~(kBlockBytes - 1));
+    return b->slotSize;
 }
 
 std::size_t FixedAllocator::SlotsInUse() const noexcept

@@ -32,6 +32,9 @@ public:
     void Free(void* p) noexcept;
 
     std::size_t SlotSize() const noexcept { return m_nSlotSize; }
+    // The slot size of the allocator that handed out p (a slot of any FixedAllocator): read
+    // from the slot's block, without the allocator's lock.
+    static std::size_t SlotSizeOf(const void* p) noexcept;
     std::size_t SlotsInUse() const noexcept;
     // Blocks held from the system, the kept empty one included.
     std::size_t BlocksHeld() const noexcept;
@@ -75,5 +78,11 @@ VRK07_API void* AllocateSmall(std::size_t nBytes);
 VRK07_API void FreeSmall(void* p, std::size_t nBytes) noexcept;
 // The bytes a request of nBytes actually receives (its class size).
 VRK07_API std::size_t SmallGranted(std::size_t nBytes) noexcept;
+// The class size of a buffer that AllocateSmall gave for a request of at most kSmallBufferMax
+// bytes, from the buffer alone (so its owner need not keep it).
+inline std::size_t SmallGrantedOf(const void* p) noexcept
+{
+    return FixedAllocator::SlotSizeOf(p);
+}
 
 } // namespace vrk::core

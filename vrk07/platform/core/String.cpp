@@ -343,7 +343,7 @@ void AppendFormatted(std::string& out, const char* lpszFormat, const FormatArg* 
 // ---------------------------------------------------------------------------------------------
 // CString: storage
 
-constinit CString::EmptyBuffer CString::s_empty = {{-1, 0, 0}, {0, 0, 0, 0}};
+constinit CString::EmptyBuffer CString::s_empty = {{-1, 0}, {0, 0, 0, 0}};
 
 namespace {
 
@@ -365,17 +365,44 @@ CString::Data* CString::AllocData(std::size_t nLength, std::size_t nRoom)
             TooLong();
         nRoom = kMaxLength;
     }
-    // The class size of a short buffer is all ours: the room grows to fill it.
-    const std::size_t bytes = vrk::core::SmallGranted(sizeof(Data) + nRoom + 1);
-    auto* d = static_cast<Data*>(vrk::core::AllocateSmall(bytes));
-    ::new (d) Data{{1}, static_cast<int>(nLength), static_cast<int>(bytes - sizeof(Data) - 1)};
+    const std::size_t bytes = sizeof(Data) + nRoom + 1;
+    Data* d;
+    if (bytes <= vrk::core::kSmallBufferMax) {
+        // The class size of a short buffer is all ours: the room grows to fill it.
+        d = static_cast<Data*>(vrk::core::AllocateSmall(vrk::core::SmallGranted(bytes)));
+        ::new (d) Data{{1}, static_cast<std::uint32_t>(nLength)};
+    } else {
+        auto* room = static_cast<std::size_t*>(::operator new(sizeof(std::size_t) + bytes));
+        *room = nRoom;
+        d = ::new (room + 1) Data{{1}, static_cast<std::uint32_t>(nLength) | Data::kLarge};
+    }
     d->Chars()[nLength] = '\0';
     return d;
 }
 
+std::size_t CString::Room(const Data* pData) noexcept
+{
+    if (pData == &s_empty.hdr)
+        return 0;
+    if (pData->IsLarge())
+        return reinterpret_cast<const std::size_t*>(pData)[-1];
+    return vrk::core::SmallGrantedOf(pData) - sizeof(Data) - 1;
+}
+
+int CString::GetAllocLength() const noexcept
+{
+    return static_cast<int>(Room(GetData()));
+}
+
 void CString::FreeData(Data* pData) noexcept
 {
-    const std::size_t bytes = sizeof(Data) + static_cast<std::size_t>(pData->nAllocLength) + 1;
+    if (pData->IsLarge()) {
+        std::size_t* room = reinterpret_cast<std::size_t*>(pData) - 1;
+        pData->~Data();
+        ::operator delete(room);
+        return;
+    }
+    const std::size_t bytes = vrk::core::SmallGrantedOf(pData);
     pData->~Data();
     vrk::core::FreeSmall(pData, bytes);
 }
@@ -406,9 +433,9 @@ char* CString::PrepareWrite(std::size_t nLength, std::size_t nKeep, bool bGrow)
         return m_pchData;
     }
     Data* d = GetData();
-    const std::size_t len = static_cast<std::size_t>(d->nDataLength);
+    const std::size_t len = static_cast<std::size_t>(d->Length());
     nKeep = std::min({nKeep, len, nLength});
-    if (d == &s_empty.hdr || IsShared() || nLength > static_cast<std::size_t>(d->nAllocLength)) {
+    if (d == &s_empty.hdr || IsShared() || nLength > Room(d)) {
         const std::size_t room = bGrow ? std::max(nLength, len + len / 2) : nLength;
         Data* nd = AllocData(nLength, room);
         std::memcpy(nd->Chars(), m_pchData, nKeep);
@@ -416,7 +443,7 @@ char* CString::PrepareWrite(std::size_t nLength, std::size_t nKeep, bool bGrow)
         m_pchData = nd->Chars();
         d = nd;
     }
-    d->nDataLength = static_cast<int>(nLength);
+    d->SetLength(nLength);
     d->Chars()[nLength] = '\0';
     return m_pchData;
 }
@@ -430,9 +457,9 @@ void CString::AssignBytes(const char* p, std::size_t n)
     if (n > kMaxLength)
         TooLong();
     Data* d = GetData();
-    if (d != &s_empty.hdr && !IsShared() && n <= static_cast<std::size_t>(d->nAllocLength)) {
+    if (d != &s_empty.hdr && !IsShared() && n <= Room(d)) {
         std::memmove(m_pchData, p, n); // p may lie in this string
-        d->nDataLength = static_cast<int>(n);
+        d->SetLength(n);
         m_pchData[n] = '\0';
         return;
     }
@@ -450,9 +477,9 @@ void CString::AppendBytes(const char* p, std::size_t n)
     if (n > kMaxLength - len)
         TooLong();
     Data* d = GetData();
-    if (d != &s_empty.hdr && !IsShared() && len + n <= static_cast<std::size_t>(d->nAllocLength)) {
+    if (d != &s_empty.hdr && !IsShared() && len + n <= Room(d)) {
         std::memmove(m_pchData + len, p, n); // p may lie in this string (s += s)
-        d->nDataLength = static_cast<int>(len + n);
+        d->SetLength(len + n);
         m_pchData[len + n] = '\0';
         return;
     }
@@ -473,7 +500,7 @@ CString::CString(const CString& stringSrc) : m_pchData(EmptyChars())
         m_pchData = stringSrc.m_pchData;
     } else {
         // The empty buffer, or a locked string: characters of our own.
-        AssignBytes(stringSrc.m_pchData, static_cast<std::size_t>(d->nDataLength));
+        AssignBytes(stringSrc.m_pchData, static_cast<std::size_t>(d->Length()));
     }
 }
 
@@ -1014,7 +1041,7 @@ LPTSTR CString::GetBuffer(int nMinBufLength)
         TooLong();
     Data* d = GetData();
     // Always characters of our own, even for an empty string: the caller writes into them.
-    if (d == &s_empty.hdr || IsShared() || n > static_cast<std::size_t>(d->nAllocLength)) {
+    if (d == &s_empty.hdr || IsShared() || n > Room(d)) {
         Data* nd = AllocData(n, n);
         std::memcpy(nd->Chars(), m_pchData, len);
         Release();
@@ -1022,7 +1049,7 @@ LPTSTR CString::GetBuffer(int nMinBufLength)
         d = nd;
     }
     std::memset(m_pchData + len, 0, n - len);
-    d->nDataLength = static_cast<int>(n);
+    d->SetLength(n);
     m_pchData[n] = '\0';
     return m_pchData;
 }
@@ -1031,7 +1058,7 @@ LPTSTR CString::GetBufferSetLength(int nNewLength)
 {
     const std::size_t n = static_cast<std::size_t>(std::max(nNewLength, 0));
     char* p = GetBuffer(static_cast<int>(n));
-    GetData()->nDataLength = static_cast<int>(n);
+    GetData()->SetLength(n);
     p[n] = '\0';
     return p;
 }
@@ -1068,8 +1095,7 @@ void CString::FreeExtra()
     const std::size_t len = static_cast<std::size_t>(GetLength());
     Data* d = GetData();
     if (d == &s_empty.hdr || IsShared() ||
-        vrk::core::SmallGranted(sizeof(Data) + len + 1) ==
-            sizeof(Data) + static_cast<std::size_t>(d->nAllocLength) + 1)
+        vrk::core::SmallGranted(sizeof(Data) + len + 1) == sizeof(Data) + Room(d) + 1)
         return;
     if (len == 0) {
         Empty();

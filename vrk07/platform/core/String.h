@@ -28,6 +28,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -93,8 +94,8 @@ public:
     explicit CString(std::string_view sv);
     ~CString() { Release(); }
 
-    int GetLength() const noexcept { return GetData()->nDataLength; }
-    BOOL IsEmpty() const noexcept { return GetData()->nDataLength == 0; }
+    int GetLength() const noexcept { return GetData()->Length(); }
+    BOOL IsEmpty() const noexcept { return GetData()->Length() == 0; }
     void Empty();
 
     TCHAR GetAt(int nIndex) const;
@@ -207,7 +208,8 @@ public:
     void UnlockBuffer();
     // Gives up room beyond the text.
     void FreeExtra();
-    int GetAllocLength() const noexcept { return GetData()->nAllocLength; }
+    // The room for characters this string's buffer really has (the terminator not counted).
+    int GetAllocLength() const noexcept;
 
     template <class... Args> void Format(LPCTSTR lpszFormat, const Args&... args)
     {
@@ -235,13 +237,24 @@ public:
 private:
     // The header in front of the characters. nRefs counts the strings sharing them; -1 marks
     // characters nobody shares: the static empty buffer, or a locked string's.
+    //
+    // The room is not kept here. A short buffer is a slot of a fixed-size allocator, whose size
+    // tells the room; a large one (kLarge set, lengths never reach that bit) has its room in a
+    // word just in front of this header.
     struct Data
     {
+        static constexpr std::uint32_t kLarge = 0x80000000u;
         std::atomic<int> nRefs;
-        int nDataLength;
-        int nAllocLength; // room for characters, the terminator not counted
+        std::uint32_t nLengthWord;
+        int Length() const noexcept { return static_cast<int>(nLengthWord & ~kLarge); }
+        bool IsLarge() const noexcept { return (nLengthWord & kLarge) != 0; }
+        void SetLength(std::size_t n) noexcept
+        {
+            nLengthWord = (nLengthWord & kLarge) | static_cast<std::uint32_t>(n);
+        }
         char* Chars() noexcept { return reinterpret_cast<char*>(this + 1); }
     };
+    static_assert(sizeof(Data) == 8);
     struct EmptyBuffer
     {
         Data hdr;
@@ -261,6 +274,8 @@ private:
     static char* EmptyChars() noexcept { return s_empty.hdr.Chars(); }
     static Data* AllocData(std::size_t nLength, std::size_t nRoom);
     static void FreeData(Data* pData) noexcept;
+    // Room for characters in pData's buffer, the terminator not counted.
+    static std::size_t Room(const Data* pData) noexcept;
     void Release() noexcept;
     bool IsShared() const noexcept;
     // Makes the characters this string's own, with room for nLength (keeping the first
