@@ -78,6 +78,59 @@ TEST(GridModel, LookupFollowsTheListWhenItLeavesRowMajorOrder)
     EXPECT_EQ(h.GetCell(1, 1), h11);
 }
 
+// Lookups against a search from the list's head, over grids that end inside or on the index's
+// steps, while cells are renumbered and moved and the list comes back into order.
+TEST(GridModel, LookupAgreesWithASearchOfTheList)
+{
+    auto search = [](Grid& g, int row, int col) -> CCellObj* {
+        for (POSITION pos = g.m_Cells.GetHeadPosition(); pos;) {
+            auto* cell = static_cast<CCellObj*>(g.m_Cells.GetNext(pos));
+            if (cell->m_nRow == row && cell->m_nCol == col)
+                return cell;
+        }
+        return nullptr;
+    };
+    auto agrees = [&](Grid& g, const char* stage) {
+        for (int r = -1; r <= g.m_nRows; ++r)
+            for (int c = -1; c <= g.m_nCols; ++c) {
+                const bool inside = r >= 0 && c >= 0 && r < g.m_nRows && c < g.m_nCols;
+                ASSERT_EQ(g.GetCell(r, c), inside ? search(g, r, c) : nullptr)
+                    << stage << " (" << r << ", " << c << ")";
+            }
+    };
+    struct Size
+    {
+        int rows, cols;
+    };
+    for (const Size size : {Size{1, 1}, Size{1, 8}, Size{8, 1}, Size{1, 9}, Size{5, 7}, Size{4, 4},
+                            Size{17, 3}, Size{100, 10}}) {
+        SCOPED_TRACE(testing::Message() << size.rows << " x " << size.cols);
+        Grid g(size.rows, size.cols);
+        agrees(g, "built");
+        const int n = size.rows * size.cols;
+        if (n < 3)
+            continue;
+        // A cell inside an index step renumbered behind the list's back.
+        CCellObj* mid = g.GetCell((n - 2) / size.cols, (n - 2) % size.cols);
+        const int row = mid->m_nRow, col = mid->m_nCol;
+        mid->m_nRow = 0;
+        mid->m_nCol = 0;
+        agrees(g, "renumbered");
+        mid->m_nRow = row;
+        mid->m_nCol = col;
+        agrees(g, "numbered back");
+        // The second cell moved to the end, then back.
+        POSITION second = g.m_Cells.FindIndex(1);
+        CObject* moved = g.m_Cells.GetAt(second);
+        g.m_Cells.RemoveAt(second);
+        g.m_Cells.AddTail(moved);
+        agrees(g, "moved");
+        g.m_Cells.RemoveTail();
+        g.m_Cells.InsertAfter(g.m_Cells.GetHeadPosition(), moved);
+        agrees(g, "moved back");
+    }
+}
+
 TEST(GridModel, NegativeRowHeightsStepUpward)
 {
     // Report tables lay out in a space whose y axis points up.

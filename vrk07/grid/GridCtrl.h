@@ -258,11 +258,22 @@ private:
     friend struct GridAccess; // the painter's and the tests' look behind the scenes
 
     // The fast lookup: valid while m_Cells holds exactly one cell per place in row-major order.
+    // It keeps the list position of every kIndexStride-th place only; a cell between is that
+    // many steps along the list at most, and the list's nodes come in blocks, so the steps stay
+    // in nearby memory. A pointer per cell would cost more than the cell's text.
+    static constexpr size_t kIndexStride = 8;
     bool Indexed();
+    CCellObj* IndexedCell(size_t place) const
+    {
+        POSITION pos = m_index[place / kIndexStride];
+        for (size_t n = place % kIndexStride; n > 0; --n)
+            m_Cells.GetNext(pos);
+        return static_cast<CCellObj*>(m_Cells.GetAt(pos));
+    }
     CCellObj* IndexedCell(int row, int col) const
     {
-        return m_index[static_cast<size_t>(row) * static_cast<size_t>(m_nCols) +
-                       static_cast<size_t>(col)];
+        return IndexedCell(static_cast<size_t>(row) * static_cast<size_t>(m_nCols) +
+                           static_cast<size_t>(col));
     }
     CCellObj* SearchCell(int row, int col) const;
     void Notify(UINT message, bool bPost);
@@ -280,7 +291,8 @@ private:
 
     void DeselectEveryCell();
 
-    std::vector<CCellObj*> m_index;
+    std::vector<POSITION> m_index;
+    size_t m_nIndexed = 0; // places the index covers
     std::uint64_t m_nIndexVersion = ~std::uint64_t{0};
     int m_nIndexRows = -1;
     int m_nIndexCols = -1;

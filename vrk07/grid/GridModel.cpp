@@ -154,25 +154,30 @@ bool CGridCtrl::Indexed()
     m_nIndexCols = m_nCols;
     m_bIndexed = false;
     m_index.clear();
+    m_nIndexed = 0;
     if (m_nRows <= 0 || m_nCols <= 0)
         return false;
     const long long n = static_cast<long long>(m_nRows) * m_nCols;
     if (n != m_Cells.GetCount())
         return false;
-    m_index.reserve(static_cast<size_t>(n));
+    m_index.reserve((static_cast<size_t>(n) + kIndexStride - 1) / kIndexStride);
     int row = 0, col = 0;
-    for (POSITION pos = m_Cells.GetHeadPosition(); pos;) {
+    size_t place = 0;
+    for (POSITION pos = m_Cells.GetHeadPosition(); pos; ++place) {
+        const POSITION at = pos;
         CCellObj* cell = static_cast<CCellObj*>(std::as_const(m_Cells).GetNext(pos));
         if (cell == nullptr || cell->m_nRow != row || cell->m_nCol != col) {
             m_index.clear();
             return false;
         }
-        m_index.push_back(cell);
+        if (place % kIndexStride == 0)
+            m_index.push_back(at);
         if (++col == m_nCols) {
             col = 0;
             ++row;
         }
     }
+    m_nIndexed = static_cast<size_t>(n);
     m_bIndexed = true;
     return true;
 }
@@ -1017,24 +1022,28 @@ void CGridCtrl::DeselectEveryCell()
     m_marked.clear();
     POSITION pos = m_Cells.GetHeadPosition();
     if (Indexed()) {
-        // The list's order through the contiguous index, as long as closing an editor leaves
-        // the list alone; after a change the walk goes on in the list.
+        // The list's order, as long as closing an editor leaves the list alone; after a change
+        // the walk goes on from the last cell visited.
         const std::uint64_t version = m_Cells.Version();
         const int rows = m_nIndexRows, cols = m_nIndexCols;
         auto unchanged = [&] {
             return m_Cells.Version() == version && m_nIndexVersion == version &&
                    m_nIndexRows == rows && m_nIndexCols == cols;
         };
+        // Every cell has to be asked; fetching the ones ahead keeps the walk off the memory
+        // latency.
+        POSITION ahead = pos;
+        for (int i = 0; i < 16 && ahead; ++i)
+            std::as_const(m_Cells).GetNext(ahead);
         CCellObj* last = nullptr;
-        for (size_t i = 0; i < m_index.size() && unchanged(); ++i) {
-            // Every cell has to be asked; fetching the ones ahead keeps the walk off the
-            // memory latency.
-            if (i + 16 < m_index.size()) {
-                const CCellObj* ahead = m_index[i + 16];
-                __builtin_prefetch(&ahead->m_Edit);
-                __builtin_prefetch(&ahead->m_bSelected);
+        while (pos && unchanged()) {
+            if (ahead) {
+                const CObject* next = std::as_const(m_Cells).GetNext(ahead);
+                const auto* cell = static_cast<const CCellObj*>(next);
+                __builtin_prefetch(&cell->m_Edit);
+                __builtin_prefetch(&cell->m_bSelected);
             }
-            last = m_index[i];
+            last = static_cast<CCellObj*>(std::as_const(m_Cells).GetNext(pos));
             Deselect(this, last);
         }
         if (unchanged())
@@ -1059,14 +1068,17 @@ void CGridCtrl::DeselectAllCells()
     // index, which holds exactly the list's cells; a marked cell deleted since is not there.
     std::vector<size_t> places;
     auto place = [&](CCellObj* cell, size_t at) {
-        if (at < m_index.size() && m_index[at] == cell) {
+        if (at < m_nIndexed && IndexedCell(at) == cell) {
             places.push_back(at);
             return;
         }
-        // Renumbered or moved since: look for it (once, rare).
-        const auto it = std::find(m_index.begin(), m_index.end(), cell);
-        if (it != m_index.end())
-            places.push_back(static_cast<size_t>(it - m_index.begin()));
+        // Renumbered or moved since: look for it (once, rare). The list is in place order.
+        size_t i = 0;
+        for (POSITION pos = m_Cells.GetHeadPosition(); pos; ++i)
+            if (std::as_const(m_Cells).GetNext(pos) == cell) {
+                places.push_back(i);
+                return;
+            }
     };
     std::unordered_map<CCellObj*, size_t> marked;
     marked.swap(m_marked);
@@ -1104,7 +1116,7 @@ void CGridCtrl::DeselectAllCells()
                     Deselect(this, cell);
             return;
         }
-        last = m_index[at];
+        last = IndexedCell(at);
         Deselect(this, last);
     }
 }
