@@ -265,10 +265,22 @@ private:
     bool Indexed();
     CCellObj* IndexedCell(size_t place) const
     {
-        POSITION pos = m_index[place / kIndexStride];
-        for (size_t n = place % kIndexStride; n > 0; --n)
+        // Walks over the cells in order (paint, lookups row by row) go on from the place after
+        // the last one.
+        size_t from = place - place % kIndexStride;
+        POSITION pos;
+        if (m_nNextPlace <= place && m_nNextPlace > from) {
+            from = m_nNextPlace;
+            pos = m_nextPos;
+        } else {
+            pos = m_index[from / kIndexStride];
+        }
+        for (; from < place; ++from)
             m_Cells.GetNext(pos);
-        return static_cast<CCellObj*>(m_Cells.GetAt(pos));
+        CObject* cell = m_Cells.GetNext(pos);
+        m_nNextPlace = place + 1;
+        m_nextPos = pos;
+        return static_cast<CCellObj*>(cell);
     }
     CCellObj* IndexedCell(int row, int col) const
     {
@@ -292,7 +304,9 @@ private:
     void DeselectEveryCell();
 
     std::vector<POSITION> m_index;
-    size_t m_nIndexed = 0; // places the index covers
+    size_t m_nIndexed = 0;                  // places the index covers
+    mutable size_t m_nNextPlace = SIZE_MAX; // after the last place looked up, and its position
+    mutable POSITION m_nextPos = nullptr;
     std::uint64_t m_nIndexVersion = ~std::uint64_t{0};
     int m_nIndexRows = -1;
     int m_nIndexCols = -1;

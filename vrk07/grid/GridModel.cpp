@@ -155,6 +155,7 @@ bool CGridCtrl::Indexed()
     m_bIndexed = false;
     m_index.clear();
     m_nIndexed = 0;
+    m_nNextPlace = SIZE_MAX;
     if (m_nRows <= 0 || m_nCols <= 0)
         return false;
     const long long n = static_cast<long long>(m_nRows) * m_nCols;
