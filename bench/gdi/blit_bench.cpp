@@ -15,20 +15,32 @@
 
 namespace {
 
+// The 7 x 7 marker (a red disc on white) in a memory context compatible with dc.
+struct MarkerImage
+{
+    explicit MarkerImage(CDC& dc)
+    {
+        mem.CreateCompatibleDC(&dc);
+        bmp.CreateCompatibleBitmap(&dc, 7, 7);
+        old = mem.SelectObject(&bmp);
+        mem.PatBlt(0, 0, 7, 7, WHITENESS);
+        CBrush red(RGB(200, 0, 0));
+        CBrush* oldBrush = mem.SelectObject(&red);
+        mem.Ellipse(0, 0, 7, 7);
+        mem.SelectObject(oldBrush);
+    }
+    ~MarkerImage() { mem.SelectObject(old); }
+    CDC mem;
+    CBitmap bmp;
+    CBitmap* old = nullptr;
+};
+
 void Stamp(benchmark::State& state, int grow)
 {
     CDC dc;
     dc.CreateImageDC(800, 600);
-    CDC mem;
-    mem.CreateCompatibleDC(&dc);
-    CBitmap bmp;
-    bmp.CreateCompatibleBitmap(&dc, 7, 7);
-    CBitmap* old = mem.SelectObject(&bmp);
-    mem.PatBlt(0, 0, 7, 7, WHITENESS);
-    CBrush red(RGB(200, 0, 0));
-    CBrush* oldBrush = mem.SelectObject(&red);
-    mem.Ellipse(0, 0, 7, 7);
-    mem.SelectObject(oldBrush);
+    MarkerImage marker(dc);
+    CDC& mem = marker.mem;
     const int n = 100000;
     for (auto _ : state) {
         unsigned seed = 3;
@@ -39,7 +51,6 @@ void Stamp(benchmark::State& state, int grow)
             dc.StretchBlt(x, y, 7 + grow, 7 + grow, &mem, 0, 0, 7, 7, SRCAND);
         }
     }
-    mem.SelectObject(old);
     state.SetItemsProcessed(state.iterations() * n);
 }
 
@@ -74,16 +85,8 @@ void StampAlongCurve(benchmark::State& state)
     dc.SetWindowExt(1200, 900);
     dc.SetViewportExt(800, -600);
     dc.SetViewportOrg(0, 600);
-    CDC mem;
-    mem.CreateCompatibleDC(&dc);
-    CBitmap bmp;
-    bmp.CreateCompatibleBitmap(&dc, 7, 7);
-    CBitmap* old = mem.SelectObject(&bmp);
-    mem.PatBlt(0, 0, 7, 7, WHITENESS);
-    CBrush red(RGB(200, 0, 0));
-    CBrush* oldBrush = mem.SelectObject(&red);
-    mem.Ellipse(0, 0, 7, 7);
-    mem.SelectObject(oldBrush);
+    MarkerImage marker(dc);
+    CDC& mem = marker.mem;
     const int n = 100000;
     std::vector<POINT> at(n);
     unsigned seed = 3;
@@ -98,7 +101,6 @@ void StampAlongCurve(benchmark::State& state)
             dc.StretchBlt(p.x - 5, p.y + 5, 11, -10, &mem, 0, 0, 7, 7, SRCAND);
         }
     }
-    mem.SelectObject(old);
     state.SetItemsProcessed(state.iterations() * n);
 }
 

@@ -42,6 +42,33 @@ bool IsFinitePair(double x, double y)
     return (x - x) == 0.0 && (y - y) == 0.0;
 }
 
+// Calls fn(first, end, xMin, xMax) for each stretch [first, end) of pairs that are both
+// finite, in order, with the least and greatest X of the stretch; stops when fn answers false.
+template <class Fn> void ForEachFiniteStretch(const double* x, const double* y, int n, Fn fn)
+{
+    int i = 0;
+    while (i < n) {
+        if (!IsFinitePair(x[i], y[i])) {
+            ++i;
+            continue;
+        }
+        int end = i;
+        while (end < n && IsFinitePair(x[end], y[end])) {
+            ++end;
+        }
+        double xMin = x[i];
+        double xMax = x[i];
+        for (int j = i; j < end; ++j) {
+            xMin = x[j] < xMin ? x[j] : xMin;
+            xMax = x[j] > xMax ? x[j] : xMax;
+        }
+        if (!fn(i, end, xMin, xMax)) {
+            return;
+        }
+        i = end;
+    }
+}
+
 // Device pixels per logical inch of the attribute side; a context that reports none
 // counts as a screen.
 int PixelsPerInch(CDC* pDC, int index)
@@ -216,37 +243,26 @@ void CChartRY::LineChartEx(CDataSerial* pSerial, unsigned long count)
     // Points that are not finite break the line: every stretch between them is drawn
     // (and smoothed) on its own.
     CArray<CPoint, CPoint> stretch;
-    int i = 0;
-    while (i < n) {
-        if (!IsFinitePair(x[i], y[i])) {
-            ++i;
-            continue;
-        }
-        int end = i;
-        while (end < n && IsFinitePair(x[end], y[end])) {
-            ++end;
-        }
+    ForEachFiniteStretch(x, y, n, [&](int first, int end, double xMin, double xMax) {
         try {
-            stretch.SetSize(end - i);
+            stretch.SetSize(end - first);
         } catch (CMemoryException* e) {
             e->Delete();
             ReportOutOfMemory();
-            return;
+            return false;
+        }
+        for (int j = first; j < end; ++j) {
+            stretch[j - first] = points[j];
         }
         SerialRun run;
-        run.x = x + i;
-        run.y = y + i;
-        run.count = end - i;
-        run.xMin = x[i];
-        run.xMax = x[i];
-        for (int j = i; j < end; ++j) {
-            stretch[j - i] = points[j];
-            run.xMin = x[j] < run.xMin ? x[j] : run.xMin;
-            run.xMax = x[j] > run.xMax ? x[j] : run.xMax;
-        }
+        run.x = x + first;
+        run.y = y + first;
+        run.count = end - first;
+        run.xMin = xMin;
+        run.xMax = xMax;
         DrawRun(stretch, pSerial, 1, 1, run);
-        i = end;
-    }
+        return true;
+    });
 }
 
 void CChartRY::DrawDataSerial(CArray<CPoint, CPoint>& points, CDataSerial* pSerial, int bMarkAll,
@@ -381,29 +397,16 @@ void CChartRY::DrawSmoothedSerial(CDataSerial* pSerial, int count)
     }
     // Points that are not finite break the line: every stretch between them is drawn
     // (and smoothed) on its own.
-    int i = 0;
-    while (i < count) {
-        if (!IsFinitePair(x[i], y[i])) {
-            ++i;
-            continue;
-        }
-        int end = i;
-        while (end < count && IsFinitePair(x[end], y[end])) {
-            ++end;
-        }
+    ForEachFiniteStretch(x, y, count, [&](int first, int end, double xMin, double xMax) {
         SerialRun run;
-        run.x = x + i;
-        run.y = y + i;
-        run.count = end - i;
-        run.xMin = x[i];
-        run.xMax = x[i];
-        for (int j = i; j < end; ++j) {
-            run.xMin = x[j] < run.xMin ? x[j] : run.xMin;
-            run.xMax = x[j] > run.xMax ? x[j] : run.xMax;
-        }
+        run.x = x + first;
+        run.y = y + first;
+        run.count = end - first;
+        run.xMin = xMin;
+        run.xMax = xMax;
         drawStretch(run);
-        i = end;
-    }
+        return true;
+    });
 }
 
 bool CChartRY::SmoothPathFast(CArray<CPoint, CPoint>& path, int count, const SerialRun& run,
