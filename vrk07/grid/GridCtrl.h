@@ -262,7 +262,14 @@ private:
     // many steps along the list at most, and the list's nodes come in blocks, so the steps stay
     // in nearby memory. A pointer per cell would cost more than the cell's text.
     static constexpr size_t kIndexStride = 8;
-    bool Indexed();
+    bool Indexed()
+    {
+        if (m_nIndexVersion == m_Cells.Version() && m_nIndexRows == m_nRows &&
+            m_nIndexCols == m_nCols)
+            return m_bIndexed;
+        return BuildIndex();
+    }
+    bool BuildIndex();
     CCellObj* IndexedCell(size_t place) const
     {
         // Walks over the cells in order (paint, lookups row by row) go on from the place after

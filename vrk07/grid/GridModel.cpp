@@ -145,10 +145,8 @@ CGridCtrl::~CGridCtrl()
     RemoveAllCells();
 }
 
-bool CGridCtrl::Indexed()
+bool CGridCtrl::BuildIndex()
 {
-    if (m_nIndexVersion == m_Cells.Version() && m_nIndexRows == m_nRows && m_nIndexCols == m_nCols)
-        return m_bIndexed;
     m_nIndexVersion = m_Cells.Version();
     m_nIndexRows = m_nRows;
     m_nIndexCols = m_nCols;
