@@ -18,9 +18,11 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <poll.h>
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -108,31 +110,45 @@ public:
     // tests starting at the same moment can never share, or take down, one server.
     bool Start()
     {
-        char path[] = "/tmp/vrk07_xvfb_XXXXXX";
-        const int fd = ::mkstemp(path);
-        if (fd < 0)
+        // The display number comes through a named pipe: the wait wakes when the line comes,
+        // or when the server ends before it (the pipe's writer goes away), never on a timer.
+        char dir[] = "/tmp/vrk07_xvfb_XXXXXX";
+        if (::mkdtemp(dir) == nullptr)
             return false;
-        ::close(fd);
-        m_pid =
-            Spawn({"Xvfb", "-displayfd", "1", "-screen", "0", "1280x900x24", "-nolisten", "tcp"},
-                  {}, path, "/dev/null");
+        const std::string fifo = std::string(dir) + "/display";
         bool up = false;
-        for (int i = 0; m_pid > 0 && i < 800 && !up; ++i) {
-            std::ifstream in(path);
-            std::string line;
-            if (std::getline(in, line) && !in.eof() && !line.empty()) {
-                m_display = ":" + line;
-                up = true;
-                break;
+        if (::mkfifo(fifo.c_str(), 0600) == 0) {
+            // Opened for reading first, without waiting, so that the server's open for
+            // writing does not block.
+            const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                m_pid = Spawn(
+                    {"Xvfb", "-displayfd", "1", "-screen", "0", "1280x900x24", "-nolisten", "tcp"},
+                    {}, fifo, "/dev/null");
+                std::string line;
+                const auto end = std::chrono::steady_clock::now() + 20s;
+                while (m_pid > 0 && !up) {
+                    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        end - std::chrono::steady_clock::now());
+                    pollfd p{fd, POLLIN, 0};
+                    if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0)
+                        break;
+                    char buf[64];
+                    const ssize_t n = ::read(fd, buf, sizeof buf);
+                    if (n <= 0)
+                        break; // the server ended without a display
+                    line.append(buf, static_cast<std::size_t>(n));
+                    const std::size_t eol = line.find('\n');
+                    if (eol != std::string::npos && eol > 0) {
+                        m_display = ":" + line.substr(0, eol);
+                        up = true;
+                    }
+                }
+                ::close(fd);
             }
-            int status = 0;
-            if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_pid = -1;
-                break;
-            }
-            std::this_thread::sleep_for(25ms);
+            ::unlink(fifo.c_str());
         }
-        ::unlink(path);
+        ::rmdir(dir);
         if (!up)
             Stop();
         return up;

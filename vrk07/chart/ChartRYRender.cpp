@@ -42,9 +42,11 @@ bool IsFinitePair(double x, double y)
     return (x - x) == 0.0 && (y - y) == 0.0;
 }
 
-// Calls fn(first, end, xMin, xMax) for each stretch [first, end) of pairs that are both
-// finite, in order, with the least and greatest X of the stretch; stops when fn answers false.
-template <class Fn> void ForEachFiniteStretch(const double* x, const double* y, int n, Fn fn)
+// Calls fn(run, first) for each stretch of pairs that are both finite, in order: run (of the
+// chart's run type) holds the stretch's values from index first on and its least and greatest
+// X; stops when fn answers false.
+template <class Run, class Fn>
+void ForEachFiniteStretch(const double* x, const double* y, int n, Fn fn)
 {
     int i = 0;
     while (i < n) {
@@ -56,13 +58,17 @@ template <class Fn> void ForEachFiniteStretch(const double* x, const double* y, 
         while (end < n && IsFinitePair(x[end], y[end])) {
             ++end;
         }
-        double xMin = x[i];
-        double xMax = x[i];
+        Run run;
+        run.x = x + i;
+        run.y = y + i;
+        run.count = end - i;
+        run.xMin = x[i];
+        run.xMax = x[i];
         for (int j = i; j < end; ++j) {
-            xMin = x[j] < xMin ? x[j] : xMin;
-            xMax = x[j] > xMax ? x[j] : xMax;
+            run.xMin = x[j] < run.xMin ? x[j] : run.xMin;
+            run.xMax = x[j] > run.xMax ? x[j] : run.xMax;
         }
-        if (!fn(i, end, xMin, xMax)) {
+        if (!fn(run, i)) {
             return;
         }
         i = end;
@@ -243,23 +249,17 @@ void CChartRY::LineChartEx(CDataSerial* pSerial, unsigned long count)
     // Points that are not finite break the line: every stretch between them is drawn
     // (and smoothed) on its own.
     CArray<CPoint, CPoint> stretch;
-    ForEachFiniteStretch(x, y, n, [&](int first, int end, double xMin, double xMax) {
+    ForEachFiniteStretch<SerialRun>(x, y, n, [&](const SerialRun& run, int first) {
         try {
-            stretch.SetSize(end - first);
+            stretch.SetSize(run.count);
         } catch (CMemoryException* e) {
             e->Delete();
             ReportOutOfMemory();
             return false;
         }
-        for (int j = first; j < end; ++j) {
-            stretch[j - first] = points[j];
+        for (int j = 0; j < run.count; ++j) {
+            stretch[j] = points[first + j];
         }
-        SerialRun run;
-        run.x = x + first;
-        run.y = y + first;
-        run.count = end - first;
-        run.xMin = xMin;
-        run.xMax = xMax;
         DrawRun(stretch, pSerial, 1, 1, run);
         return true;
     });
@@ -397,13 +397,7 @@ void CChartRY::DrawSmoothedSerial(CDataSerial* pSerial, int count)
     }
     // Points that are not finite break the line: every stretch between them is drawn
     // (and smoothed) on its own.
-    ForEachFiniteStretch(x, y, count, [&](int first, int end, double xMin, double xMax) {
-        SerialRun run;
-        run.x = x + first;
-        run.y = y + first;
-        run.count = end - first;
-        run.xMin = xMin;
-        run.xMax = xMax;
+    ForEachFiniteStretch<SerialRun>(x, y, count, [&](SerialRun& run, int) {
         drawStretch(run);
         return true;
     });

@@ -739,6 +739,20 @@ void DeviceContext::ClipChanged()
     m_effectiveValid = false;
 }
 
+void DeviceContext::IntersectClipAndMeta(Region& r) const
+{
+    if (m_state.hasClip) {
+        Region t;
+        t.Combine(r, m_state.clip, RGN_AND);
+        r = t;
+    }
+    if (m_hasMeta) {
+        Region t;
+        t.Combine(r, m_meta, RGN_AND);
+        r = t;
+    }
+}
+
 const Region* DeviceContext::MakeEffectiveClip() const
 {
     m_effectiveNone =
@@ -747,16 +761,7 @@ const Region* DeviceContext::MakeEffectiveClip() const
         Region r;
         const LONG big = kDeviceLimit;
         r.SetRect(RECT{-big, -big, big, big});
-        if (m_state.hasClip) {
-            Region t;
-            t.Combine(r, m_state.clip, RGN_AND);
-            r = t;
-        }
-        if (m_hasMeta) {
-            Region t;
-            t.Combine(r, m_meta, RGN_AND);
-            r = t;
-        }
+        IntersectClipAndMeta(r);
         r.Offset(m_origin.x, m_origin.y);
         if (m_hasBounds)
             r.IntersectRect(m_bounds);
@@ -784,16 +789,7 @@ int DeviceContext::GetClipBox(RECT* lpRect) const
 {
     // The visible part: the clip within the surface, back in logical units.
     Region vis(VisibleDeviceRect());
-    if (m_state.hasClip) {
-        Region t;
-        t.Combine(vis, m_state.clip, RGN_AND);
-        vis = t;
-    }
-    if (m_hasMeta) {
-        Region t;
-        t.Combine(vis, m_meta, RGN_AND);
-        vis = t;
-    }
+    IntersectClipAndMeta(vis);
     const int type = vis.Type();
     if (lpRect != nullptr) {
         RECT b = vis.Bounds();
@@ -917,16 +913,7 @@ bool DeviceContext::RectVisible(const RECT& r) const
 {
     RECT d = DeviceRect(*this, r.left, r.top, r.right, r.bottom);
     Region vis(VisibleDeviceRect());
-    if (m_state.hasClip) {
-        Region t;
-        t.Combine(vis, m_state.clip, RGN_AND);
-        vis = t;
-    }
-    if (m_hasMeta) {
-        Region t;
-        t.Combine(vis, m_meta, RGN_AND);
-        vis = t;
-    }
+    IntersectClipAndMeta(vis);
     return vis.Intersects(d);
 }
 

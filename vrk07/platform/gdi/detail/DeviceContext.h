@@ -287,6 +287,8 @@ private:
     void LPtoDP64Scaled(int64_t x, int64_t y, int64_t& dx, int64_t& dy) const;
     RECT VisibleDeviceRect() const; // the drawable part, in this context's device pixels
     void ClipChanged();
+    // r within the clip region and the meta region, where they are set (device coordinates).
+    void IntersectClipAndMeta(Region& r) const;
     const Region* MakeEffectiveClip() const;
 
     Kind m_kind;
