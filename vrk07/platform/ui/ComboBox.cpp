@@ -558,34 +558,11 @@ void CComboBox::PickFromSimpleList(int nIndex)
 int CComboBox::Add(int nIndex, LPARAM lParam, bool bAppend)
 {
     HWND h = m_hWnd;
-    ListItem item;
-    if (HasStrings()) {
-        const char* text = reinterpret_cast<const char*>(lParam);
-        item.text = text ? text : "";
-    } else {
-        item.data = static_cast<ULONG_PTR>(lParam);
-    }
     ComboState& s = S(h);
-    int at;
-    if (bAppend && (GetStyle() & CBS_SORT)) {
-        ItemList::Compare cmp;
-        if (HasStrings()) {
-            cmp = [&s](int e, const ListItem& added) {
-                return ItemList::CompareText(s.items.At(e)->text, added.text);
-            };
-        } else {
-            UINT id = static_cast<UINT>(GetDlgCtrlID());
-            cmp = [this, &s, h, id](int e, const ListItem& added) {
-                COMPAREITEMSTRUCT cis{
-                    ODT_COMBOBOX,          id,         h, static_cast<UINT>(e), s.items.At(e)->data,
-                    static_cast<UINT>(-1), added.data, 0};
-                return CompareItem(&cis);
-            };
-        }
-        at = s.items.Add(std::move(item), &cmp);
-    } else {
-        at = s.items.Insert(bAppend ? -1 : nIndex, std::move(item));
-    }
+    const UINT id = static_cast<UINT>(GetDlgCtrlID());
+    int at = s.items.AddOrInsert(nIndex, ItemList::FromParam(lParam, HasStrings()), bAppend,
+                                 (GetStyle() & CBS_SORT) != 0, HasStrings(), ODT_COMBOBOX, id, h,
+                                 [this](LPCOMPAREITEMSTRUCT cis) { return CompareItem(cis); });
     if (at < 0)
         return at == -2 ? CB_ERRSPACE : CB_ERR;
     if (GetStyle() & CBS_OWNERDRAWVARIABLE) {
@@ -1309,32 +1286,14 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         Invalidate(FALSE);
         return CB_OKAY;
     }
-    case CB_GETLBTEXT: {
-        const ListItem* it = S(h).items.At(idx);
-        char* buf = reinterpret_cast<char*>(lParam);
-        if (!it || !buf)
-            return CB_ERR;
-        if (!HasStrings()) {
-            std::memcpy(buf, &it->data, sizeof it->data);
-            return static_cast<LRESULT>(sizeof it->data);
-        }
-        std::memcpy(buf, it->text.c_str(), it->text.size() + 1);
-        return static_cast<LRESULT>(it->text.size());
-    }
-    case CB_GETLBTEXTLEN: {
-        const ListItem* it = S(h).items.At(idx);
-        if (!it)
-            return CB_ERR;
-        return HasStrings() ? static_cast<LRESULT>(it->text.size())
-                            : static_cast<LRESULT>(sizeof it->data);
-    }
+    case CB_GETLBTEXT:
+        return S(h).items.CopyText(idx, reinterpret_cast<char*>(lParam), HasStrings());
+    case CB_GETLBTEXTLEN:
+        return S(h).items.TextLength(idx, HasStrings());
     case CB_FINDSTRING:
     case CB_FINDSTRINGEXACT:
     case CB_SELECTSTRING: {
-        ComboState& s = S(h);
-        int found = HasStrings() ? s.items.FindText(idx, reinterpret_cast<const char*>(lParam),
-                                                    message == CB_FINDSTRINGEXACT)
-                                 : s.items.FindData(idx, static_cast<ULONG_PTR>(lParam));
+        int found = S(h).items.Find(idx, lParam, HasStrings(), message == CB_FINDSTRINGEXACT);
         if (message == CB_SELECTSTRING && found >= 0)
             Select(found, false);
         return found < 0 ? CB_ERR : found;

@@ -378,34 +378,11 @@ void CListBox::OnCreated()
 int CListBox::Add(int nIndex, LPARAM lParam, bool bAppend)
 {
     HWND h = m_hWnd;
-    ListItem item;
-    if (HasStrings()) {
-        const char* text = reinterpret_cast<const char*>(lParam);
-        item.text = text ? text : "";
-    } else {
-        item.data = static_cast<ULONG_PTR>(lParam);
-    }
     ListState& s = L(h);
-    int at;
-    if (bAppend && (GetStyle() & LBS_SORT)) {
-        ItemList::Compare cmp;
-        if (HasStrings()) {
-            cmp = [&s](int e, const ListItem& added) {
-                return ItemList::CompareText(s.items.At(e)->text, added.text);
-            };
-        } else {
-            UINT id = static_cast<UINT>(GetDlgCtrlID());
-            cmp = [this, &s, h, id](int e, const ListItem& added) {
-                COMPAREITEMSTRUCT cis{
-                    ODT_LISTBOX,           id,         h, static_cast<UINT>(e), s.items.At(e)->data,
-                    static_cast<UINT>(-1), added.data, 0};
-                return CompareItem(&cis);
-            };
-        }
-        at = s.items.Add(std::move(item), &cmp);
-    } else {
-        at = s.items.Insert(bAppend ? -1 : nIndex, std::move(item));
-    }
+    const UINT id = static_cast<UINT>(GetDlgCtrlID());
+    int at = s.items.AddOrInsert(nIndex, ItemList::FromParam(lParam, HasStrings()), bAppend,
+                                 (GetStyle() & LBS_SORT) != 0, HasStrings(), ODT_LISTBOX, id, h,
+                                 [this](LPCOMPAREITEMSTRUCT cis) { return CompareItem(cis); });
     if (at < 0)
         return at == -2 ? LB_ERRSPACE : LB_ERR;
     if (GetStyle() & LBS_OWNERDRAWVARIABLE) {
@@ -987,32 +964,14 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         Invalidate(FALSE);
         return LB_OKAY;
     }
-    case LB_GETTEXT: {
-        const ListItem* it = L(h).items.At(idx);
-        char* buf = reinterpret_cast<char*>(lParam);
-        if (!it || !buf)
-            return LB_ERR;
-        if (!HasStrings()) {
-            std::memcpy(buf, &it->data, sizeof it->data);
-            return static_cast<LRESULT>(sizeof it->data);
-        }
-        std::memcpy(buf, it->text.c_str(), it->text.size() + 1);
-        return static_cast<LRESULT>(it->text.size());
-    }
-    case LB_GETTEXTLEN: {
-        const ListItem* it = L(h).items.At(idx);
-        if (!it)
-            return LB_ERR;
-        return HasStrings() ? static_cast<LRESULT>(it->text.size())
-                            : static_cast<LRESULT>(sizeof it->data);
-    }
+    case LB_GETTEXT:
+        return L(h).items.CopyText(idx, reinterpret_cast<char*>(lParam), HasStrings());
+    case LB_GETTEXTLEN:
+        return L(h).items.TextLength(idx, HasStrings());
     case LB_FINDSTRING:
     case LB_FINDSTRINGEXACT:
     case LB_SELECTSTRING: {
-        ListState& s = L(h);
-        int found = HasStrings() ? s.items.FindText(idx, reinterpret_cast<const char*>(lParam),
-                                                    message == LB_FINDSTRINGEXACT)
-                                 : s.items.FindData(idx, static_cast<ULONG_PTR>(lParam));
+        int found = L(h).items.Find(idx, lParam, HasStrings(), message == LB_FINDSTRINGEXACT);
         if (message == LB_SELECTSTRING && found >= 0)
             Select(found, false);
         return found < 0 ? LB_ERR : found;

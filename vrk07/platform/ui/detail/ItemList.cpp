@@ -1,6 +1,7 @@
 #include <vrk07/platform/ui/detail/ItemList.h>
 
 #include <cctype>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 
@@ -140,6 +141,66 @@ int ItemList::FindData(int nStart, ULONG_PTR value) const
             return i;
     }
     return -1;
+}
+
+ListItem ItemList::FromParam(LPARAM lParam, bool bHasStrings)
+{
+    ListItem item;
+    if (bHasStrings) {
+        const char* text = reinterpret_cast<const char*>(lParam);
+        item.text = text ? text : "";
+    } else {
+        item.data = static_cast<ULONG_PTR>(lParam);
+    }
+    return item;
+}
+
+int ItemList::AddOrInsert(int nIndex, ListItem item, bool bAppend, bool bSorted, bool bHasStrings,
+                          UINT nCtlType, UINT nCtlID, HWND hWnd,
+                          const std::function<int(LPCOMPAREITEMSTRUCT)>& compareItem)
+{
+    if (!bAppend || !bSorted)
+        return Insert(bAppend ? -1 : nIndex, std::move(item));
+    Compare cmp;
+    if (bHasStrings) {
+        cmp = [this](int e, const ListItem& added) { return CompareText(At(e)->text, added.text); };
+    } else {
+        cmp = [&](int e, const ListItem& added) {
+            COMPAREITEMSTRUCT cis{
+                nCtlType,   nCtlID, hWnd, static_cast<UINT>(e), At(e)->data, static_cast<UINT>(-1),
+                added.data, 0};
+            return compareItem(&cis);
+        };
+    }
+    return Add(std::move(item), &cmp);
+}
+
+LRESULT ItemList::CopyText(int nIndex, char* lpszBuffer, bool bHasStrings) const
+{
+    const ListItem* it = At(nIndex);
+    if (!it || !lpszBuffer)
+        return -1;
+    if (!bHasStrings) {
+        std::memcpy(lpszBuffer, &it->data, sizeof it->data);
+        return static_cast<LRESULT>(sizeof it->data);
+    }
+    std::memcpy(lpszBuffer, it->text.c_str(), it->text.size() + 1);
+    return static_cast<LRESULT>(it->text.size());
+}
+
+LRESULT ItemList::TextLength(int nIndex, bool bHasStrings) const
+{
+    const ListItem* it = At(nIndex);
+    if (!it)
+        return -1;
+    return bHasStrings ? static_cast<LRESULT>(it->text.size())
+                       : static_cast<LRESULT>(sizeof it->data);
+}
+
+int ItemList::Find(int nStart, LPARAM lParam, bool bHasStrings, bool bExact) const
+{
+    return bHasStrings ? FindText(nStart, reinterpret_cast<const char*>(lParam), bExact)
+                       : FindData(nStart, static_cast<ULONG_PTR>(lParam));
 }
 
 } // namespace vrk::ui::detail

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <vrk07/platform/core/Types.h>
+#include <vrk07/platform/ui/Msg.h>
 
 #include <functional>
 #include <string>
@@ -50,6 +51,25 @@ public:
     // -1 when none.
     int FindText(int nStart, const char* lpsz, bool bExact) const;
     int FindData(int nStart, ULONG_PTR value) const;
+
+    // What the list controls' messages share (their errors are -1, no such item, and -2, no
+    // room, under either family's name).
+    //
+    // The item an add or insert message makes of its lParam: a copy of the text it points at
+    // (none: an empty text), or for a list without texts the value itself.
+    static ListItem FromParam(LPARAM lParam, bool bHasStrings);
+    // An add message (bAppend) or an insert at nIndex. A sorted list added to orders texts by
+    // CompareText and items without texts through the owner's comparison, asked with the
+    // control's record (type, id, window) about an existing item against the new one.
+    int AddOrInsert(int nIndex, ListItem item, bool bAppend, bool bSorted, bool bHasStrings,
+                    UINT nCtlType, UINT nCtlID, HWND hWnd,
+                    const std::function<int(LPCOMPAREITEMSTRUCT)>& compareItem);
+    // The text of an item copied with its terminating zero (a list without texts: the bytes of
+    // the item data); its length, or -1 for no such item or no buffer.
+    LRESULT CopyText(int nIndex, char* lpszBuffer, bool bHasStrings) const;
+    LRESULT TextLength(int nIndex, bool bHasStrings) const;
+    // The find messages: the text lParam points at, or for a list without texts its value.
+    int Find(int nStart, LPARAM lParam, bool bHasStrings, bool bExact) const;
 
     // Case-insensitive order of two texts (ASCII letters fold; other bytes compare as bytes).
     static int CompareText(const std::string& a, const std::string& b);
