@@ -53,6 +53,14 @@ void Frame(CDC& dc, const RECT& rc, COLORREF color)
 }
 
 // The selected item's data, or CB_ERR as unsigned.
+// An item shown by its text and known by its value.
+void AddValueItem(CComboBox& box, const CString& text, UINT value)
+{
+    const int i = box.AddString(text);
+    if (i >= 0)
+        box.SetItemData(i, static_cast<DWORD_PTR>(value));
+}
+
 DWORD_PTR SelectedData(const CComboBox& box)
 {
     const int i = box.GetCurSel();
@@ -187,9 +195,7 @@ void CLineStyleComboBox::AddLineStyle(int style)
 {
     CString text;
     text.Format("%d", style);
-    const int i = AddString(text);
-    if (i >= 0)
-        SetItemData(i, static_cast<DWORD_PTR>(static_cast<UINT>(style)));
+    AddValueItem(*this, text, static_cast<UINT>(style));
 }
 
 unsigned int CLineStyleComboBox::GetStyle()
@@ -240,9 +246,7 @@ void CLineWeightComboBox::AddLineWeight(unsigned long weight)
 {
     CString text;
     text.Format("%.2lf pt", static_cast<double>(weight) * 0.01);
-    const int i = AddString(text);
-    if (i >= 0)
-        SetItemData(i, static_cast<DWORD_PTR>(static_cast<UINT>(weight)));
+    AddValueItem(*this, text, static_cast<UINT>(weight));
 }
 
 unsigned long CLineWeightComboBox::GetWeight()
@@ -301,9 +305,7 @@ void CMarkerStyleComboBox::AddMarkerStyle(int style)
 {
     CString text;
     text.Format("%d", style);
-    const int i = AddString(text);
-    if (i >= 0)
-        SetItemData(i, static_cast<DWORD_PTR>(static_cast<UINT>(style)));
+    AddValueItem(*this, text, static_cast<UINT>(style));
 }
 
 unsigned int CMarkerStyleComboBox::GetStyle()
