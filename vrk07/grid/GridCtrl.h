@@ -305,6 +305,9 @@ private:
     void PaintCells(CDC* pDC, const CRect& clip, const CRgn* pUpdate);
     LRESULT OnWheelMessage(WPARAM wParam, LPARAM lParam);
     std::vector<CCellObj*> CellsMeeting(const CRect& rect);
+    // Of the rows below the fixed ones and the columns right of them, those whose cells meet
+    // area: [*pRow0, *pRow1) and [*pCol0, *pCol1). Needs the index.
+    void MovableSpans(const CRect& area, int* pRow0, int* pRow1, int* pCol0, int* pCol1) const;
     void NoteMarked(CCellObj* cell);
     bool ReaddressToEditor(MSG* pMsg);
 

@@ -45,22 +45,7 @@ std::vector<CCellObj*> CGridCtrl::CellsMeeting(const CRect& rect)
     std::vector<CCellObj*> found;
     if (Indexed() && !vrk::grid::PaintsEveryCell() && m_nFixedRows >= 0 && m_nFixedCols >= 0) {
         int r0, r1, c0, c1;
-        vrk::grid::SpanMeeting(
-            m_nFixedRows, m_nRows,
-            [&](int r, int& lo, int& hi) {
-                const CRect& rc = IndexedCell(r, 0)->m_rcCell;
-                lo = std::min(rc.top, rc.bottom);
-                hi = std::max(rc.top, rc.bottom);
-            },
-            rect.top, rect.bottom, &r0, &r1);
-        vrk::grid::SpanMeeting(
-            m_nFixedCols, m_nCols,
-            [&](int c, int& lo, int& hi) {
-                const CRect& rc = IndexedCell(0, c)->m_rcCell;
-                lo = std::min(rc.left, rc.right);
-                hi = std::max(rc.left, rc.right);
-            },
-            rect.left, rect.right, &c0, &c1);
+        MovableSpans(rect, &r0, &r1, &c0, &c1);
         auto visitRow = [&](int r) {
             for (int c = c1 - 1; c >= c0; --c)
                 if (IndexedCell(r, c)->Intersects(rect))

@@ -37,6 +37,27 @@ bool DeselectsKnownCellsOnly()
 
 } // namespace vrk::grid
 
+void CGridCtrl::MovableSpans(const CRect& area, int* pRow0, int* pRow1, int* pCol0,
+                             int* pCol1) const
+{
+    vrk::grid::SpanMeeting(
+        m_nFixedRows, m_nRows,
+        [&](int r, int& lo, int& hi) {
+            const CRect& rc = IndexedCell(r, 0)->m_rcCell;
+            lo = std::min(rc.top, rc.bottom);
+            hi = std::max(rc.top, rc.bottom);
+        },
+        area.top, area.bottom, pRow0, pRow1);
+    vrk::grid::SpanMeeting(
+        m_nFixedCols, m_nCols,
+        [&](int c, int& lo, int& hi) {
+            const CRect& rc = IndexedCell(0, c)->m_rcCell;
+            lo = std::min(rc.left, rc.right);
+            hi = std::max(rc.left, rc.right);
+        },
+        area.left, area.right, pCol0, pCol1);
+}
+
 void CGridCtrl::PaintCells(CDC* pDC, const CRect& clip, const CRgn* pUpdate)
 {
     const long long fixedRowCells = static_cast<long long>(m_nFixedRows) * m_nCols;
@@ -63,22 +84,7 @@ void CGridCtrl::PaintCells(CDC* pDC, const CRect& clip, const CRgn* pUpdate)
     // Rows below the fixed ones keep their place whatever the column (fixed columns move only
     // sideways); columns right of the fixed ones likewise whatever the row.
     int r0, r1, c0, c1;
-    vrk::grid::SpanMeeting(
-        m_nFixedRows, m_nRows,
-        [&](int r, int& lo, int& hi) {
-            const CRect& rc = IndexedCell(r, 0)->m_rcCell;
-            lo = std::min(rc.top, rc.bottom);
-            hi = std::max(rc.top, rc.bottom);
-        },
-        area.top, area.bottom, &r0, &r1);
-    vrk::grid::SpanMeeting(
-        m_nFixedCols, m_nCols,
-        [&](int c, int& lo, int& hi) {
-            const CRect& rc = IndexedCell(0, c)->m_rcCell;
-            lo = std::min(rc.left, rc.right);
-            hi = std::max(rc.left, rc.right);
-        },
-        area.left, area.right, &c0, &c1);
+    MovableSpans(area, &r0, &r1, &c0, &c1);
     std::vector<int> rows, cols;
     for (int r = 0; r < m_nFixedRows; ++r)
         rows.push_back(r);
