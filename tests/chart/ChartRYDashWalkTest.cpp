@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 using namespace chartry_test;
@@ -180,6 +182,142 @@ TEST(ChartRYDashWalk, WorkOnASegmentIsBoundedByWhatShows)
     EXPECT_EQ(r.chart.DrawDashDotLP(path, 8, 1, 1, 0xFFFFFFF0u), 1);
     EXPECT_LT(Segments(r.Recording()).size(), 2000u);
     r.dc.SelectObject(old);
+}
+
+TEST(ChartRYDashWalk, WorkOnAStretchedSegmentIsBoundedByTheDevicePointsItCrosses)
+{
+    // 1.3 million units to a pixel vertically, dashes of 11 units: a line across the 200
+    // rows holds about 3 * 10^7 elements, almost all of them pieces on one device point
+    // that an earlier piece painted already. The walk draws a few pieces per row, whatever
+    // the raster operation, the pen's width and the pattern.
+    for (int rop : {R2_COPYPEN, R2_XORPEN}) {
+        for (int width : {0, 3}) {
+            for (unsigned int kind : {0u, 3u}) {
+                RecordedChart r;
+                r.dc.SetMapMode(MM_ANISOTROPIC);
+                r.dc.SetWindowExt(200, 200 * 1300000);
+                r.dc.SetViewportExt(200, -200);
+                r.dc.SetViewportOrg(0, 200);
+                r.dc.SetROP2(rop);
+                CPen pen;
+                pen.CreatePen(PS_SOLID, width, COLORREF{0});
+                CPen* old = r.dc.SelectObject(&pen);
+                CArray<CPoint, CPoint> path;
+                // Up, then slanted down through a third of the columns.
+                Fill(path, {{50, -100}, {50, 2100000000}, {120, 2000000}});
+                EXPECT_EQ(r.chart.DrawDashDotLP(path, 11, 4, 7, kind), 1);
+                const size_t pieces = Segments(r.Recording()).size();
+                EXPECT_GT(pieces, 200u);
+                EXPECT_LT(pieces, 5000u)
+                    << "rop " << rop << ", width " << width << ", kind " << kind;
+                EXPECT_EQ(r.dc.GetCurrentPosition(), CPoint(120, 2000000));
+                r.dc.SelectObject(old);
+            }
+        }
+    }
+}
+
+// A small image whose mapping gives sx logical units to a device pixel horizontally and sy
+// vertically (negative: the axis runs the other way), clipped inside, with a solid pen of a
+// device width and a raster operation.
+struct StretchedPicture
+{
+    static constexpr int kW = 48;
+    static constexpr int kH = 36;
+    CDC dc;
+    CChartRY chart;
+    CPen pen;
+    CPen* old = nullptr;
+
+    StretchedPicture(int sx, int sy, int deviceWidth, int rop)
+    {
+        dc.CreateImageDC(kW, kH);
+        dc.SetMapMode(MM_ANISOTROPIC);
+        dc.SetWindowExt(kW * std::abs(sx), kH * std::abs(sy));
+        dc.SetViewportExt(sx < 0 ? -kW : kW, sy < 0 ? -kH : kH);
+        dc.SetViewportOrg(sx < 0 ? kW : 0, sy < 0 ? kH : 0);
+        chart.SetCDC(&dc);
+        pen.CreatePen(PS_SOLID, deviceWidth * std::abs(sx), RGB(20, 40, 200));
+        old = dc.SelectObject(&pen);
+        dc.SetROP2(rop);
+        CRect clip(5, 4, kW - 6, kH - 5);
+        dc.DPtoLP(&clip);
+        clip.NormalizeRect();
+        dc.IntersectClipRect(&clip);
+    }
+    ~StretchedPicture() { dc.SelectObject(old); }
+    // A logical point of device coordinates given in pixels (fractions allowed).
+    CPoint At(double x, double y)
+    {
+        const CSize ext = dc.GetWindowExt();
+        const CSize view = dc.GetViewportExt();
+        const CPoint org = dc.GetViewportOrg();
+        return CPoint(static_cast<int>(std::lround((x - org.x) * ext.cx / view.cx)),
+                      static_cast<int>(std::lround((y - org.y) * ext.cy / view.cy)));
+    }
+    std::vector<uint32_t> Pixels()
+    {
+        vrk::gdi::ImageSurface& s = *dc.GetImageSurface();
+        s.Flush();
+        std::vector<uint32_t> out;
+        for (int y = 0; y < s.Height(); ++y) {
+            out.insert(out.end(), s.Row(y), s.Row(y) + s.Width());
+        }
+        return out;
+    }
+};
+
+TEST(ChartRYDashWalk, StretchedMappingsPaintWhatTheStepsPaint)
+{
+    // Paths in device pixels: vertical and horizontal ones through the picture and back over
+    // themselves (pieces painted twice matter where the raster operation inverts), slanted
+    // ones at several angles, vertices between device points, an empty segment, and parts
+    // outside the clip and the picture.
+    const std::vector<std::vector<std::pair<double, double>>> paths = {
+        {{20.3, -3.0}, {20.3, 40.2}, {20.3, 7.7}, {31.9, 7.7}, {2.2, 7.7}},
+        {{-4.0, 1.1}, {52.0, 34.6}, {6.4, 30.2}, {44.5, 12.8}, {44.5, 12.8}, {27.1, -6.0}},
+        {{10.6, 2.4}, {11.4, 33.9}, {13.0, 3.3}, {41.7, 5.2}, {40.1, 31.6}, {8.2, 29.9}},
+    };
+    struct Case
+    {
+        int sx, sy;
+    };
+    // Units per device pixel: unstretched, one axis stretched either way, both axes.
+    const Case stretches[] = {{1, 1},     {1, 300},   {1, -300},    {-1, 1700}, {300, 1},
+                              {-1700, 1}, {40, -700}, {-250, -250}, {3, 60}};
+    struct Lengths
+    {
+        int dash, dot, gap;
+    };
+    const Lengths lengths[] = {{11, 4, 7}, {40, 0, 13}};
+    for (const Case& c : stretches) {
+        for (int rop : {R2_COPYPEN, R2_XORPEN, R2_MERGEPENNOT}) {
+            for (int width : {0, 1, 3}) {
+                for (unsigned int kind = 0; kind <= 3; ++kind) {
+                    for (const Lengths& l : lengths) {
+                        for (size_t p = 0; p < paths.size(); ++p) {
+                            StretchedPicture walked(c.sx, c.sy, width, rop);
+                            StretchedPicture stepped(c.sx, c.sy, width, rop);
+                            CArray<CPoint, CPoint> path;
+                            for (const auto& [x, y] : paths[p]) {
+                                path.Add(walked.At(x, y));
+                            }
+                            EXPECT_EQ(walked.chart.DrawDashDotLP(path, l.dash, l.dot, l.gap, kind),
+                                      1);
+                            StepByStepWalk(stepped.chart, stepped.dc, path, l.dash, l.dot, l.gap,
+                                           kind);
+                            ASSERT_EQ(walked.Pixels(), stepped.Pixels())
+                                << "stretch " << c.sx << " x " << c.sy << ", rop " << rop
+                                << ", width " << width << ", kind " << kind << ", lengths "
+                                << l.dash << "/" << l.dot << "/" << l.gap << ", path " << p;
+                            EXPECT_EQ(walked.dc.GetCurrentPosition(),
+                                      stepped.dc.GetCurrentPosition());
+                        }
+                    }
+                }
+            }
+        }
+    }
 }
 
 } // namespace

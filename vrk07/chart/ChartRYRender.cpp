@@ -12,6 +12,7 @@
 #include <vrk07/platform/gdi/Bitmap.h>
 #include <vrk07/platform/gdi/Brush.h>
 #include <vrk07/platform/gdi/DC.h>
+#include <vrk07/platform/gdi/DeviceColumns.h>
 #include <vrk07/platform/gdi/GdiApi.h>
 #include <vrk07/platform/gdi/Pen.h>
 #include <vrk07/platform/gdi/PolylinePieces.h>
@@ -521,7 +522,11 @@ namespace {
 //   the visible part of it however long it is;
 // - on images drawn with a copying one-pixel pen, the pieces of each dash are gathered into
 //   polylines (a polyline of such a pen paints exactly the pixels of its segments drawn one
-//   by one) and handed over in batches of bounded size.
+//   by one) and handed over in batches of bounded size;
+// - where a logical unit is much less than a device pixel along a segment (a stretched
+//   mapping), runs of elements whose end points all map to one device point are passed over
+//   by arithmetic (see Jump), so that the work on a segment is bounded by the device points
+//   it crosses, not by its logical length.
 // Elsewhere every piece is still one LineTo and every gap one MoveTo, in the order of the
 // classic walk.
 class DashWalk
@@ -568,6 +573,42 @@ public:
                 m_join = std::abs(width.cx) <= 1 && pDC->GetImageSurface() != nullptr;
             }
         }
+        // Passing over repeated pieces needs pieces whose pixels follow from their device end
+        // points alone: a pen without a dash position of its own, the mapping of the context
+        // that draws, and no smooth edges (there a piece painted again darkens its edges).
+        {
+            LOGPEN lp{};
+            CPen* pPen = pDC->GetCurrentPen();
+            const UINT style = pPen != nullptr && pPen->GetLogPen(&lp) != 0
+                                   ? (lp.lopnStyle & PS_STYLE_MASK)
+                                   : static_cast<UINT>(PS_SOLID);
+            m_reduce = pDC->m_hDC == pDC->m_hAttribDC &&
+                       (style == PS_SOLID || style == PS_INSIDEFRAME || style == PS_NULL) &&
+                       vrk::gdi::GetRasterInfo(*pDC).kind != vrk::gdi::RasterKind::Antialiased;
+            // Raster operations that give the same pixel however often they are applied;
+            // for the others (those that invert) only the parity of the count matters, as
+            // each bit of a pixel is set, cleared, kept or inverted by every piece alike.
+            switch (pDC->GetROP2()) {
+            case R2_BLACK:
+            case R2_MASKNOTPEN:
+            case R2_NOTCOPYPEN:
+            case R2_MASKPEN:
+            case R2_NOP:
+            case R2_MERGENOTPEN:
+            case R2_COPYPEN:
+            case R2_MERGEPEN:
+            case R2_WHITE:
+                m_idempotent = true;
+                break;
+            default:
+                m_idempotent = false;
+                break;
+            }
+            // Elements of positive length per unit of path: only these move the walk on.
+            const long long positive = (m_first > 0 ? 1 : 0) + (m_gap > 0 ? m_elements / 2 : 0) +
+                                       (m_dot > 0 ? m_elements / 2 - 1 : 0);
+            m_density = static_cast<double>(positive) / static_cast<double>(m_period);
+        }
     }
 
     void Run()
@@ -611,16 +652,24 @@ private:
     }
 
     // Moves the pattern on by distance without drawing; afterwards the walk may stand inside
-    // an element (m_left_in_element less than its length).
-    void Skip(long long distance)
+    // an element (m_left_in_element less than its length). Answers how many line elements
+    // were completed, except that whole pattern repetitions count two or three (so that the
+    // parity and whether there were any stay exact, and the count cannot overflow).
+    long long Skip(long long distance)
     {
         if (distance < m_left_in_element) {
             m_left_in_element -= distance;
-            return;
+            return 0;
         }
         distance -= m_left_in_element;
+        long long lines = Draws(m_element) ? 1 : 0;
         Next();
-        distance %= m_period;
+        if (distance >= m_period) {
+            // Each repetition holds m_elements / 2 lines.
+            const long long periods = distance / m_period;
+            lines += 2 + (periods & (m_elements / 2) & 1);
+            distance %= m_period;
+        }
         for (;;) {
             if (m_element >= 2 && Draws(m_element) && m_dot + m_gap > 0) {
                 // Dot-and-gap pairs, as many as fit, at once.
@@ -629,6 +678,7 @@ private:
                 if (whole > 0) {
                     distance -= whole * (m_dot + m_gap);
                     m_element += 2 * whole;
+                    lines += whole;
                     if (m_element >= m_elements) {
                         m_element = 0;
                     }
@@ -637,9 +687,10 @@ private:
             }
             if (distance < m_left_in_element) {
                 m_left_in_element -= distance;
-                return;
+                return lines;
             }
             distance -= m_left_in_element;
+            lines += Draws(m_element) ? 1 : 0;
             Next();
         }
     }
@@ -738,6 +789,7 @@ private:
             pos = len;
             Move(m_end);
         }
+        const bool dense = lo <= hi && Dense(lo, hi, len, vector);
         for (;;) {
             if (pos < lo - 1 && pos + m_left_in_element <= lo - 1) {
                 // The elements that end before the visible part are stepped over, to the
@@ -764,11 +816,100 @@ private:
             }
             if (step >= m_left_in_element) {
                 Next();
+                if (dense) {
+                    Jump(pos, len, vector);
+                }
                 continue;
             }
             m_left_in_element -= step;
             return; // the segment is used up; the element goes on along the next one
         }
+    }
+
+    CPoint Device(CPoint p) const
+    {
+        m_pDC->LPtoDP(&p);
+        return p;
+    }
+
+    // Whether the visible part [lo, hi] of the segment holds many more elements than device
+    // points, so that runs of elements on one device point are worth looking for. Never so
+    // where a logical unit is a device pixel or more on both axes.
+    bool Dense(long long lo, long long hi, long long len, const CSize& vector) const
+    {
+        if (!m_reduce) {
+            return false;
+        }
+        const long long from = std::max(lo, 0LL);
+        const long long to = std::min(hi, len);
+        const double elements = static_cast<double>(to - from) * m_density;
+        if (elements < 64.0) {
+            return false;
+        }
+        const CPoint a = Device(PointAt(from, len, vector));
+        const CPoint b = Device(PointAt(to, len, vector));
+        const double extent =
+            static_cast<double>(std::max(std::llabs(static_cast<long long>(b.x) - a.x),
+                                         std::llabs(static_cast<long long>(b.y) - a.y)));
+        return elements > 2.0 * extent + 16.0;
+    }
+
+    // At an element boundary pos (the pen at a point of device image p): the elements that
+    // end before the first position whose device image differs from p all draw from p to p
+    // or move to p. Every piece paints pixels that follow from its device end points alone,
+    // and each bit of a pixel under the pen is set, cleared, kept or inverted by each piece
+    // covering it alike, so such a run paints as one of its pieces (twice where the raster
+    // operation inverts and the count is even). The walk goes on from the start of the first
+    // element past the run; the pen stays where it is, at a point with the same image.
+    void Jump(long long& pos, long long len, const CSize& vector)
+    {
+        const long long next = pos + m_left_in_element;
+        if (next >= len) {
+            return;
+        }
+        const CPoint p = Device(PointAt(pos, len, vector));
+        if (Device(PointAt(next, len, vector)) != p) {
+            return;
+        }
+        // The first position past next with another image (len + 1 when there is none):
+        // each device coordinate is monotone along the segment, so the images equal to p
+        // form one stretch of positions.
+        long long same = next;
+        long long step = 1;
+        long long differs = len + 1;
+        while (same < len) {
+            const long long probe = std::min(same + step, len);
+            if (Device(PointAt(probe, len, vector)) != p) {
+                differs = probe;
+                break;
+            }
+            same = probe;
+            step *= 2;
+        }
+        while (differs - same > 1 && differs <= len) {
+            const long long mid = same + (differs - same) / 2;
+            if (Device(PointAt(mid, len, vector)) == p) {
+                same = mid;
+            } else {
+                differs = mid;
+            }
+        }
+        // Stay short of the segment's end, whose last steps the walk takes as they come.
+        const long long until = std::min(differs, len) - 1;
+        if (next > until) {
+            return;
+        }
+        const long long lines = Skip(until - pos);
+        if (lines > 0) {
+            const CPoint here = m_at;
+            Line(here);
+            if (!m_idempotent && (lines & 1) == 0) {
+                Line(here);
+            }
+        }
+        const long long into = Length(m_element) - m_left_in_element;
+        pos = until - into;
+        m_left_in_element = Length(m_element);
     }
 
     void Move(const CPoint& p)
@@ -861,6 +1002,9 @@ private:
     bool m_bounded = false;
     bool m_gather = false;
     bool m_join = false;
+    bool m_reduce = false;
+    bool m_idempotent = false;
+    double m_density = 0.0;
     long long m_left = 0;
     long long m_top = 0;
     long long m_right = 0;
