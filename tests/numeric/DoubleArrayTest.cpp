@@ -428,7 +428,7 @@ TEST(DoubleArrayStorage, CopyConstructionIsDeep)
     EXPECT_EQ(Contents(copy), (std::vector<double>{5, 2}));
 }
 
-TEST(DoubleArrayStorage, MovingHandsTheBlockOverAndKeepsTheTargetsGrowBy)
+TEST(DoubleArrayStorage, MovingHandsTheBlockOverOnlyWhereANewOneIsDue)
 {
     CDoubleArray source = Make({1, 2, 3});
     const double* block = source.GetData();
@@ -438,19 +438,33 @@ TEST(DoubleArrayStorage, MovingHandsTheBlockOverAndKeepsTheTargetsGrowBy)
     EXPECT_EQ(source.GetSize(), 0);
     EXPECT_EQ(source.GetData(), nullptr);
 
-    CDoubleArray target = Make({7, 8, 9, 10, 11});
-    target.SetSize(5, 50);
-    target = static_cast<CDoubleArray&&>(moved);
-    EXPECT_EQ(Contents(target), (std::vector<double>{1, 2, 3}));
-    EXPECT_EQ(target.GetData(), block);
-    EXPECT_EQ(target.GetGrowBy(), 50);   // the host's step stays with the array it set it on
+    // A target too small for the source would need a new block: it takes the source's.
+    CDoubleArray small = Make({7});
+    small.SetSize(1, 50);
+    small.FreeExtra();
+    small = static_cast<CDoubleArray&&>(moved);
+    EXPECT_EQ(Contents(small), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(small.GetData(), block);
+    EXPECT_EQ(small.GetGrowBy(), 50);    // the host's step stays with the array it set it on
     EXPECT_EQ(moved.GetData(), nullptr); // the old block went with the source
-    target.SetSize(5);
-    EXPECT_EQ(Contents(target), (std::vector<double>{1, 2, 3, 0, 0}));
 
-    CDoubleArray& self = target;
-    target = static_cast<CDoubleArray&&>(self);
-    EXPECT_EQ(target.GetSize(), 5);
+    // A target whose block holds the source is assigned as by a copy: a temporary on the
+    // right leaves the size and the elements and keeps the block, its capacity and every
+    // pointer into it.
+    CDoubleArray big;
+    big.SetSize(10);
+    const double* bigBlock = big.GetData();
+    big = Make({4, 5, 6});
+    EXPECT_EQ(Contents(big), (std::vector<double>{4, 5, 6}));
+    EXPECT_EQ(big.GetAllocSize(), 10);
+    EXPECT_EQ(big.GetData(), bigBlock);
+    big = CDoubleArray();
+    EXPECT_EQ(big.GetSize(), 0);
+    EXPECT_EQ(big.GetData(), nullptr); // size 0 frees the block
+
+    CDoubleArray& self = small;
+    small = static_cast<CDoubleArray&&>(self);
+    EXPECT_EQ(Contents(small), (std::vector<double>{1, 2, 3}));
 }
 
 TEST(DoubleArrayStorage, GrowthAppendsZerosInTheDocumentedSteps)

@@ -242,9 +242,14 @@ TEST(DataSerial, InitDataArrayFromArraysReplaces)
         x.Add(i * 2.0);
         y.Add(i * 3.0);
     }
+    const double* xBlock = s.GetXData();
+    const double* yBlock = s.GetYData();
     s.InitDataArray(x, y);
     EXPECT_EQ(PointsOf(s), (PointList{{0, 0}, {2, 3}, {4, 6}, {6, 9}}));
     EXPECT_EQ(s.GetSize(), 4);
+    // Copied into the blocks the series already had, which hold them.
+    EXPECT_EQ(s.GetXData(), xBlock);
+    EXPECT_EQ(s.GetYData(), yBlock);
     x[0] = 99.0; // the series holds copies
     EXPECT_EQ(s.ElementXAt(0), 0.0);
 }

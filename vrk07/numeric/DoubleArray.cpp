@@ -47,6 +47,13 @@ CDoubleArray& CDoubleArray::operator=(CDoubleArray&& other) noexcept
     if (this == &other) {
         return *this;
     }
+    // Assignment keeps this array's block whenever it can hold the source, as copying
+    // does (earlier pointers into it stay good, the capacity stays); only when a new
+    // block is due anyway is the source's taken over instead of allocating one.
+    if (other.m_nSize <= m_nMaxSize) {
+        Copy(other); // allocates nothing here
+        return *this;
+    }
     double* pData = m_pData;
     const int nSize = m_nSize;
     const int nMaxSize = m_nMaxSize;

@@ -20,8 +20,8 @@ public:
     virtual ~CDoubleArray();
 
     CDoubleArray& operator=(CDoubleArray const& other);
-    // Takes the other array's elements and block; the grow-by count stays this array's own.
-    // The other array is left empty.
+    // As the copy when this array's block holds the other's elements; otherwise takes the
+    // other's block (left empty) instead of allocating. The grow-by count stays this array's.
     CDoubleArray& operator=(CDoubleArray&& other) noexcept;
     int operator==(CDoubleArray const& other) const;
     int operator!=(CDoubleArray const& other) const;
