@@ -5,6 +5,7 @@
 #include <vrk07/platform/core/Memory.h>
 #include <vrk07/platform/core/testing/MessageBoxRecorder.h>
 #include <vrk07/platform/gdi/Brush.h>
+#include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/Pen.h>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -483,6 +485,53 @@ TEST(ChartRYSeriesTest, AssignmentCopiesDeeply)
         SamePen(PenOf(clone->m_XAxis.m_GridPen), LOGPEN{PS_DOT, {1, 0}, CChart::Colors[5]}));
     CChart* base = clone;
     delete base; // through the virtual destructor
+}
+
+// The pixels of one chart's series drawn on an image of their own.
+static std::vector<COLORREF> SeriesPixels(CChartRY& chart, int width, int height)
+{
+    CDC dc;
+    dc.CreateImageDC(width, height, 96);
+    chart.SetCDC(&dc);
+    chart.DrawDataSerials();
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            pixels.push_back(dc.GetPixel(x, y));
+        }
+    }
+    chart.SetCDC(nullptr);
+    return pixels;
+}
+
+TEST(ChartRYSeriesTest, CopiesDrawWideDashesAsTheSourceDoes)
+{
+    // A wide dash-dot line, which the true-dash switch draws differently from the classic
+    // lengths: a copy made either way must keep the switch it was made from.
+    constexpr int kW = 300;
+    constexpr int kH = 30;
+    for (const BOOL trueDashes : {FALSE, TRUE}) {
+        SCOPED_TRACE(testing::Message() << "true dashes " << trueDashes);
+        CChartRY source;
+        source.SetChartRect(CRect(0, kH, kW, 0));
+        source.SetPlotRect(CRect(0, kH, kW, 0));
+        source.SetXScale(0, kW);
+        source.SetYScale(0, kH);
+        source.Scale();
+        source.SetTrueDashes(trueDashes);
+        AddSeries(source, {10, 290}, {15, 15}, 26);
+        LOGPEN pen{PS_DASHDOT, {300, 0}, RGB(0, 0, 0)};
+        source.SetLineStyle(0, 1, 0, &pen);
+        const std::vector<COLORREF> expected = SeriesPixels(source, kW, kH);
+
+        CChartRY assigned;
+        assigned.SetTrueDashes(!trueDashes);
+        assigned = source;
+        EXPECT_TRUE(SeriesPixels(assigned, kW, kH) == expected);
+        CChartRY* clone = source.Clone();
+        EXPECT_TRUE(SeriesPixels(*clone, kW, kH) == expected);
+        delete clone;
+    }
 }
 
 TEST(ChartRYSeriesTest, PenSettersUseThePaletteAndIgnoreOtherAxes)

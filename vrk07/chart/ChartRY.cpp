@@ -86,6 +86,8 @@ CChartRY& CChartRY::operator=(CChartRY& other)
     m_bSecondX = other.m_bSecondX;
     m_bAreaUpdate = other.m_bAreaUpdate;
     m_bTopDown = other.m_bTopDown;
+    // A copy draws its dashes as the original does.
+    m_bTrueDashes = other.m_bTrueDashes;
 
     RemoveAllDataSerials();
     for (int i = 0; i < other.m_Series.GetSize(); ++i) {
