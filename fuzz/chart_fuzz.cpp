@@ -135,11 +135,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!made) {
         return 0;
     }
-    const bool stretched = in.ConsumeIntegralInRange(0, 3) == 0;
-    if (stretched) {
+    const int stretch = in.ConsumeIntegralInRange(0, 7);
+    if (stretch <= 1) {
         dc.SetMapMode(MM_ANISOTROPIC);
         dc.SetWindowExt(Count(in, 4000), Count(in, 4000));
         dc.SetViewportExt(Count(in, 4000), Count(in, 4000));
+    } else if (stretch == 2) {
+        // One axis stretched up to a billion units over the picture, either way round.
+        dc.SetMapMode(MM_ANISOTROPIC);
+        const int units = in.ConsumeIntegralInRange(1, 1000000000);
+        const bool vertical = in.ConsumeBool();
+        dc.SetWindowExt(vertical ? in.ConsumeIntegralInRange(1, 4000) : units,
+                        vertical ? units : in.ConsumeIntegralInRange(1, 4000));
+        dc.SetViewportExt(in.ConsumeBool() ? w : -w, in.ConsumeBool() ? h : -h);
+        dc.SetViewportOrg(in.ConsumeIntegralInRange(-w, 2 * w),
+                          in.ConsumeIntegralInRange(-h, 2 * h));
     }
 
     CChartRY chart;
@@ -186,13 +196,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         int width =
             in.ConsumeBool() ? in.ConsumeIntegralInRange(0, 3000) : in.ConsumeIntegral<int>();
         // The chart's own dash walk over wide dashed lines is bounded by what the context
-        // shows, grown by the pen's width: dashed pens up to 30 points wide, so that the
-        // walk meets points mapped far outside the plot. Not on stretched mappings yet:
-        // where one pixel holds millions of logical units on one axis, all the dashes
-        // along a segment lie in the visible box and are walked, though they fall on a
-        // few pixels.
+        // shows, grown by the pen's width, and on stretched mappings by the device points
+        // its segments cross: dashed pens up to 30 points wide, so that the walk meets
+        // points mapped far outside the plot and dashes far shorter than a pixel.
         if (style >= 1 && style <= 4) {
-            width = stretched ? 0 : in.ConsumeIntegralInRange(0, 3000);
+            width = in.ConsumeIntegralInRange(0, 3000);
         }
         chart.SetLineThickness(s, width);
         LOGPEN pen{static_cast<UINT>(in.ConsumeIntegralInRange(0, 6)),

@@ -95,4 +95,47 @@ BENCHMARK(BM_DashedAgainstSolid)
     ->Args({1000000, 300, PS_DASH, 0})
     ->Unit(benchmark::kMillisecond);
 
+// The chart's own walk on a mapping stretched vertically by range(0) logical units to a
+// device pixel (dashes of 11 units, as a one-point pen on a 96 dpi screen gets them from an
+// unstretched X axis), for the same picture on the device: a random walk of 2,000 points
+// over an 800 x 600 image. Pieces that fall on one device point are drawn once, so the time
+// stays bounded however many elements the stretch puts on a pixel (about 10^5 at 10^6).
+// range(1): device pen width (0 is one pixel); range(2): raster operation.
+void BM_StretchedDashWalk(benchmark::State& state)
+{
+    const int stretch = static_cast<int>(state.range(0));
+    const int width = static_cast<int>(state.range(1));
+    CDC dc;
+    dc.CreateImageDC(kWidth, kHeight);
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(kWidth, kHeight * stretch);
+    dc.SetViewportExt(kWidth, -kHeight);
+    dc.SetViewportOrg(0, kHeight);
+    dc.SetROP2(static_cast<int>(state.range(2)));
+    CChartRY chart;
+    chart.SetCDC(&dc);
+    CPen pen;
+    pen.CreatePen(PS_SOLID, width, RGB(0, 0, 160));
+    CPen* old = dc.SelectObject(&pen);
+    CArray<CPoint, CPoint> points;
+    unsigned seed = 7;
+    double y = kHeight / 2.0;
+    for (int i = 0; i < 2000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        y += (((seed >> 8) & 0xFFFF) / 65535.0 - 0.5) * 40.0;
+        y = y < 10 ? 10 : (y > kHeight - 10 ? kHeight - 10 : y);
+        points.Add(CPoint(i * (kWidth - 20) / 2000 + 10, static_cast<int>(y * stretch)));
+    }
+    for (auto _ : state) {
+        chart.DrawDashDotLP(points, 11, 4, 7, 3);
+    }
+    dc.SelectObject(old);
+    state.SetItemsProcessed(state.iterations() * points.GetSize());
+}
+BENCHMARK(BM_StretchedDashWalk)
+    ->ArgNames({"stretch", "width", "rop"})
+    ->ArgsProduct({{1, 1000, 1000000}, {0, 3}, {R2_COPYPEN}})
+    ->ArgsProduct({{1, 1000, 1000000}, {0}, {R2_XORPEN}})
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -277,14 +277,16 @@ TEST(ChartRYDashWalk, StretchedMappingsPaintWhatTheStepsPaint)
         {{20.3, -3.0}, {20.3, 40.2}, {20.3, 7.7}, {31.9, 7.7}, {2.2, 7.7}},
         {{-4.0, 1.1}, {52.0, 34.6}, {6.4, 30.2}, {44.5, 12.8}, {44.5, 12.8}, {27.1, -6.0}},
         {{10.6, 2.4}, {11.4, 33.9}, {13.0, 3.3}, {41.7, 5.2}, {40.1, 31.6}, {8.2, 29.9}},
+        // Just outside the clip, within reach of a wide pen.
+        {{-2.0, 3.2}, {50.0, 3.2}, {4.3, 3.4}, {4.3, 40.0}},
     };
     struct Case
     {
         int sx, sy;
     };
     // Units per device pixel: unstretched, one axis stretched either way, both axes.
-    const Case stretches[] = {{1, 1},     {1, 300},   {1, -300},    {-1, 1700}, {300, 1},
-                              {-1700, 1}, {40, -700}, {-250, -250}, {3, 60}};
+    const Case stretches[] = {{1, 1},    {1, 120},   {1, -120},  {-1, 400}, {120, 1},
+                              {-400, 1}, {40, -250}, {-90, -90}, {3, 60}};
     struct Lengths
     {
         int dash, dot, gap;

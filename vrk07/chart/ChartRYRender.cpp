@@ -547,15 +547,22 @@ public:
             if (pPen != nullptr) {
                 pPen->GetLogPen(&lp);
             }
-            CSize pixels(4, 4);
-            pDC->DPtoLP(&pixels);
-            const long long grow = std::llabs(static_cast<long long>(lp.lopnWidth.x)) +
-                                   std::llabs(static_cast<long long>(pixels.cx)) +
-                                   std::llabs(static_cast<long long>(pixels.cy)) + 4;
-            m_left = box.left - grow;
-            m_top = box.top - grow;
-            m_right = box.right + grow;
-            m_bottom = box.bottom + grow;
+            // Each axis by its own scale: where one is stretched a million times, the other
+            // must not grow by a million pixels.
+            CSize width(lp.lopnWidth.x, 0);
+            pDC->LPtoDP(&width);
+            const int pixels =
+                static_cast<int>(std::min(std::llabs(static_cast<long long>(width.cx)), 32767LL)) +
+                5;
+            CSize grow(pixels, pixels);
+            pDC->DPtoLP(&grow);
+            const long long growX = std::llabs(static_cast<long long>(lp.lopnWidth.x)) +
+                                    std::llabs(static_cast<long long>(grow.cx)) + 4;
+            const long long growY = std::llabs(static_cast<long long>(grow.cy)) + 4;
+            m_left = box.left - growX;
+            m_top = box.top - growY;
+            m_right = box.right + growX;
+            m_bottom = box.bottom + growY;
         }
         // Gathering pays only where many pieces go to one surface (an image, a document);
         // the recording and other contexts see the classic calls. A one-pixel pen joins the
@@ -608,6 +615,10 @@ public:
             const long long positive = (m_first > 0 ? 1 : 0) + (m_gap > 0 ? m_elements / 2 : 0) +
                                        (m_dot > 0 ? m_elements / 2 - 1 : 0);
             m_density = static_cast<double>(positive) / static_cast<double>(m_period);
+            m_windowOrg = pDC->GetWindowOrg();
+            m_windowExt = pDC->GetWindowExt();
+            m_viewportOrg = pDC->GetViewportOrg();
+            m_viewportExt = pDC->GetViewportExt();
         }
     }
 
@@ -854,6 +865,29 @@ private:
         return elements > 2.0 * extent + 16.0;
     }
 
+    // The position where the segment's real line, mapped without rounding, leaves the device
+    // pixel p; len + 1 where it does not.
+    long long ExpectedChange(const CPoint& p, long long len, const CSize& vector) const
+    {
+        double best = static_cast<double>(len) + 1.0;
+        const auto axis = [&](double start, double d, int axisIndex, int device) {
+            const double wo = axisIndex == 0 ? m_windowOrg.x : m_windowOrg.y;
+            const double we = axisIndex == 0 ? m_windowExt.cx : m_windowExt.cy;
+            const double vo = axisIndex == 0 ? m_viewportOrg.x : m_viewportOrg.y;
+            const double ve = axisIndex == 0 ? m_viewportExt.cx : m_viewportExt.cy;
+            const double rate = d / static_cast<double>(len) * ve / we;
+            if (!(rate != 0.0) || !std::isfinite(rate)) {
+                return;
+            }
+            const double edge = device + (rate > 0.0 ? 0.5 : -0.5);
+            const double at = ((edge - vo) * we / ve + wo - start) * static_cast<double>(len) / d;
+            best = at < best ? at : best;
+        };
+        axis(m_start.x, vector.cx, 0, p.x);
+        axis(m_start.y, vector.cy, 1, p.y);
+        return best > -1e18 ? static_cast<long long>(std::llround(best)) : 0;
+    }
+
     // At an element boundary pos (the pen at a point of device image p): the elements that
     // end before the first position whose device image differs from p all draw from p to p
     // or move to p. Every piece paints pixels that follow from its device end points alone,
@@ -873,18 +907,37 @@ private:
         }
         // The first position past next with another image (len + 1 when there is none):
         // each device coordinate is monotone along the segment, so the images equal to p
-        // form one stretch of positions.
+        // form one stretch of positions. The search starts where the mapping's line leaves
+        // the pixel and widens from there; a poor guess costs time, never a pixel.
+        const long long guess = std::clamp(ExpectedChange(p, len, vector), next + 1, len);
         long long same = next;
-        long long step = 1;
         long long differs = len + 1;
-        while (same < len) {
-            const long long probe = std::min(same + step, len);
-            if (Device(PointAt(probe, len, vector)) != p) {
-                differs = probe;
-                break;
+        long long step = 1;
+        if (Device(PointAt(guess, len, vector)) == p) {
+            same = guess;
+            while (same < len) {
+                const long long probe = std::min(same + step, len);
+                if (Device(PointAt(probe, len, vector)) != p) {
+                    differs = probe;
+                    break;
+                }
+                same = probe;
+                step *= 2;
             }
-            same = probe;
-            step *= 2;
+        } else {
+            differs = guess;
+            for (;;) {
+                const long long probe = differs - step;
+                if (probe <= next) {
+                    break;
+                }
+                if (Device(PointAt(probe, len, vector)) == p) {
+                    same = probe;
+                    break;
+                }
+                differs = probe;
+                step *= 2;
+            }
         }
         while (differs - same > 1 && differs <= len) {
             const long long mid = same + (differs - same) / 2;
@@ -1005,6 +1058,10 @@ private:
     bool m_reduce = false;
     bool m_idempotent = false;
     double m_density = 0.0;
+    CPoint m_windowOrg;
+    CSize m_windowExt;
+    CPoint m_viewportOrg;
+    CSize m_viewportExt;
     long long m_left = 0;
     long long m_top = 0;
     long long m_right = 0;
