@@ -3,6 +3,8 @@
 #include "table/TableTestSupport.h"
 
 #include <vrk07/platform/gdi/Font.h>
+#include <vrk07/platform/gdi/GdiApi.h>
+#include <vrk07/table/Table.h>
 #include <vrk07/table/detail/TableText.h>
 
 #include <gtest/gtest.h>
@@ -102,6 +104,43 @@ TEST_F(TableTextDrawing, FormattedTextKeepsThePlaceAndPutsTheFontBack)
     EXPECT_EQ(texts[1].font.lfWeight, 400);
     EXPECT_EQ(texts[2].font.lfHeight, 180);
     EXPECT_EQ(rec.dc.GetCurrentFont(), &font);
+}
+
+TEST(TableTextSides, FormattedTextChangesTheFontOfTheMeasuringSide)
+{
+    // A print preview draws on one context and measures on another; each
+    // still holds a font of its own when the table gets them.
+    SyntheticFonts synthetic;
+    TwipsDC out;
+    CDC attr;
+    ASSERT_TRUE(attr.CreateRecordingDC(100, 100, 96));
+    LOGFONT screen = Font(120, 0);
+    LOGFONT printer = Font(-300, 0);
+    std::strcpy(printer.lfFaceName, "Arial");
+    CFont screenFont, printerFont;
+    screenFont.CreateFontIndirect(&screen);
+    printerFont.CreateFontIndirect(&printer);
+    HGDIOBJ outBefore = ::SelectObject(out.dc.m_hDC, screenFont.GetSafeHandle());
+    HGDIOBJ attrBefore = ::SelectObject(attr.m_hDC, printerFont.GetSafeHandle());
+
+    CDC split;
+    split.SetOutputDC(out.dc.m_hDC);
+    split.SetAttribDC(attr.m_hDC);
+    CTable table;
+    table.FormatedTextOut(&split, 100, 200, "x", "SUPERSCRIPT");
+    table.FormatedTextOut(&split, 100, 200, "y", "BOLD");
+    split.ReleaseOutputDC();
+    split.ReleaseAttribDC();
+
+    const auto drawn = out.Texts();
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].font.lfHeight, -200);
+    EXPECT_STREQ(drawn[0].font.lfFaceName, "Arial");
+    EXPECT_EQ(drawn[1].font.lfHeight, -300);
+    EXPECT_EQ(drawn[1].font.lfWeight, 700);
+    EXPECT_STREQ(drawn[1].font.lfFaceName, "Arial");
+    ::SelectObject(out.dc.m_hDC, outBefore);
+    ::SelectObject(attr.m_hDC, attrBefore);
 }
 
 struct CaretCase

@@ -3,6 +3,7 @@
 #include <vrk07/platform/core/MulDiv.h>
 #include <vrk07/platform/gdi/DC.h>
 #include <vrk07/platform/gdi/Font.h>
+#include <vrk07/platform/gdi/GdiApi.h>
 #include <vrk07/platform/gdi/SelectedObject.h>
 
 #include <algorithm>
@@ -36,6 +37,18 @@ LOGFONT CurrentLogFont(CDC* pDC)
         lf = LOGFONT{};
     }
     return lf;
+}
+
+// The description of the font selected on the attribute side, the side that
+// measures the text; what the context reports when that side has none.
+LOGFONT AttributeLogFont(CDC* pDC)
+{
+    LOGFONT lf{};
+    const HGDIOBJ font = ::GetCurrentObject(pDC->m_hAttribDC, OBJ_FONT);
+    if (font != nullptr && ::GetObject(font, sizeof lf, &lf) != 0) {
+        return lf;
+    }
+    return CurrentLogFont(pDC);
 }
 
 // Scales a height in logical units per point to the device: pixels per inch
@@ -82,7 +95,7 @@ void FormattedTextOut(CDC* pDC, long x, long y, const CString& text, const CStri
     if (pDC == nullptr) {
         return;
     }
-    LOGFONT lf = CurrentLogFont(pDC);
+    LOGFONT lf = AttributeLogFont(pDC);
     ApplyStyleKeyword(lf, style);
     CFont font;
     font.CreateFontIndirect(&lf); // without it the text goes out in the current font
