@@ -243,6 +243,48 @@ TEST(ChartRYScaleTest, NonFiniteValuesStayOutOfTheRanges)
     EXPECT_DOUBLE_EQ(hi, 6);
 }
 
+TEST(ChartRYScaleTest, ZerosOfBothSignsGiveTheFirstOnesSign)
+{
+    // A zero end of the data range is the first zero of the array, as Min and Max keep it,
+    // wherever the zeros lie: a "-0" would show in the tick labels.
+    struct Case
+    {
+        const char* name;
+        std::initializer_list<double> values;
+        bool negativeMin; // sign of the zero minimum of the values
+        bool negativeMax; // sign of the zero maximum of the negated values
+    };
+    const Case cases[] = {
+        {"short", {0.0, -0.0, 1}, false, true},
+        {"adjacent lanes", {0.0, -0.0, 1, 2}, false, true},
+        {"minus first", {-0.0, 0.0, 1, 2}, true, false},
+        {"far lanes", {1, 0.0, 2, -0.0, 3}, false, true},
+        {"tail", {3, 2, 1, 5, 0.0, 4, -0.0}, false, true},
+        {"all zeros", {-0.0, 0.0, 0.0, 0.0, 0.0}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDoubleArray values = Values(c.values);
+        CDoubleArray negated = Values(c.values);
+        negated.MulBy(-1.0);
+        ASSERT_EQ(std::signbit(values.Min()), c.negativeMin);
+        ASSERT_EQ(std::signbit(negated.Max()), c.negativeMax);
+        CChartRY chart;
+        chart.AddData(values, negated, 1, CString("s"), 0);
+        double lo = 5;
+        double hi = 5;
+        chart.GetRangeFromData(0, lo, hi);
+        EXPECT_EQ(lo, 0.0);
+        EXPECT_EQ(std::signbit(lo), c.negativeMin);
+        if (negated.Min() == 0.0) {
+            continue; // all zeros: the equal-ends rule makes the maximum 1
+        }
+        chart.GetRangeFromData(1, lo, hi);
+        EXPECT_EQ(hi, 0.0);
+        EXPECT_EQ(std::signbit(hi), c.negativeMax);
+    }
+}
+
 TEST(ChartRYScaleTest, ScaleChartExFollowsItsFlags)
 {
     struct Case

@@ -134,6 +134,17 @@ void CChartRY::FiniteRange(const CDoubleArray& array, double& min, double& max)
     if (lo > hi) {
         lo = 0.0;
         hi = 0.0;
+    } else if (lo == 0.0 || hi == 0.0) {
+        // The lanes cannot tell which of two equal zeros came first, and the sign shows
+        // (a label of "-0"). A zero minimum means no value lies below it, so the first zero
+        // of the array is the one a plain scan keeps; likewise for a zero maximum.
+        for (i = 0; i < n; ++i) {
+            if (p[i] == 0.0) {
+                lo = lo == 0.0 ? p[i] : lo;
+                hi = hi == 0.0 ? p[i] : hi;
+                break;
+            }
+        }
     }
     min = lo;
     max = hi;
