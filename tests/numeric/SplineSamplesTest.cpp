@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -115,56 +116,147 @@ std::vector<Case> CommonCases()
     return cases;
 }
 
-TEST(SplineSamples, MatchCSplineBitForBit)
+// Point sets that reach the chains run side by side: the counts around the smallest one that
+// is cut (four and eight lanes), around a second round of blocks, and with rows left over
+// after the blocks; then data whose carry a lane guesses badly.
+std::vector<Case> ChainCases()
 {
-    for (Case& c : CommonCases()) {
-        SCOPED_TRACE(c.name);
-        const int n = static_cast<int>(c.curve.x.size());
-        const double xmin = c.curve.x.front() - c.below;
-        const double xmax = c.curve.x.back() + c.below;
-        const std::vector<double> expected = Reference(c.curve, xmin, xmax, c.m);
-        std::vector<double> xs(c.m);
-        std::vector<double> ys(c.m);
-        ASSERT_TRUE(SampleSplineEvenly(c.curve.x.data(), c.curve.y.data(), n, xmin, xmax, c.m,
-                                       xs.data(), ys.data()));
-        int differing = 0;
-        for (int j = 0; j < c.m; ++j) {
-            EXPECT_TRUE(SameBits(xs[j], EvenSampleX(xmin, xmax - xmin, c.m, j))) << j;
-            if (!SameBits(ys[j], expected[j]) && differing++ < 5) {
-                ADD_FAILURE() << "sample " << j << ": " << ys[j] << " instead of " << expected[j];
-            }
-        }
-        EXPECT_EQ(differing, 0);
-
-        // Blocks of irregular sizes (one sample, a few, many), the last one written out.
-        std::vector<SampleBlock> blocks;
-        for (int first = 0, size = 1; first < c.m; first += size, size = size % 7 + 1) {
-            SampleBlock b;
-            b.first = first;
-            blocks.push_back(b);
-        }
-        const int last = blocks.back().first;
-        std::vector<double> tail(c.m - last);
-        ASSERT_TRUE(SampleSplineEvenlyInBlocks(c.curve.x.data(), c.curve.y.data(), n, xmin, xmax,
-                                               c.m, blocks.data(), static_cast<int>(blocks.size()),
-                                               tail.data()));
-        for (size_t b = 0; b + 1 < blocks.size(); ++b) {
-            const int end = blocks[b + 1].first;
-            double low = expected[blocks[b].first];
-            double high = low;
-            for (int j = blocks[b].first; j < end; ++j) {
-                low = std::fmin(low, expected[j]);
-                high = std::fmax(high, expected[j]);
-            }
-            EXPECT_EQ(blocks[b].low, low) << b;
-            EXPECT_EQ(blocks[b].high, high) << b;
-            EXPECT_TRUE(SameBits(blocks[b].firstY, expected[blocks[b].first])) << b;
-            EXPECT_TRUE(SameBits(blocks[b].lastY, expected[end - 1])) << b;
-        }
-        for (int j = last; j < c.m; ++j) {
-            EXPECT_TRUE(SameBits(tail[j - last], expected[j])) << j;
+    using vrk::numeric::kSolveBlockRows;
+    using vrk::numeric::kSolveLeadRows;
+    std::vector<Case> cases;
+    auto noisy = [](int i) { return std::cos(i / 37.0) + 0.3 * Noise(i); };
+    auto uneven = [](int i) { return i * 0.5 + 0.2 * std::sin(i * 1.3); };
+    static std::vector<std::string> names;
+    names.clear();
+    for (int lanes : {4, 8}) {
+        const int smallest = 2 + kSolveLeadRows + lanes * kSolveBlockRows; // points
+        for (int n : {smallest - 1, smallest, smallest + 1, smallest + 7,
+                      smallest + lanes * kSolveBlockRows - 1, 2 + kSolveLeadRows + 2 * lanes * 2048,
+                      2 + kSolveLeadRows + 2 * lanes * 2048 + 2 * lanes - 1}) {
+            names.push_back(std::to_string(n) + " points (" + std::to_string(lanes) + " lanes)");
+            cases.push_back({nullptr, Make(n, uneven, noisy), n});
         }
     }
+    // Stretches of 1e300 some hundred rows before stretches of zeros (from either end): the
+    // exact carry is still huge where a lane starts from its guess, and it never shrinks to
+    // the zeros' last bit within the block, so blocks are redone whole.
+    auto hugeThenZeros = [](int n) {
+        return [n](int i) {
+            const int d = i < n / 2 ? i : n - 1 - i;
+            const bool huge = (d >= 700 && d < 720) || (d >= 1440 && d < 1460);
+            return huge ? (i % 2 != 0 ? -1e300 : 1e300) : (i % 3 != 0 ? 0.0 : -0.0);
+        };
+    };
+    cases.push_back({"huge stretches before zeros",
+                     Make(
+                         6000, [](int i) { return double(i); }, hugeThenZeros(6000)),
+                     6000});
+    // Zeros of either sign at every block edge: the carried side is a signed zero whose sign
+    // a guessed carry gets wrong.
+    // (A sample on every point: there the value keeps the sign of a zero curvature.)
+    cases.push_back({"signed zeros",
+                     Make(
+                         5000, [](int i) { return double(i); },
+                         [](int i) { return Noise(i) > 0.0 ? 0.0 : -0.0; }),
+                     5000});
+    // Equal neighbours (the side's second difference is a zero, which keeps its own sign),
+    // with zeros of either sign among them.
+    cases.push_back({"equal neighbours and signed zeros",
+                     Make(
+                         5000, [](int i) { return i * 0.75; },
+                         [](int i) {
+                             return i % 7 == 0 ? (i % 2 != 0 ? -0.0 : 0.0)
+                                               : std::floor(i / 3.0) * 1e-3;
+                         }),
+                     5000});
+    // Values spread over 300 decades and steps that grow and shrink: weak damping and wide
+    // lanes.
+    cases.push_back({"values from 1e-150 to 1e150, steps growing and shrinking by a fifth",
+                     Make(
+                         4000,
+                         [](int i) {
+                             double x = 0.0;
+                             for (int k = 1; k <= i; ++k) {
+                                 x += std::pow(1.2, k % 120 < 60 ? k % 120 : 120 - k % 120);
+                             }
+                             return x;
+                         },
+                         [](int i) { return std::pow(10.0, 150.0 * std::sin(i / 300.0)); }),
+                     4000});
+    for (std::size_t c = 0; c < names.size(); ++c) {
+        cases[c].name = names[c].c_str();
+    }
+    return cases;
+}
+
+// The lanes' width for the scope: two doubles, or what the processor offers.
+class LaneWidth
+{
+public:
+    explicit LaneWidth(bool bPairsOnly) { vrk::numeric::UsePairLanesOnly(bPairsOnly); }
+    ~LaneWidth() { vrk::numeric::UsePairLanesOnly(false); }
+    LaneWidth(const LaneWidth&) = delete;
+    LaneWidth& operator=(const LaneWidth&) = delete;
+};
+
+TEST(SplineSamples, MatchCSplineBitForBit)
+{
+    std::vector<Case> cases = CommonCases();
+    for (Case& c : ChainCases()) {
+        cases.push_back(std::move(c));
+    }
+    for (const bool bPairsOnly : {false, true})
+        for (Case& c : cases) {
+            const LaneWidth width(bPairsOnly);
+            SCOPED_TRACE(bPairsOnly ? "two-double lanes" : "widest lanes");
+            SCOPED_TRACE(c.name);
+            const int n = static_cast<int>(c.curve.x.size());
+            const double xmin = c.curve.x.front() - c.below;
+            const double xmax = c.curve.x.back() + c.below;
+            const std::vector<double> expected = Reference(c.curve, xmin, xmax, c.m);
+            std::vector<double> xs(c.m);
+            std::vector<double> ys(c.m);
+            ASSERT_TRUE(SampleSplineEvenly(c.curve.x.data(), c.curve.y.data(), n, xmin, xmax, c.m,
+                                           xs.data(), ys.data()));
+            int differing = 0;
+            for (int j = 0; j < c.m; ++j) {
+                EXPECT_TRUE(SameBits(xs[j], EvenSampleX(xmin, xmax - xmin, c.m, j))) << j;
+                if (!SameBits(ys[j], expected[j]) && differing++ < 5) {
+                    ADD_FAILURE() << "sample " << j << ": " << ys[j] << " instead of "
+                                  << expected[j];
+                }
+            }
+            EXPECT_EQ(differing, 0);
+
+            // Blocks of irregular sizes (one sample, a few, many), the last one written out.
+            std::vector<SampleBlock> blocks;
+            for (int first = 0, size = 1; first < c.m; first += size, size = size % 7 + 1) {
+                SampleBlock b;
+                b.first = first;
+                blocks.push_back(b);
+            }
+            const int last = blocks.back().first;
+            std::vector<double> tail(c.m - last);
+            ASSERT_TRUE(SampleSplineEvenlyInBlocks(c.curve.x.data(), c.curve.y.data(), n, xmin,
+                                                   xmax, c.m, blocks.data(),
+                                                   static_cast<int>(blocks.size()), tail.data()));
+            for (size_t b = 0; b + 1 < blocks.size(); ++b) {
+                const int end = blocks[b + 1].first;
+                double low = expected[blocks[b].first];
+                double high = low;
+                for (int j = blocks[b].first; j < end; ++j) {
+                    low = std::fmin(low, expected[j]);
+                    high = std::fmax(high, expected[j]);
+                }
+                EXPECT_EQ(blocks[b].low, low) << b;
+                EXPECT_EQ(blocks[b].high, high) << b;
+                EXPECT_TRUE(SameBits(blocks[b].firstY, expected[blocks[b].first])) << b;
+                EXPECT_TRUE(SameBits(blocks[b].lastY, expected[end - 1])) << b;
+            }
+            for (int j = last; j < c.m; ++j) {
+                EXPECT_TRUE(SameBits(tail[j - last], expected[j])) << j;
+            }
+        }
 }
 
 // Everything CSpline handles in another way (or reports) is declined, so that the caller

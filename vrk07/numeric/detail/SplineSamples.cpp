@@ -4,54 +4,571 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <limits>
+
+#define VRK07_INLINE __attribute__((always_inline)) inline
+
+// The four-double lanes are only ever inlined into the function built for AVX, so the
+// calling convention of a vector passed between functions built without it never applies.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace vrk::numeric {
 
 namespace {
 
+bool g_bPairLanesOnly = false;
+
+constexpr double kTiny = 1e-20;
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kSixth = 1.0 / 6.0;
+
 // The larger of two values that are not NaN, without a branch (which the data would make
 // unpredictable). With a NaN anywhere the samples are not used.
-inline double Larger(double a, double b)
+VRK07_INLINE double Larger(double a, double b)
 {
     return a > b ? a : b;
 }
 
-// Two doubles in one register: the divisions of the passes that do not wait for each other
-// go two at a time (a packed division costs what one alone does, and the divider is what
-// the passes share). Each lane is rounded as a single division would be.
-using Pair = double __attribute__((vector_size(16)));
-
-// Row i of the system: its diagonal and right-hand side after elimination, then its second
-// derivative in place of the side; and the two terms of interval i (from x[i - 1] to x[i])
-// that do not depend on where a sample lies in it.
-struct Row
+// With X increasing every step is positive, and CSpline's guard of a positive step (or of
+// twice a span) is a maximum.
+VRK07_INLINE double Guarded(double step)
 {
-    double f;
-    double r;
-    double c0;
-    double c1;
+    return step > kTiny ? step : kTiny;
+}
+
+VRK07_INLINE bool SameBits(double a, double b)
+{
+    unsigned long long ua;
+    unsigned long long ub;
+    std::memcpy(&ua, &a, sizeof ua);
+    std::memcpy(&ub, &b, sizeof ub);
+    return ua == ub;
+}
+
+// W doubles in one register. Every lane is rounded as the scalar operation would be, so a
+// lane gives the bits one value alone gives; the divisions of W lanes cost what one does.
+template <int W> struct Lanes;
+template <> struct Lanes<2>
+{
+    using V = double __attribute__((vector_size(16)));
+    using M = long long __attribute__((vector_size(16)));
+};
+template <> struct Lanes<4>
+{
+    using V = double __attribute__((vector_size(32)));
+    using M = long long __attribute__((vector_size(32)));
 };
 
-class RowBuffer
+template <class V> VRK07_INLINE V Splat(double v)
+{
+    V r;
+    for (int l = 0; l < static_cast<int>(sizeof(V) / sizeof(double)); l++) {
+        r[l] = v;
+    }
+    return r;
+}
+
+template <class V> VRK07_INLINE V Load(const double* p)
+{
+    V v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <class V> VRK07_INLINE void Store(double* p, V v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+template <class V> VRK07_INLINE V GuardedV(V step)
+{
+    const V tiny = Splat<V>(kTiny);
+    return step > tiny ? step : tiny;
+}
+
+template <class V> VRK07_INLINE V LargerV(V a, V b)
+{
+    return a > b ? a : b;
+}
+
+template <class V> VRK07_INLINE V Abs(V a)
+{
+    return a < V{} ? -a : a; // a zero keeps its sign, which no test below sees
+}
+
+// The work arrays: the diagonal and right-hand side of each row after elimination (then
+// the interval terms c0 and c1 of Expect), and the second derivatives.
+struct Work
+{
+    double* f;
+    double* r;
+    double* s;
+};
+
+class WorkBuffer
 {
 public:
-    explicit RowBuffer(int n)
-        : m_rows(static_cast<Row*>(
-              vrk::core::AllocateBlock(static_cast<std::size_t>(n) * sizeof(Row))))
+    explicit WorkBuffer(int n)
+        : m_block(static_cast<double*>(
+              vrk::core::AllocateBlock(3 * static_cast<std::size_t>(n) * sizeof(double))))
     {
+        m_work.f = m_block;
+        m_work.r = m_block + n;
+        m_work.s = m_block + 2 * static_cast<std::size_t>(n);
     }
-    ~RowBuffer() { vrk::core::FreeBlock(m_rows); }
-    RowBuffer(const RowBuffer&) = delete;
-    RowBuffer& operator=(const RowBuffer&) = delete;
-    Row* Get() const { return m_rows; }
+    ~WorkBuffer() { vrk::core::FreeBlock(m_block); }
+    WorkBuffer(const WorkBuffer&) = delete;
+    WorkBuffer& operator=(const WorkBuffer&) = delete;
+    const Work& Get() const { return m_work; }
 
 private:
-    Row* m_rows;
+    double* m_block;
+    Work m_work;
 };
 
-// The passes. sink(j, x, value) is called for every sample, j going up from 0 to m - 1;
-// the result is false (and the sink may have been called for some samples) where the
-// values would not be CSpline's.
+// Row i (1 <= i <= n - 2) formed as CSpline forms it (FormEFG's operations) and eliminated
+// with the row before (SolveBandedSystem's), whose diagonal and side come in f and r and
+// are replaced by row i's. Row 1 has no row before it: f = inf and r = +0 leave it as
+// formed (the multiplier is +0, and subtracting +0 changes no value, -0 included).
+VRK07_INLINE void ForwardRow(const double* x, const double* y, int i, double& f, double& r)
+{
+    using P = Lanes<2>::V;
+    const double x0 = x[i - 1];
+    const double x1 = x[i];
+    const double x2 = x[i + 1];
+    const double h0 = Guarded(x1 - x0);
+    const double h1 = Guarded(x2 - x1);
+    const double diagonal = Guarded(2.0 * (x2 - x0));
+    const P six = {6.0, 6.0};
+    const P dy = {y[i + 1] - y[i], y[i - 1] - y[i]};
+    const P h = {h1, h0};
+    const P q = six * dy / h;
+    const double side = q[0] + q[1];
+    const double e = h0 / f;
+    f = diagonal - e * h0;
+    r = side - e * r;
+}
+
+// Row i of the back substitution: its second derivative from the one of row i + 1. Row
+// n - 2 has none after it: s = +0 leaves R / F.
+VRK07_INLINE double BackRow(const double* x, const Work& w, int i, double s)
+{
+    return (w.r[i] - Guarded(x[i + 1] - x[i]) * s) / w.f[i];
+}
+
+// How a chain of rows is cut: the first kSolveLeadRows rows go alone, then `blocks`
+// blocks of `size` rows (lane l of round k takes block k * lanes + l, whose lead starts
+// size rows before it), then the rest goes alone.
+struct Cut
+{
+    int blocks = 0;
+    int size = 0;
+};
+
+Cut CutChain(int count, int lanes)
+{
+    Cut cut;
+    const int spread = count - kSolveLeadRows;
+    if (spread < lanes * kSolveBlockRows) {
+        return cut; // too short to gain from the lanes
+    }
+    // A whole number of rounds of blocks of about kLongBlockRows rows (at least
+    // kSolveBlockRows), so that the leads cost little.
+    constexpr int kLongBlockRows = 2048;
+    const int rounds = spread / (lanes * kLongBlockRows);
+    cut.blocks = (rounds > 1 ? rounds : 1) * lanes;
+    cut.size = spread / cut.blocks;
+    return cut;
+}
+
+template <int W> struct Passes
+{
+    using V = typename Lanes<W>::V;
+    using M = typename Lanes<W>::M;
+    static constexpr int G = 2; // two registers of lanes: the chains' latency is covered
+    static constexpr int L = G * W;
+
+    // Lane l from p[at[l]], built in registers (element by element the compiler would go
+    // through memory, and the vector load after the scalar stores waits for them).
+    static VRK07_INLINE V Pick(const double* p, const int* at)
+    {
+        if constexpr (W == 2) {
+            return V{p[at[0]], p[at[1]]};
+        } else {
+            return V{p[at[0]], p[at[1]], p[at[2]], p[at[3]]};
+        }
+    }
+
+    // Lane l holds row first + l * stride; the values of W lanes from one array.
+    static VRK07_INLINE V Gather(const double* p, int first, int stride)
+    {
+        if constexpr (W == 2) {
+            return V{p[first], p[first + stride]};
+        } else {
+            return V{p[first], p[first + stride], p[first + 2 * stride], p[first + 3 * stride]};
+        }
+    }
+
+    static VRK07_INLINE void Scatter(double* p, int first, int stride, V v)
+    {
+        for (int l = 0; l < W; l++) {
+            p[first + l * stride] = v[l];
+        }
+    }
+
+    // Going right, one round: L consecutive blocks of `size` rows, lane l starting its lead
+    // at row start + l * size from the carry of row 1 (the guess). The side's second
+    // division of a row is the first of the row before with the sign turned (the same
+    // operands up to sign give the same quotient up to sign), unless the difference it
+    // divides is a zero, which keeps its own sign.
+    static VRK07_INLINE void ForwardRound(const double* x, const double* y, const Work& w,
+                                          int start, int size)
+    {
+        const V six = Splat<V>(6.0);
+        const V zero = V{};
+        V x0[G], x1[G], y0[G], y1[G], q0[G], f[G], r[G];
+        for (int g = 0; g < G; g++) {
+            const int first = start + g * W * size;
+            x0[g] = Gather(x, first - 1, size);
+            x1[g] = Gather(x, first, size);
+            y0[g] = Gather(y, first - 1, size);
+            y1[g] = Gather(y, first, size);
+            q0[g] = six * (y1[g] - y0[g]) / GuardedV(x1[g] - x0[g]);
+            f[g] = Splat<V>(kInf);
+            r[g] = zero;
+        }
+        auto row = [&](int t, bool keep) __attribute__((always_inline))
+        {
+            for (int g = 0; g < G; g++) {
+                const int i = start + g * W * size + t;
+                const V x2 = Gather(x, i + 1, size);
+                const V y2 = Gather(y, i + 1, size);
+                const V h0 = GuardedV(x1[g] - x0[g]);
+                const V h1 = GuardedV(x2 - x1[g]);
+                const V diagonal = GuardedV(2.0 * (x2 - x0[g]));
+                const V q = six * (y2 - y1[g]) / h1;
+                const V back = y0[g] - y1[g];
+                const V side = q + (back == zero ? back : -q0[g]);
+                const V e = h0 / f[g];
+                f[g] = diagonal - e * h0;
+                r[g] = side - e * r[g];
+                if (keep) {
+                    Scatter(w.f, i, size, f[g]);
+                    Scatter(w.r, i, size, r[g]);
+                }
+                x0[g] = x1[g];
+                x1[g] = x2;
+                y0[g] = y1[g];
+                y1[g] = y2;
+                q0[g] = q;
+            }
+        };
+        for (int t = 0; t < kSolveLeadRows; t++) {
+            row(t, false);
+        }
+        for (int t = kSolveLeadRows; t < kSolveLeadRows + size; t++) {
+            row(t, true);
+        }
+    }
+
+    // Going left, one round: lane l starts its lead at row start - l * size from s = +0.
+    static VRK07_INLINE void BackRound(const double* x, const Work& w, int start, int size)
+    {
+        V x1[G], s[G];
+        for (int g = 0; g < G; g++) {
+            x1[g] = Gather(x, start - g * W * size + 1, -size);
+            s[g] = V{};
+        }
+        auto row = [&](int t, bool keep) __attribute__((always_inline))
+        {
+            for (int g = 0; g < G; g++) {
+                const int i = start - g * W * size - t;
+                const V x0 = Gather(x, i, -size);
+                const V side = Gather(w.r, i, -size);
+                const V diagonal = Gather(w.f, i, -size);
+                s[g] = (side - GuardedV(x1[g] - x0) * s[g]) / diagonal;
+                if (keep) {
+                    Scatter(w.s, i, -size, s[g]);
+                }
+                x1[g] = x0;
+            }
+        };
+        for (int t = 0; t < kSolveLeadRows; t++) {
+            row(t, false);
+        }
+        for (int t = kSolveLeadRows; t < kSolveLeadRows + size; t++) {
+            row(t, true);
+        }
+    }
+
+    // Going right: the system formed and eliminated row by row. Each block is then taken
+    // from the exact carry of the one before and redone until a row comes out as it was
+    // kept, after which every row of the block does (the same operations on the same
+    // values). A lane that went wide or NaN simply never matches.
+    static VRK07_INLINE void Forward(const double* x, const double* y, int n, const Work& w)
+    {
+        const int count = n - 2; // rows 1 .. n - 2
+        const Cut cut = CutChain(count, L);
+        const int alone = cut.blocks > 0 ? kSolveLeadRows : count;
+        double f = kInf;
+        double r = 0.0;
+        for (int i = 1; i <= alone; i++) {
+            ForwardRow(x, y, i, f, r);
+            w.f[i] = f;
+            w.r[i] = r;
+        }
+        if (cut.blocks == 0) {
+            return;
+        }
+        for (int b = 0; b < cut.blocks; b += L) {
+            ForwardRound(x, y, w, 1 + b * cut.size, cut.size);
+        }
+        for (int b = 0; b < cut.blocks; b++) {
+            const int lo = 1 + kSolveLeadRows + b * cut.size;
+            f = w.f[lo - 1];
+            r = w.r[lo - 1];
+            for (int i = lo; i < lo + cut.size; i++) {
+                ForwardRow(x, y, i, f, r);
+                if (SameBits(f, w.f[i]) && SameBits(r, w.r[i])) {
+                    break;
+                }
+                w.f[i] = f;
+                w.r[i] = r;
+            }
+        }
+        const int next = 1 + kSolveLeadRows + cut.blocks * cut.size;
+        f = w.f[next - 1];
+        r = w.r[next - 1];
+        for (int i = next; i <= n - 2; i++) {
+            ForwardRow(x, y, i, f, r);
+            w.f[i] = f;
+            w.r[i] = r;
+        }
+    }
+
+    // Going left: the second derivatives by back substitution (S[0] and S[n - 1] are zero),
+    // cut and checked as going right.
+    static VRK07_INLINE void Back(const double* x, int n, const Work& w)
+    {
+        const int count = n - 2;
+        const Cut cut = CutChain(count, L);
+        const int alone = cut.blocks > 0 ? kSolveLeadRows : count;
+        double s = 0.0;
+        for (int i = n - 2; i > n - 2 - alone; i--) {
+            s = BackRow(x, w, i, s);
+            w.s[i] = s;
+        }
+        if (cut.blocks > 0) {
+            for (int b = 0; b < cut.blocks; b += L) {
+                BackRound(x, w, n - 2 - b * cut.size, cut.size);
+            }
+            for (int b = 0; b < cut.blocks; b++) {
+                const int hi = n - 2 - kSolveLeadRows - b * cut.size;
+                s = w.s[hi + 1];
+                for (int i = hi; i > hi - cut.size; i--) {
+                    s = BackRow(x, w, i, s);
+                    if (SameBits(s, w.s[i])) {
+                        break;
+                    }
+                    w.s[i] = s;
+                }
+            }
+            const int next = n - 2 - kSolveLeadRows - cut.blocks * cut.size;
+            s = w.s[next + 1];
+            for (int i = next; i >= 1; i--) {
+                s = BackRow(x, w, i, s);
+                w.s[i] = s;
+            }
+        }
+        w.s[0] = 0.0;
+        w.s[n - 1] = 0.0;
+    }
+
+    // The terms of Expect that depend on the interval only, for every interval k (from
+    // x[k - 1] to x[k]), written over row k's diagonal (c0) and side (c1); with them the
+    // checks: X strictly increasing, every Y, diagonal and second derivative finite, and
+    // no interval where Expect would evaluate in the wider range (the cancellation test
+    // it makes).
+    static VRK07_INLINE bool IntervalTerms(const double* x, const double* y, int n, const Work& w)
+    {
+        w.f[n - 1] = 0.0; // no row n - 1; its place takes the last interval's terms
+        const V sixth = Splat<V>(kSixth);
+        const V limit = Splat<V>(0x1p40);
+        const V zero = V{};
+        V poison = zero; // NaN once anything checked is not finite
+        M bad = M{};     // X not increasing, or an interval evaluated wider
+        int k = 1;
+        for (; k + W <= n; k += W) {
+            const V left = Load<V>(x + k - 1);
+            const V right = Load<V>(x + k);
+            const V y0 = Load<V>(y + k - 1);
+            const V y1 = Load<V>(y + k);
+            const V S0 = Load<V>(w.s + k - 1);
+            const V S1 = Load<V>(w.s + k);
+            const V f = Load<V>(w.f + k);
+            const V h = right - left;
+            poison += (f - f) + (S1 - S1) + (y1 - y1);
+            Store(w.f + k, y0 / h - S0 * h * sixth);
+            Store(w.r + k, y1 / h - h * S1 * sixth);
+            const V yMax = LargerV(Abs(y0), Abs(y1));
+            const V bend = h * h * LargerV(Abs(S0), Abs(S1)) * sixth;
+            bad |= ~(h > zero) | ((yMax > zero) & (bend > limit * yMax));
+        }
+        double poisonRest = y[0] - y[0];
+        bool badRest = false;
+        for (; k <= n - 1; k++) {
+            const int i = k - 1;
+            const double h = x[k] - x[i];
+            const double S0 = w.s[i];
+            const double S1 = w.s[k];
+            const double f = w.f[k];
+            poisonRest += (f - f) + (S1 - S1) + (y[k] - y[k]);
+            w.f[k] = y[i] / h - S0 * h * kSixth;
+            w.r[k] = y[k] / h - h * S1 * kSixth;
+            const double yMax = Larger(std::fabs(y[i]), std::fabs(y[k]));
+            const double bend = h * h * Larger(std::fabs(S0), std::fabs(S1)) * kSixth;
+            badRest |= !(h > 0.0) || (yMax > 0.0 && bend > 0x1p40 * yMax);
+        }
+        for (int l = 0; l < W; l++) {
+            poisonRest += poison[l];
+            badRest |= bad[l] != 0;
+        }
+        return !badRest && poisonRest == 0.0;
+    }
+
+    // The samples from left to right, a chunk at a time: their X values W at a time, then
+    // the interval of each (the first whose right end reaches the sample, as CSpline finds
+    // it), then their values W at a time, handed to sink.Take(first, xs, values, count).
+    // False where a sample is not finite.
+    template <class Sink>
+    static VRK07_INLINE bool Samples(const double* x, const double* y, int n, double xmin,
+                                     double span, int m, const Work& w, Sink& sink)
+    {
+        constexpr int kChunk = 256;
+        alignas(32) double xsAt[kChunk];
+        alignas(32) double values[kChunk];
+        alignas(32) int at[kChunk];
+        const double xFirst = x[0];
+        const double xLast = x[n - 1];
+        const V lastV = Splat<V>(m - 1);
+        const V spanV = Splat<V>(span);
+        const V xminV = Splat<V>(xmin);
+        const V xFirstV = Splat<V>(xFirst);
+        const V xLastV = Splat<V>(xLast);
+        const V countV = Splat<V>(m);
+        const V sixV = Splat<V>(6.0);
+        const V yFirst = Splat<V>(y[0]);
+        const V yLast = Splat<V>(y[n - 1]);
+        const double* c0 = w.f;
+        const double* c1 = w.r;
+        V step;
+        for (int l = 0; l < W; l++) {
+            step[l] = l;
+        }
+        V poison = V{};
+        int k = 1;
+        for (int first = 0; first < m; first += kChunk) {
+            const int count = m - first < kChunk ? m - first : kChunk;
+            // Whole groups of W; samples past the last one are worked out and not used.
+            const int lanes = (count + W - 1) / W * W;
+            for (int t = 0; t < lanes; t += W) {
+                Store(xsAt + t, xminV + (Splat<V>(first + t) + step) * spanV / lastV);
+            }
+            // A plain loop: its branch is predicted (one step a sample where the points are
+            // about as dense as the samples), where a computed step would make each sample
+            // wait for the load of the one before. Samples outside the points take interval
+            // 1, whose value is not used.
+            if (xsAt[0] >= xFirst && !(xsAt[lanes - 1] > xLast)) {
+                for (int t = 0; t < lanes; t++) {
+                    const double xj = xsAt[t];
+                    while (x[k] < xj) {
+                        ++k;
+                    }
+                    at[t] = k;
+                }
+            } else {
+                for (int t = 0; t < lanes; t++) {
+                    const double xj = xsAt[t];
+                    int interval = 1;
+                    if (xj >= xFirst && !(xj > xLast)) {
+                        while (x[k] < xj) {
+                            ++k;
+                        }
+                        interval = k;
+                    }
+                    at[t] = interval;
+                }
+            }
+            for (int t = 0; t < lanes; t += W) {
+                const int* right = at + t;
+                const V xs = Load<V>(xsAt + t);
+                V x0, x1, S0, S1, a0, a1;
+                bool inRow = true;
+                for (int l = 1; l < W; l++) {
+                    inRow &= right[l] == right[0] + l;
+                }
+                if (inRow) {
+                    // W intervals in a row (a sample in each): the values as they lie.
+                    const int k0 = right[0];
+                    x0 = Load<V>(x + k0 - 1);
+                    x1 = Load<V>(x + k0);
+                    S0 = Load<V>(w.s + k0 - 1);
+                    S1 = Load<V>(w.s + k0);
+                    a0 = Load<V>(c0 + k0);
+                    a1 = Load<V>(c1 + k0);
+                } else {
+                    int left[W];
+                    for (int l = 0; l < W; l++) {
+                        left[l] = right[l] - 1;
+                    }
+                    x0 = Pick(x, left);
+                    x1 = Pick(x, right);
+                    S0 = Pick(w.s, left);
+                    S1 = Pick(w.s, right);
+                    a0 = Pick(c0, right);
+                    a1 = Pick(c1, right);
+                }
+                const V sixH = sixV * (x1 - x0);
+                const V a = x1 - xs;
+                const V b = xs - x0;
+                const V v = a * a * a * S0 / sixH + b * b * b * S1 / sixH + a * a0 + b * a1;
+                const M inside =
+                    (xs >= xFirstV) & ~(xs > xLastV) & (Splat<V>(first + t) + step < countV);
+                poison += inside ? v - v : V{};
+                Store(values + t, inside ? v : (xs >= xFirstV ? yLast : yFirst));
+            }
+            sink.Take(first, xsAt, values, count);
+        }
+        double sum = 0.0;
+        for (int l = 0; l < W; l++) {
+            sum += poison[l];
+        }
+        return sum == 0.0;
+    }
+
+    template <class Sink>
+    static VRK07_INLINE bool Run(const double* x, const double* y, int n, double xmin, double span,
+                                 int m, const Work& w, Sink& sink)
+    {
+        Forward(x, y, n, w);
+        Back(x, n, w);
+        if (!IntervalTerms(x, y, n, w)) {
+            return false;
+        }
+        return Samples(x, y, n, xmin, span, m, w, sink);
+    }
+};
+
+template <class Sink>
+__attribute__((target("avx"))) bool RunWide(const double* x, const double* y, int n, double xmin,
+                                            double span, int m, const Work& w, Sink& sink)
+{
+    return Passes<4>::Run(x, y, n, xmin, span, m, w, sink);
+}
+
+// The passes. The samples go to sink.Take in order; the result is false (and some
+// samples may have gone to the sink) where the values would not be CSpline's.
 template <class Sink>
 bool SolveAndSample(const double* x, const double* y, int n, double xmin, double xmax, int m,
                     Sink& sink)
@@ -64,149 +581,104 @@ bool SolveAndSample(const double* x, const double* y, int n, double xmin, double
         return false;
     }
     // Finite ends and a strict increase make every X finite, and a finite span bounds every
-    // step and every diagonal before elimination; every Y is checked on the way. What the
-    // elimination makes of finite values is checked going left.
+    // step and every diagonal before elimination. The increase, every Y and what the
+    // elimination makes of them are checked with the interval terms; until then values
+    // that are not the common case only make values that are not used.
     if (!(std::isfinite(x[0]) && std::isfinite(x[n - 1]) &&
           std::isfinite(2.0 * (x[n - 1] - x[0])))) {
         return false;
     }
-    RowBuffer buffer(n);
-    Row* rows = buffer.Get();
-
-    // Going right: row i of the system, eliminated with the row before it as soon as it is
-    // formed (the same operations as forming every row first, then eliminating). With X
-    // increasing, every step is positive, and the guard of a positive step is a maximum.
-    // The super-diagonal of row i - 1 and the step its sub-diagonal divides are both the
-    // guarded step x[i] - x[i - 1].
-    auto guarded = [](double step) { return step > 1e-20 ? step : 1e-20; };
-    double x0 = x[0];
-    double x1 = x[1];
-    double y0 = y[0];
-    double y1 = y[1];
-    double h0 = guarded(x1 - x0);
-    if (!(x1 - x0 > 0.0) || !(y0 - y0 == 0.0) || !(y1 - y1 == 0.0)) {
-        return false;
+    WorkBuffer buffer(n);
+    const Work& w = buffer.Get();
+    static const bool bWide = __builtin_cpu_supports("avx");
+    if (bWide && !g_bPairLanesOnly) {
+        return RunWide(x, y, n, xmin, span, m, w, sink);
     }
-    double fBefore = 0.0;
-    double rBefore = 0.0;
-    // Evenly spaced X values make the diagonal settle on one value after a few rows; the
-    // multiplier of such a row is the one before it (the same division), which takes the
-    // division off the chain that runs through the rows.
-    double divisorBefore = -1.0;
-    double stepBefore = 0.0;
-    double eBefore = 0.0;
-    const Pair six = {6.0, 6.0};
-    for (int i = 1; i <= n - 2; i++) {
-        const double x2 = x[i + 1];
-        const double y2 = y[i + 1];
-        const double step = x2 - x1;
-        // X not increasing, NaN in X or a Y that is not finite: nothing further is needed.
-        if (!(step > 0.0) || !(y2 - y2 == 0.0)) {
-            return false;
-        }
-        const double h1 = guarded(step);
-        const double f = guarded(2.0 * (x2 - x0));
-        const Pair dy = {y2 - y1, y0 - y1};
-        const Pair h = {h1, h0};
-        const Pair q = six * dy / h;
-        const double r = q[0] + q[1];
-        double fi = f;
-        double ri = r;
-        if (i >= 2) {
-            double e = eBefore;
-            if (!__builtin_expect(h0 == stepBefore && fBefore == divisorBefore, 1)) {
-                e = h0 / fBefore;
-            }
-            stepBefore = h0;
-            divisorBefore = fBefore;
-            eBefore = e;
-            fi = f - e * h0;
-            ri = r - e * rBefore;
-        }
-        rows[i].f = fi;
-        rows[i].r = ri;
-        fBefore = fi;
-        rBefore = ri;
-        x0 = x1;
-        x1 = x2;
-        y0 = y1;
-        y1 = y2;
-        h0 = h1;
-    }
-    // Going left: the second derivatives by back substitution (S[0] and S[n - 1] are zero),
-    // and with them the interval terms of Expect. Nothing of this waits for anything but
-    // the division of the row before, so the interval terms take no time of their own.
-    const double dSixth = 1.0 / 6.0;
-    double poison = 0.0; // a diagonal or second derivative that is not finite makes it NaN
-    int cancels = 0;     // an interval where CSpline evaluates in a wider range
-    rows[n - 1].r = 0.0;
-    double S1 = 0.0;
-    for (int i = n - 2; i >= 0; i--) {
-        double S0 = 0.0;
-        if (i >= 1) {
-            // A right-hand side that is not finite makes its second derivative so.
-            const double f = rows[i].f;
-            S0 = i == n - 2 ? rows[i].r / f : (rows[i].r - guarded(x[i + 1] - x[i]) * S1) / f;
-            poison += (f - f) + (S0 - S0);
-        }
-        rows[i].r = S0;
-        const int k = i + 1;
-        const double h = x[k] - x[i];
-        const Pair ends = {y[i], y[k]};
-        const Pair hh = {h, h};
-        const Pair slope = ends / hh;
-        rows[k].c0 = slope[0] - S0 * h * dSixth;
-        rows[k].c1 = slope[1] - h * S1 * dSixth;
-        const double yMax = Larger(std::fabs(y[i]), std::fabs(y[k]));
-        const double bend = h * h * Larger(std::fabs(S0), std::fabs(S1)) * dSixth;
-        cancels |= static_cast<int>(yMax > 0.0) & static_cast<int>(bend > 0x1p40 * yMax);
-        S1 = S0;
-    }
-    if (cancels != 0 || poison != 0.0) {
-        return false;
-    }
-
-    // The samples from left to right: interval k is the first whose right end reaches the
-    // sample, as CSpline finds it. The X of the next two samples is worked out while these
-    // two are evaluated.
-    const double xFirst = x[0];
-    const double xLast = x[n - 1];
-    const double last = m - 1;
-    auto sampleX = [&](int j) { return xmin + j * span / last; };
-    double xNext = sampleX(0);
-    int k = 1;
-    for (int j = 0; j < m; j++) {
-        const double xj = xNext;
-        xNext = sampleX(j + 1);
-        double v;
-        if (!(xj >= xFirst)) {
-            v = y[0];
-        } else if (xj > xLast) {
-            v = y[n - 1];
-        } else {
-            // A plain loop: its branch is predicted (one step a sample where the points
-            // are about as dense as the samples), where a computed step would make each
-            // sample wait for the load of the one before.
-            while (x[k] < xj) {
-                ++k;
-            }
-            const double left = x[k - 1];
-            const double right = x[k];
-            const double sixH = 6.0 * (right - left);
-            const double S0 = rows[k - 1].r;
-            const double S1 = rows[k].r;
-            const double a = right - xj;
-            const double b = xj - left;
-            const Pair cubes = {a * a * a * S0, b * b * b * S1};
-            const Pair sixes = {sixH, sixH};
-            const Pair bent = cubes / sixes;
-            v = bent[0] + bent[1] + a * rows[k].c0 + b * rows[k].c1;
-            poison += v - v;
-        }
-        sink(j, xj, v);
-    }
-    return poison == 0.0;
+    return Passes<2>::Run(x, y, n, xmin, span, m, w, sink);
 }
+
+} // namespace
+
+void UsePairLanesOnly(bool bOnly)
+{
+    g_bPairLanesOnly = bOnly;
+}
+
+namespace {
+
+// Every sample written out.
+struct AllSamples
+{
+    double* xs;
+    double* ys;
+
+    VRK07_INLINE void Take(int first, const double* x, const double* v, int count)
+    {
+        if (xs != nullptr) {
+            std::memcpy(xs + first, x, static_cast<std::size_t>(count) * sizeof(double));
+        }
+        std::memcpy(ys + first, v, static_cast<std::size_t>(count) * sizeof(double));
+    }
+};
+
+// The samples summed up per block; the last block's written out.
+struct BlockSamples
+{
+    SampleBlock* blocks;
+    int nBlocks;
+    int m;
+    double* tail;
+    int tailFirst;
+    // The block being filled, written out when the next one starts.
+    int b = -1;
+    int next = 0;
+    double low = 0.0;
+    double high = 0.0;
+    double lastY = 0.0;
+
+    VRK07_INLINE void Take(int first, const double*, const double* v, int count)
+    {
+        const int end = tailFirst - first < count ? tailFirst - first : count;
+        int t = 0;
+        while (t < end) {
+            if (first + t == next) {
+                Close();
+                ++b;
+                next = b + 1 < nBlocks ? blocks[b + 1].first : m;
+                blocks[b].firstY = v[t];
+                low = v[t];
+                high = v[t];
+            }
+            // Up to the end of the block or of the chunk, the running values in registers.
+            const int stop = next - first < end ? next - first : end;
+            double lo = low;
+            double hi = high;
+            for (; t < stop; t++) {
+                lo = v[t] < lo ? v[t] : lo;
+                hi = v[t] > hi ? v[t] : hi;
+            }
+            low = lo;
+            high = hi;
+            lastY = v[t - 1];
+        }
+        if (t < count) {
+            if (first + t == tailFirst) {
+                Close();
+            }
+            std::memcpy(tail + (first + t - tailFirst), v + t,
+                        static_cast<std::size_t>(count - t) * sizeof(double));
+        }
+    }
+
+    VRK07_INLINE void Close()
+    {
+        if (b >= 0) {
+            blocks[b].low = low;
+            blocks[b].high = high;
+            blocks[b].lastY = lastY;
+        }
+    }
+};
 
 } // namespace
 
@@ -216,12 +688,7 @@ bool SampleSplineEvenly(const double* x, const double* y, int n, double xmin, do
     if (ys == nullptr) {
         return false;
     }
-    auto sink = [xs, ys](int j, double xv, double v) {
-        if (xs != nullptr) {
-            xs[j] = xv;
-        }
-        ys[j] = v;
-    };
+    AllSamples sink{xs, ys};
     return SolveAndSample(x, y, n, xmin, xmax, m, sink);
 }
 
@@ -237,40 +704,7 @@ bool SampleSplineEvenlyInBlocks(const double* x, const double* y, int n, double 
             return false;
         }
     }
-    const int tailFirst = blocks[nBlocks - 1].first;
-    // The block being filled, kept in locals and written out when the next one starts.
-    int b = -1;
-    int next = 0;
-    double low = 0.0;
-    double high = 0.0;
-    double lastY = 0.0;
-    auto close = [&]() {
-        if (b >= 0) {
-            blocks[b].low = low;
-            blocks[b].high = high;
-            blocks[b].lastY = lastY;
-        }
-    };
-    auto sink = [&](int j, double, double v) {
-        if (j >= tailFirst) {
-            if (j == tailFirst) {
-                close();
-            }
-            tail[j - tailFirst] = v;
-            return;
-        }
-        if (j == next) {
-            close();
-            ++b;
-            next = b + 1 < nBlocks ? blocks[b + 1].first : m;
-            blocks[b].firstY = v;
-            low = v;
-            high = v;
-        }
-        low = v < low ? v : low;
-        high = v > high ? v : high;
-        lastY = v;
-    };
+    BlockSamples sink{blocks, nBlocks, m, tail, blocks[nBlocks - 1].first};
     return SolveAndSample(x, y, n, xmin, xmax, m, sink);
 }
 

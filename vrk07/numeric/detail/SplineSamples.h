@@ -2,12 +2,12 @@
 // drawing code that needs the samples of a long curve but not the spline object.
 //
 // Every sample is the value CSpline gives for it, to the last bit: CSpline(n, x, y), Solve,
-// then Expect at each X. The work is done in three passes instead of building the system
-// in arrays, solving it and searching the curve again: the system is formed and eliminated
-// row by row going right; going left the second derivatives are found and with each the
-// terms of its interval that do not depend on the sample; then the samples are evaluated
-// from left to right. The operations on each value are CSpline's, in its order, so the
-// rounding is the same.
+// then Expect at each X. The work is done in passes over plain arrays instead of building
+// the spline object, solving it and searching the curve again: the system is formed and
+// eliminated going right; going left the second derivatives are found; then the terms of
+// each interval that do not depend on the sample, and the samples from left to right, a
+// few at a time in vector registers. The operations on each value are CSpline's, in its
+// order, so the rounding is the same (a vector lane rounds as the scalar operation does).
 //
 // Only the common case is taken: X strictly increasing, every value finite, a solve that
 // stays within the double range and no interval where CSpline evaluates in a wider range.
@@ -15,6 +15,20 @@
 #pragma once
 
 namespace vrk::numeric {
+
+// The two eliminations run as several chains at once (four lanes, eight where the
+// processor has AVX): after the first kSolveLeadRows rows, the rest is cut into a multiple
+// of the lanes of blocks of at least kSolveBlockRows rows (about 2048 where there are
+// enough), every block starts from a guess carried over the kSolveLeadRows rows before it
+// (the system damps what it carries by at least half a row), then is checked against the
+// exact carry and redone from its first row until a row comes out as it was (from there on
+// the same operations see the same values). Chains too short for one block a lane are
+// solved as one chain.
+inline constexpr int kSolveBlockRows = 256;
+inline constexpr int kSolveLeadRows = 64;
+
+// Test hook: true makes the passes use two-double lanes even where wider ones are there.
+void UsePairLanesOnly(bool bOnly);
 
 // Sample j of m evenly spaced X values from xmin, span = xmax - xmin, as the chart
 // computes it: xmin + j * (xmax - xmin) / (m - 1).
