@@ -68,6 +68,20 @@ TEST(ChartRYSeriesTest, ConstructionSetsTheOwnRecords)
     EXPECT_EQ(chart.m_bAreaUpdate, 1);
     EXPECT_EQ(chart.m_bTopDown, 0);
     EXPECT_EQ(chart.GetDataSerials(), 0);
+    // The own fields follow the base's, in their listed order.
+    const char* order[] = {reinterpret_cast<const char*>(&chart.m_bLargeCoords),
+                           reinterpret_cast<const char*>(&chart.m_XSubGrid),
+                           reinterpret_cast<const char*>(&chart.m_YSubGrid),
+                           reinterpret_cast<const char*>(&chart.m_SecondXAxis),
+                           reinterpret_cast<const char*>(&chart.m_dTickPercent),
+                           reinterpret_cast<const char*>(&chart.m_bSecondX),
+                           reinterpret_cast<const char*>(&chart.m_bAreaUpdate),
+                           reinterpret_cast<const char*>(&chart.m_bTopDown),
+                           reinterpret_cast<const char*>(&chart.m_Series),
+                           reinterpret_cast<const char*>(&chart.m_nSeries)};
+    for (size_t i = 1; i < sizeof order / sizeof order[0]; ++i) {
+        EXPECT_LT(order[i - 1], order[i]) << i;
+    }
     AxisType* records[] = {&chart.m_XSubGrid, &chart.m_YSubGrid, &chart.m_SecondXAxis};
     for (AxisType* r : records) {
         EXPECT_EQ(r->m_nGridNum, 11);

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <limits>
 #include <map>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -79,6 +80,34 @@ TEST(DataSerial, NewSeriesHasTheDefaults)
     EXPECT_TRUE(SamePen(*s.GetMarkerPen(), Pen(0, 0, 0)));
     EXPECT_EQ(s.m_nPenIndex, 1);
     EXPECT_TRUE(s.m_strName.IsEmpty());
+}
+
+// Hosts address the fields directly: they lie in their listed order, behind the table of
+// virtual functions that the virtual destructor gives each class.
+template <class... Fields> bool InOrder(const Fields*... fields)
+{
+    const char* addresses[] = {reinterpret_cast<const char*>(fields)...};
+    for (size_t i = 1; i < sizeof...(Fields); ++i) {
+        if (!(addresses[i - 1] < addresses[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(DataSerial, FieldsLieInTheirListedOrder)
+{
+    static_assert(std::is_polymorphic_v<CDataSerial> &&
+                  std::is_polymorphic_v<CCustomDataSerialDrawing> &&
+                  std::is_polymorphic_v<CDoublePoint>);
+    CDataSerial s;
+    EXPECT_TRUE(InOrder(&s, &s.m_XArray, &s.m_YArray, &s.m_nPenIndex, &s.m_Pattern, &s.m_strName));
+    CCustomDataSerialDrawing& d = s.m_Pattern;
+    EXPECT_TRUE(InOrder(&d, &d.m_bLine, &d.m_bMarker, &d.m_LinePen, &d.m_nSmoothIndex,
+                        &d.m_MarkerPen, &d.m_nMarkerStyle, &d.m_MarkerSize, &d.m_crMarkerColor,
+                        &d.m_bMarkerTransparent));
+    CDoublePoint pt(1, 2);
+    EXPECT_TRUE(InOrder(&pt, &pt.x, &pt.y));
 }
 
 TEST(DataSerial, CopiesAreDeepAndAssignmentReplacesEverything)
