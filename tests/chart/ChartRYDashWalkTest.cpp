@@ -123,6 +123,17 @@ TEST(ChartRYDashWalk, WholePathsPaintWhatTheStepsPaint)
         noise.emplace_back(i * 480 / 200 - 60, static_cast<int>((seed >> 8) % 520) - 80);
     }
     paths.push_back(noise);
+    // A dense series: runs of points up and down in one column (some repeated), partly
+    // beyond the clip, then the next column.
+    std::vector<CPoint> columns;
+    for (int i = 0; i < 400; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const int y = (seed >> 9) % 5 == 0 && !columns.empty()
+                          ? columns.back().y
+                          : static_cast<int>((seed >> 8) % 130) - 5;
+        columns.emplace_back(10 + i / 7 * 3, y);
+    }
+    paths.push_back(columns);
     struct Lengths
     {
         int dash, dot, gap;

@@ -18,6 +18,7 @@
 #include <vrk07/platform/gdi/PolylinePieces.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -615,6 +616,10 @@ public:
             const long long positive = (m_first > 0 ? 1 : 0) + (m_gap > 0 ? m_elements / 2 : 0) +
                                        (m_dot > 0 ? m_elements / 2 - 1 : 0);
             m_density = static_cast<double>(positive) / static_cast<double>(m_period);
+            // The shortest visible part that holds enough elements for Dense to look at.
+            m_denseLength = m_reduce && positive > 0
+                                ? static_cast<long long>(std::min(64.0 / m_density, 4e18))
+                                : LLONG_MAX;
             m_windowOrg = pDC->GetWindowOrg();
             m_windowExt = pDC->GetWindowExt();
             m_viewportOrg = pDC->GetViewportOrg();
@@ -631,12 +636,29 @@ public:
         m_positioned = true;
         m_element = 0;
         m_left_in_element = Length(0);
+        // Short patterns (every kind up to dash-dot-dot) read their lengths from a table.
+        const bool table = m_elements <= kTable;
+        for (long long e = 0; table && e < m_elements; ++e) {
+            m_lengths[e] = Length(e);
+        }
+        // Vertical segments inside the box, walked as pieces of joined runs: the common case
+        // of a dense series, where every point has a neighbour in its own column.
+        const bool columns = m_join && table;
+        const CPoint* points = m_points.GetData();
+        bool startInside = Inside(m_start) || !m_bounded;
         for (int segment = 1; segment < count; ++segment) {
-            m_end = m_points[segment];
-            WalkSegment();
+            m_end = points[segment];
+            const bool endInside = Inside(m_end) || !m_bounded;
+            if (columns && m_start.x == m_end.x && startInside && endInside &&
+                std::llabs(static_cast<long long>(m_end.y) - m_start.y) + 4 < m_denseLength) {
+                WalkColumn();
+            } else {
+                WalkSegment();
+                // The classic walk moves to each vertex it reaches.
+                Move(m_end);
+            }
             m_start = m_end;
-            // The classic walk moves to each vertex it reaches.
-            Move(m_end);
+            startInside = endInside;
         }
         Flush();
         if (!m_positioned) {
@@ -771,6 +793,64 @@ private:
         return p;
     }
 
+    // A vertical segment wholly inside the box, its pieces joined into runs: what WalkSegment
+    // and the move to the vertex do for it, with the element lengths from the table and the
+    // pieces' points made directly (MulDiv of a vertical vector moves by the position).
+    void WalkColumn()
+    {
+        const int x = m_start.x;
+        const long long y0 = m_start.y;
+        const long long dy = static_cast<long long>(m_end.y) - y0;
+        const long long len = dy < 0 ? -dy : dy;
+        const long long sign = dy < 0 ? -1 : 1;
+        long long pos = 0;
+        long long element = m_element;
+        long long left = m_left_in_element;
+        while (left <= len - pos) {
+            pos += left;
+            const CPoint target(x, static_cast<int>(y0 + sign * pos));
+            if (Draws(element)) {
+                JoinLine(target);
+            } else {
+                JoinMove(target);
+            }
+            element = element + 1 == m_elements ? 0 : element + 1;
+            left = m_lengths[element];
+        }
+        if (Draws(element)) {
+            JoinLine(m_end);
+        } else {
+            JoinMove(m_end);
+        }
+        m_element = element;
+        m_left_in_element = left - (len - pos);
+    }
+
+    // Line and Move where pieces are joined.
+    void JoinLine(const CPoint& p)
+    {
+        if (p == m_at) {
+            return;
+        }
+        if (m_runLength == 0) {
+            m_buffer.push_back(m_at);
+            m_runLength = 1;
+        }
+        m_buffer.push_back(p);
+        ++m_runLength;
+        m_at = p;
+        m_positioned = false;
+    }
+    void JoinMove(const CPoint& p)
+    {
+        if (p == m_at) {
+            return;
+        }
+        EndRun();
+        m_at = p;
+        m_positioned = false;
+    }
+
     // One segment as DrawLine walks it: each step ends where the element or the segment
     // ends, draws (or moves) to that point, and an element that ends exactly at the vertex
     // is followed by an empty step of the next element there before the segment is left.
@@ -800,7 +880,30 @@ private:
             pos = len;
             Move(m_end);
         }
-        const bool dense = lo <= hi && Dense(lo, hi, len, vector);
+        const bool dense = lo <= hi && hi - lo >= m_denseLength && Dense(lo, hi, len, vector);
+        if (lo <= 0 && hi >= len && !dense) {
+            // Wholly visible: the elements that end on the segment (at its end too), then the
+            // step of the one that goes on past it, as below without the checks for parts
+            // out of sight.
+            while (m_left_in_element <= len - pos) {
+                pos += m_left_in_element;
+                const CPoint target = PointAt(pos, len, vector);
+                if (Draws(m_element)) {
+                    Line(target);
+                } else {
+                    Move(target);
+                }
+                Next();
+            }
+            const CPoint target = PointAt(len, len, vector);
+            if (Draws(m_element)) {
+                Line(target);
+            } else {
+                Move(target);
+            }
+            m_left_in_element -= len - pos;
+            return;
+        }
         for (;;) {
             if (pos < lo - 1 && pos + m_left_in_element <= lo - 1) {
                 // The elements that end before the visible part are stepped over, to the
@@ -848,9 +951,6 @@ private:
     // where a logical unit is a device pixel or more on both axes.
     bool Dense(long long lo, long long hi, long long len, const CSize& vector) const
     {
-        if (!m_reduce) {
-            return false;
-        }
         const long long from = std::max(lo, 0LL);
         const long long to = std::min(hi, len);
         const double elements = static_cast<double>(to - from) * m_density;
@@ -1043,6 +1143,7 @@ private:
     }
 
     static constexpr std::size_t kBatch = 16384;
+    static constexpr long long kTable = 8;
 
     CChartRY& m_chart;
     CDC* m_pDC;
@@ -1058,6 +1159,7 @@ private:
     bool m_reduce = false;
     bool m_idempotent = false;
     double m_density = 0.0;
+    long long m_denseLength = LLONG_MAX;
     CPoint m_windowOrg;
     CSize m_windowExt;
     CPoint m_viewportOrg;
@@ -1072,6 +1174,7 @@ private:
     bool m_positioned = true;
     long long m_element = 0;
     long long m_left_in_element = 0;
+    long long m_lengths[kTable] = {};
     std::vector<POINT> m_buffer;
     std::vector<DWORD> m_counts;
     long long m_runLength = 0;
