@@ -97,8 +97,8 @@ template <class V> VRK07_INLINE V Abs(V a)
     return a < V{} ? -a : a; // a zero keeps its sign, which no test below sees
 }
 
-// The work arrays: the diagonal and right-hand side of each row after elimination (then
-// the interval terms c0 and c1 of Expect), and the second derivatives.
+// The work arrays: the diagonal and right-hand side of each row after elimination, and the
+// second derivatives.
 struct Work
 {
     double* f;
@@ -385,14 +385,12 @@ template <int W> struct Passes
         w.s[n - 1] = 0.0;
     }
 
-    // The terms of Expect that depend on the interval only, for every interval k (from
-    // x[k - 1] to x[k]), written over row k's diagonal (c0) and side (c1); with them the
-    // checks: X strictly increasing, every Y, diagonal and second derivative finite, and
-    // no interval where Expect would evaluate in the wider range (the cancellation test
-    // it makes).
-    static VRK07_INLINE bool IntervalTerms(const double* x, const double* y, int n, const Work& w)
+    // The checks for every interval k (from x[k - 1] to x[k]): X strictly increasing,
+    // every Y, diagonal and second derivative finite, and no interval where Expect would
+    // evaluate in the wider range (the cancellation test it makes).
+    static VRK07_INLINE bool Checks(const double* x, const double* y, int n, const Work& w)
     {
-        w.f[n - 1] = 0.0; // no row n - 1; its place takes the last interval's terms
+        w.f[n - 1] = 0.0; // no row n - 1
         const V sixth = Splat<V>(kSixth);
         const V limit = Splat<V>(0x1p40);
         const V zero = V{};
@@ -409,8 +407,6 @@ template <int W> struct Passes
             const V f = Load<V>(w.f + k);
             const V h = right - left;
             poison += (f - f) + (S1 - S1) + (y1 - y1);
-            Store(w.f + k, y0 / h - S0 * h * sixth);
-            Store(w.r + k, y1 / h - h * S1 * sixth);
             const V yMax = LargerV(Abs(y0), Abs(y1));
             const V bend = h * h * LargerV(Abs(S0), Abs(S1)) * sixth;
             bad |= ~(h > zero) | ((yMax > zero) & (bend > limit * yMax));
@@ -424,8 +420,6 @@ template <int W> struct Passes
             const double S1 = w.s[k];
             const double f = w.f[k];
             poisonRest += (f - f) + (S1 - S1) + (y[k] - y[k]);
-            w.f[k] = y[i] / h - S0 * h * kSixth;
-            w.r[k] = y[k] / h - h * S1 * kSixth;
             const double yMax = Larger(std::fabs(y[i]), std::fabs(y[k]));
             const double bend = h * h * Larger(std::fabs(S0), std::fabs(S1)) * kSixth;
             badRest |= !(h > 0.0) || (yMax > 0.0 && bend > 0x1p40 * yMax);
@@ -437,9 +431,9 @@ template <int W> struct Passes
         return !badRest && poisonRest == 0.0;
     }
 
-    // The samples from left to right, a chunk at a time: their X values W at a time, then
-    // the interval of each (the first whose right end reaches the sample, as CSpline finds
-    // it), then their values W at a time, handed to sink.Take(first, xs, values, count).
+    // The samples from left to right, a chunk at a time: their X values W at a time, then W
+    // at a time the interval of each (the first whose right end reaches the sample, as
+    // CSpline finds it) and their values, handed to sink.Take(first, xs, values, count).
     // False where a sample is not finite.
     template <class Sink>
     static VRK07_INLINE bool Samples(const double* x, const double* y, int n, double xmin,
@@ -448,7 +442,6 @@ template <int W> struct Passes
         constexpr int kChunk = 256;
         alignas(32) double xsAt[kChunk];
         alignas(32) double values[kChunk];
-        alignas(32) int at[kChunk];
         const double xFirst = x[0];
         const double xLast = x[n - 1];
         const V lastV = Splat<V>(m - 1);
@@ -460,8 +453,7 @@ template <int W> struct Passes
         const V sixV = Splat<V>(6.0);
         const V yFirst = Splat<V>(y[0]);
         const V yLast = Splat<V>(y[n - 1]);
-        const double* c0 = w.f;
-        const double* c1 = w.r;
+        const V sixthV = Splat<V>(kSixth);
         V step;
         for (int l = 0; l < W; l++) {
             step[l] = l;
@@ -475,66 +467,67 @@ template <int W> struct Passes
             for (int t = 0; t < lanes; t += W) {
                 Store(xsAt + t, xminV + (Splat<V>(first + t) + step) * spanV / lastV);
             }
-            // A plain loop: its branch is predicted (one step a sample where the points are
-            // about as dense as the samples), where a computed step would make each sample
-            // wait for the load of the one before. Samples outside the points take interval
-            // 1, whose value is not used.
-            if (xsAt[0] >= xFirst && !(xsAt[lanes - 1] > xLast)) {
-                for (int t = 0; t < lanes; t++) {
-                    const double xj = xsAt[t];
-                    while (x[k] < xj) {
-                        ++k;
-                    }
-                    at[t] = k;
-                }
-            } else {
-                for (int t = 0; t < lanes; t++) {
-                    const double xj = xsAt[t];
-                    int interval = 1;
-                    if (xj >= xFirst && !(xj > xLast)) {
-                        while (x[k] < xj) {
-                            ++k;
-                        }
-                        interval = k;
-                    }
-                    at[t] = interval;
-                }
-            }
             for (int t = 0; t < lanes; t += W) {
-                const int* right = at + t;
                 const V xs = Load<V>(xsAt + t);
-                V x0, x1, S0, S1, a0, a1;
-                bool inRow = true;
-                for (int l = 1; l < W; l++) {
-                    inRow &= right[l] == right[0] + l;
-                }
+                const V lane = Splat<V>(first + t) + step;
+                V x0, x1, y0, y1, S0, S1;
+                M inside;
+                // Where the points are as dense as the samples (evenly spaced points, a sample
+                // for each), the next W samples lie in the next W intervals, one in each: a
+                // check of W lanes instead of a search per sample. The check also says every
+                // sample lies within the points.
+                const int k0 = k + 1;
+                bool inRow = k0 + W - 1 <= n - 1;
                 if (inRow) {
-                    // W intervals in a row (a sample in each): the values as they lie.
-                    const int k0 = right[0];
                     x0 = Load<V>(x + k0 - 1);
                     x1 = Load<V>(x + k0);
+                    const M fits = (x0 < xs) & (xs <= x1);
+                    for (int l = 0; l < W; l++) {
+                        inRow &= fits[l] != 0;
+                    }
+                }
+                if (inRow) {
+                    y0 = Load<V>(y + k0 - 1);
+                    y1 = Load<V>(y + k0);
                     S0 = Load<V>(w.s + k0 - 1);
                     S1 = Load<V>(w.s + k0);
-                    a0 = Load<V>(c0 + k0);
-                    a1 = Load<V>(c1 + k0);
+                    k = k0 + W - 1;
+                    inside = lane < countV;
                 } else {
+                    // A plain loop: its branch is predicted (one step a sample where the
+                    // points are about as dense as the samples), where a computed step would
+                    // make each sample wait for the load of the one before. Samples outside
+                    // the points take interval 1, whose value is not used.
+                    int right[W];
                     int left[W];
                     for (int l = 0; l < W; l++) {
-                        left[l] = right[l] - 1;
+                        const double xj = xsAt[t + l];
+                        int interval = 1;
+                        if (xj >= xFirst && !(xj > xLast)) {
+                            while (x[k] < xj) {
+                                ++k;
+                            }
+                            interval = k;
+                        }
+                        right[l] = interval;
+                        left[l] = interval - 1;
                     }
                     x0 = Pick(x, left);
                     x1 = Pick(x, right);
+                    y0 = Pick(y, left);
+                    y1 = Pick(y, right);
                     S0 = Pick(w.s, left);
                     S1 = Pick(w.s, right);
-                    a0 = Pick(c0, right);
-                    a1 = Pick(c1, right);
+                    inside = (xs >= xFirstV) & ~(xs > xLastV) & (lane < countV);
                 }
-                const V sixH = sixV * (x1 - x0);
+                // Expect's value in its order, with the terms of the interval.
+                const V h = x1 - x0;
+                const V sixH = sixV * h;
                 const V a = x1 - xs;
                 const V b = xs - x0;
-                const V v = a * a * a * S0 / sixH + b * b * b * S1 / sixH + a * a0 + b * a1;
-                const M inside =
-                    (xs >= xFirstV) & ~(xs > xLastV) & (Splat<V>(first + t) + step < countV);
+                const V c0 = y0 / h - S0 * h * sixthV;
+                const V c1 = y1 / h - h * S1 * sixthV;
+                const V v = a * a * a * S0 / sixH + b * b * b * S1 / sixH + a * c0 + b * c1;
                 poison += inside ? v - v : V{};
                 Store(values + t, inside ? v : (xs >= xFirstV ? yLast : yFirst));
             }
@@ -553,7 +546,7 @@ template <int W> struct Passes
     {
         Forward(x, y, n, w);
         Back(x, n, w);
-        if (!IntervalTerms(x, y, n, w)) {
+        if (!Checks(x, y, n, w)) {
             return false;
         }
         return Samples(x, y, n, xmin, span, m, w, sink);
@@ -582,7 +575,7 @@ bool SolveAndSample(const double* x, const double* y, int n, double xmin, double
     }
     // Finite ends and a strict increase make every X finite, and a finite span bounds every
     // step and every diagonal before elimination. The increase, every Y and what the
-    // elimination makes of them are checked with the interval terms; until then values
+    // elimination makes of them are checked before any sample; until then values
     // that are not the common case only make values that are not used.
     if (!(std::isfinite(x[0]) && std::isfinite(x[n - 1]) &&
           std::isfinite(2.0 * (x[n - 1] - x[0])))) {
