@@ -199,7 +199,7 @@ bool ScanColumn(const double* x, const double* y, int first, int end, double& lo
 // so all of them are one column).
 template <class XAt>
 int ColumnEnd(const XAt& xAt, int i, int n, const FastMapping& map, int step,
-              const DeviceColumns& columns)
+              const DeviceColumns& columns, int width = 0)
 {
     if (step == 0) {
         return n;
@@ -209,6 +209,15 @@ int ColumnEnd(const XAt& xAt, int i, int n, const FastMapping& map, int step,
         const int l = map.X(xAt(k));
         return step > 0 ? l <= bound : l >= bound;
     };
+    // A column about as wide as the one before (width values): its end is found next to
+    // that width, the first value out of the column after one in it.
+    for (int end = i + width, tries = 0; width > 0 && tries < 3 && end > i && end < n; ++tries) {
+        const bool before = inColumn(end - 1);
+        if (before && !inColumn(end)) {
+            return end;
+        }
+        end += before ? 1 : -1;
+    }
     // Gallop, then halve.
     int good = i;
     int reach = 1;
@@ -461,11 +470,13 @@ int CChartRY::ReduceSmoothedLine(const SerialRun& run, int count, int m,
     auto xAt = [&](int j) { return EvenSampleX(xmin, span, m, j); };
     CArray<SampleBlock, const SampleBlock&> blocks;
     blocks.SetSize(0, 1024);
-    for (int i = 0; i < m;) {
+    for (int i = 0, width = 0; i < m;) {
         SampleBlock block;
         block.first = i;
         blocks.Add(block);
-        i = ColumnEnd(xAt, i, m, map, step, columns);
+        const int end = ColumnEnd(xAt, i, m, map, step, columns, width);
+        width = end - i;
+        i = end;
     }
     const int nBlocks = static_cast<int>(blocks.GetSize());
     const int tailFirst = blocks[nBlocks - 1].first;
