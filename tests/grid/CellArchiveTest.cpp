@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -137,5 +139,54 @@ TEST(CellArchive, ShortOrAbsurdDataThrowsAndLeavesTheCellAlone)
     CCellObj target;
     EXPECT_NE(Load(target, absurd), -1);
 }
+
+// Hosts address the fields directly: they lie in their listed order.
+template <class... Fields> bool InOrder(const Fields*... fields)
+{
+    const char* addresses[] = {reinterpret_cast<const char*>(fields)...};
+    for (size_t i = 1; i < sizeof...(Fields); ++i)
+        if (!(addresses[i - 1] < addresses[i]))
+            return false;
+    return true;
+}
+
+TEST(CellLayout, FieldsLieInTheirListedOrder)
+{
+    CCellObj c(CRect(), "", 0, 0);
+    EXPECT_TRUE(InOrder(&c.m_rcCell, &c.m_strText, &c.m_strOldText, &c.m_nRow, &c.m_nCol, &c.m_Edit,
+                        &c.m_bSelected, &c.m_bHighlighted, &c.m_bEditable, &c.m_nDrawFormat,
+                        &c.m_nNumberType, &c.m_strNumberFormat, &c.m_bBorder, &c.m_BorderPen,
+                        &c.m_bFill, &c.m_FillBrush, &c.m_pFont, &c.m_crHighlight));
+    EXPECT_EQ(CCellObj::normal, 0);
+    EXPECT_EQ(CCellObj::selected, 1);
+    EXPECT_EQ(CCellObj::active, 2);
+}
+
+#if defined(__GNUC__) && !defined(_MSC_VER)
+// Byte offset of a virtual function in its table, from the Itanium form of a pointer to a
+// virtual member (the table offset plus one).
+template <class F> std::ptrdiff_t SlotOffset(F f)
+{
+    std::ptrdiff_t raw = 0;
+    std::memcpy(&raw, &f, sizeof(raw));
+    return raw - 1;
+}
+
+TEST(CellLayout, VirtualFunctionsFollowThoseOfTheBaseInTheirOrder)
+{
+    // GetRuntimeClass, the destructor (two entries here), Serialize, AssertValid, Dump.
+    constexpr std::ptrdiff_t w = sizeof(void*);
+    EXPECT_EQ(SlotOffset(&CCellObj::GetRuntimeClass), 0 * w);
+    EXPECT_EQ(SlotOffset(&CCellObj::Serialize), 3 * w);
+    EXPECT_EQ(SlotOffset(&CCellObj::SetLineColor), 6 * w);
+    EXPECT_EQ(SlotOffset(&CCellObj::SetFillColor), 7 * w);
+    EXPECT_EQ(SlotOffset(&CCellObj::Draw), 8 * w);
+    EXPECT_EQ(SlotOffset(&CCellObj::DrawTracker), 9 * w);
+    EXPECT_EQ(SlotOffset(&CCellObj::Intersects), 10 * w);
+    EXPECT_EQ(SlotOffset(&CCellObj::OnEditProperties), 11 * w);
+    EXPECT_EQ(SlotOffset(&CCellObj::OnEditData), 12 * w);
+    EXPECT_EQ(SlotOffset(&CCellObj::Remove), 13 * w);
+}
+#endif
 
 } // namespace

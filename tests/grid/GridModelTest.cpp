@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -439,5 +441,62 @@ TEST(GridModel, AFontMadeBeforeTheWindowHasOnlyHeightAndFace)
     g.m_Font.GetLogFont(&lf);
     EXPECT_EQ(lf.lfHeight, -12);
 }
+
+} // namespace
+
+namespace {
+
+template <class... Fields> bool InOrder(const Fields*... fields)
+{
+    const char* addresses[] = {reinterpret_cast<const char*>(fields)...};
+    for (size_t i = 1; i < sizeof...(Fields); ++i)
+        if (!(addresses[i - 1] < addresses[i]))
+            return false;
+    return true;
+}
+
+TEST(GridModel, FieldsLieInTheirListedOrderWithTheirFirstValues)
+{
+    CGridCtrl g;
+    EXPECT_TRUE(InOrder(&g.m_nCols, &g.m_nRows, &g.m_nFixedCols, &g.m_nFixedRows, &g.m_nCurCol,
+                        &g.m_nCurRow, &g.m_Font, &g.m_nRowHeight, &g.m_nDefColWidth,
+                        &g.m_bFixedRowsEditable, &g.m_bFixedColsEditable, &g.m_rcFixedRows,
+                        &g.m_rcFixedCols, &g.m_sizeTotal, &g.m_sizePage, &g.m_sizeLine, &g.m_Cells,
+                        &g.m_FixedRowCells, &g.m_FixedColCells, &g.m_ColStyles, &g.m_ColWidths,
+                        &g.m_Range));
+    EXPECT_EQ(g.m_nCols, 1);
+    EXPECT_EQ(g.m_nRows, 1);
+    EXPECT_EQ(g.m_nFixedCols + g.m_nFixedRows + g.m_nCurCol + g.m_nCurRow, 0);
+    EXPECT_EQ(g.m_Font.GetSafeHandle(), nullptr);
+    EXPECT_EQ(g.m_sizeTotal, CSize(500, 1000));
+    EXPECT_EQ(g.m_sizePage, CSize(50, 100));
+    EXPECT_TRUE(g.m_Cells.IsEmpty());
+    EXPECT_EQ(g.m_Range.m_rcRange, CRect(0, 0, 0, 0));
+    EXPECT_FALSE(g.m_Range.IsValid());
+    EXPECT_EQ(g.GetCell(0, 0), nullptr); // no cells before the window
+}
+
+#if defined(__GNUC__) && !defined(_MSC_VER)
+template <class F> std::ptrdiff_t SlotOffset(F f)
+{
+    std::ptrdiff_t raw = 0;
+    std::memcpy(&raw, &f, sizeof(raw));
+    return raw - 1;
+}
+
+// The first slot a class derived from the frame window adds.
+struct AfterTheFrame : CFrameWnd
+{
+    virtual void First() {}
+};
+
+TEST(GridModel, OwnVirtualFunctionsFollowTheFrameWindowsInTheirOrder)
+{
+    constexpr std::ptrdiff_t w = sizeof(void*);
+    const std::ptrdiff_t first = SlotOffset(&AfterTheFrame::First);
+    EXPECT_EQ(SlotOffset(&CGridCtrl::CloseCell), first);
+    EXPECT_EQ(SlotOffset(&CGridCtrl::OpenCell), first + w);
+}
+#endif
 
 } // namespace
