@@ -105,13 +105,19 @@ TEST_F(ChartAxesDrawing, LabelsUseTheFixedPointFormatOfTheirAxis)
         const char* lastX;
         const char* firstY;
     };
-    // Decimals outside 0..15 are clamped before the format is built.
+    // Negative decimals mean none; past 64 the count is held at 64.
+    const std::string zeros40(40, '0');
+    const std::string zeros64(64, '0');
+    const std::string x40first = "0." + zeros40;
+    const std::string x40last = "1000." + zeros40;
+    const std::string x64first = "0." + zeros64;
+    const std::string x64last = "1000." + zeros64;
     const Case cases[] = {
         {2, 0, "0.00", "1000.00", "0"},
         {0, 3, "0", "1000", "0.000"},
         {-4, 1, "0", "1000", "0.0"},
-        {40, 15, "0.000000000000000", "1000.000000000000000", "0.000000000000000"},
-        {32767, -32768, "0.000000000000000", "1000.000000000000000", "0"},
+        {40, 15, x40first.c_str(), x40last.c_str(), "0.000000000000000"},
+        {32767, -32768, x64first.c_str(), x64last.c_str(), "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("decimals " + std::to_string(c.xDecimals) + ", " +
@@ -140,6 +146,15 @@ TEST_F(ChartAxesDrawing, LabelsUseTheFixedPointFormatOfTheirAxis)
     for (int i = 0; i <= 10; ++i) {
         EXPECT_EQ(texts[i].text, expected[i]);
     }
+
+    // More decimals than a double's 15 or 17 significant digits show its binary expansion,
+    // as the C conversion writes it.
+    chart.SetTicDecimal(20, 0);
+    rec.Clear();
+    chart.AddLabels();
+    ASSERT_EQ(rec.Texts().size(), 22u);
+    EXPECT_EQ(rec.Texts()[1].text, "0.10000000000000000555");
+    EXPECT_EQ(rec.Texts()[3].text, "0.30000000000000004441");
 }
 
 TEST_F(ChartAxesDrawing, LabelRowsFollowTheAxisLocationModes)
@@ -234,17 +249,26 @@ TEST_F(ChartAxesDrawing, DefaultGridHasNineInteriorLinesPerAxisInTheXGridPen)
 
 TEST_F(ChartAxesDrawing, GridCountsBelowThreeDrawNoInteriorLines)
 {
-    // Two positions are the range ends only; fewer would divide by zero. Either way
-    // no grid line, and labels stand at the two ends.
-    for (const int count : {2, 1, 0, -5}) {
-        SCOPED_TRACE("grid count " + std::to_string(count));
-        chart.SetGridNum(count, 0);
-        chart.SetGridNum(count, 1);
+    // Two positions are the range ends only. One has no step to the next (its value would
+    // be 0 times infinity): it is labelled at both ends as well. None or fewer: no label.
+    struct Case
+    {
+        int count;
+        bool labelled;
+    };
+    for (const Case c : {Case{2, true}, Case{1, true}, Case{0, false}, Case{-5, false}}) {
+        SCOPED_TRACE("grid count " + std::to_string(c.count));
+        chart.SetGridNum(c.count, 0);
+        chart.SetGridNum(c.count, 1);
         rec.Clear();
         chart.AddGrids();
         EXPECT_TRUE(rec.Lines().empty());
         chart.AddLabels();
         const auto texts = rec.Texts();
+        if (!c.labelled) {
+            EXPECT_TRUE(texts.empty());
+            continue;
+        }
         ASSERT_EQ(texts.size(), 4u);
         EXPECT_EQ(texts[0].text, "0");
         EXPECT_EQ(texts[1].text, "1000");

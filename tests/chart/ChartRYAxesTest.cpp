@@ -274,21 +274,31 @@ TEST(ChartRYAxesTest, LabelSwitchesCountsAndDecimals)
         EXPECT_TRUE(Texts(r.Recording()).empty()) << n;
     }
 
-    // Decimals are held to 0..15: a negative count means none, a large one 15.
-    r.Clear();
+    // A negative count of decimals means none; up to 64 are written as the C conversion
+    // writes them, digits of the binary value included; more are held at 64.
+    struct DecimalCase
+    {
+        short decimals;
+        double xMax;
+        std::string last;
+    };
+    const DecimalCase decimalCases[] = {
+        {-3, 1000, "1000"},
+        {20, 0.1, "0.10000000000000000555"},
+        {40, 1000, "1000." + std::string(40, '0')},
+        {32767, 1000, "1000." + std::string(64, '0')},
+    };
     r.chart.SetGridNum(2, 0);
-    r.chart.m_XAxis.m_nTicDecimal = -3;
-    r.chart.AddLabels();
-    texts = Texts(r.Recording());
-    ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[1].text, "1000");
-    r.Clear();
-    r.chart.m_XAxis.m_nTicDecimal = 40;
-    r.chart.AddLabels();
-    texts = Texts(r.Recording());
-    ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[1].text, "1000." + std::string(15, '0'));
-    EXPECT_EQ(texts[0].text, "0." + std::string(15, '0'));
+    for (const DecimalCase& c : decimalCases) {
+        SCOPED_TRACE(c.decimals);
+        r.Range(0, c.xMax, 0, 10);
+        r.chart.m_XAxis.m_nTicDecimal = c.decimals;
+        r.Clear();
+        r.chart.AddLabels();
+        texts = Texts(r.Recording());
+        ASSERT_EQ(texts.size(), 2u);
+        EXPECT_EQ(texts[1].text, c.last);
+    }
 }
 
 TEST(ChartRYAxesTest, SecondScaleTicksAndLabel)

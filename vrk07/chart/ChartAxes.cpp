@@ -10,27 +10,31 @@
 
 namespace {
 
-// The decimals of a tick-label format come from a 16-bit field the host sets freely;
-// clamped to 0..15 the built format is always a well-formed fixed-point conversion.
+// The decimals of a tick-label format come from a 16-bit field the host sets freely. A
+// negative count would build a malformed conversion, so it means none. Up to 64 decimals
+// are written as asked (that shows every binary digit of any tick value from 2^-11 up);
+// more are held there, since a thousand labels of thirty thousand digits each take
+// seconds to measure and draw and show nothing a reader could use.
 CString TickFormat(short decimals)
 {
     int d = decimals;
     if (d < 0) {
         d = 0;
     }
-    if (d > 15) {
-        d = 15;
+    if (d > 64) {
+        d = 64;
     }
     CString format;
     format.Format("%%.%df", d);
     return format;
 }
 
-// Labels stand at every grid position; an axis with fewer than two positions is
-// labelled at its two range ends only, so no step divides by zero.
+// Labels stand at every grid position, none without any. A single position has no step
+// to the next one (its value would come out as 0 times infinity): the two range ends are
+// labelled.
 int LabelCount(int gridNum)
 {
-    return gridNum < 2 ? 2 : gridNum;
+    return gridNum == 1 ? 2 : (gridNum < 0 ? 0 : gridNum);
 }
 
 // The label after i when every stride-th of n is drawn; the last one always is.

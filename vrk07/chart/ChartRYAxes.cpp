@@ -12,13 +12,13 @@
 
 namespace {
 
-// Tick decimals are a 16-bit field the host sets freely: the count is held to 0..15
-// before the conversion is built (as the base chart does), so no malformed or
-// outsized conversion is ever made; a double has nothing more to show past 15.
+// Tick decimals are a 16-bit field the host sets freely: held to 0..64 before the
+// conversion is built, as the base chart does (a negative count would make a malformed
+// conversion, and tens of thousands of digits per label only cost time).
 CString FormatTick(double value, short decimals)
 {
     CString format;
-    format.Format("%%.%df", decimals < 0 ? 0 : (decimals > 15 ? 15 : static_cast<int>(decimals)));
+    format.Format("%%.%df", decimals < 0 ? 0 : (decimals > 64 ? 64 : static_cast<int>(decimals)));
     CString text;
     text.Format(format, value);
     return text;
