@@ -125,7 +125,9 @@ bool DrawThinLineInPieces(CDC* pDC, const CCustomDataSerialDrawing& pattern,
     CPoint piece[kPoints];
     for (int at = 0; drawn && at < n - 1;) {
         const int count = std::min(n - at, kPoints);
-        drawn = map.Points(x + at, y + at, count, piece) && pieces.Add(piece, count);
+        RECT bounds;
+        drawn = map.Points(x + at, y + at, count, piece, &bounds) &&
+                pieces.Add(piece, count, bounds);
         at += count - 1;
     }
     pDC->SelectObject(pOldPen);

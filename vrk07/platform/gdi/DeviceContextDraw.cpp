@@ -91,6 +91,10 @@ struct LogicalBounds
 {
     LONG l, t, r, b;
 
+    explicit LogicalBounds(const RECT& box) : l(box.left), t(box.top), r(box.right), b(box.bottom)
+    {
+    }
+
     LogicalBounds(const POINT* pts, int n) : l(pts[0].x), t(pts[0].y), r(pts[0].x), b(pts[0].y)
     {
         for (int i = 1; i < n; ++i) {
@@ -124,13 +128,14 @@ int64_t CosmeticLength(const POINT& a, const POINT& b)
 } // namespace
 
 bool DeviceContext::StrokePiece(const POINT* pts, int n, const DevicePen& pen,
-                                const DashPattern& dash, int& phase, const char* op)
+                                const DashPattern& dash, int& phase, const char* op,
+                                const RECT* box)
 {
     POINT piece[kPiece + 1];
     if (n < 2 || n > kPiece + 1)
         return false;
     const PointMapping map(*this);
-    const LogicalBounds bounds(pts, n);
+    const LogicalBounds bounds = box != nullptr ? LogicalBounds(*box) : LogicalBounds(pts, n);
     if (map.RunApplies(bounds.l, bounds.t, bounds.r, bounds.b, kDeviceLimit)) {
         map.MapRun(pts, n, piece);
     } else {
@@ -174,7 +179,7 @@ bool DeviceContext::DrawsPolylinePieces() const
            m_state.rop2 == R2_COPYPEN;
 }
 
-bool DeviceContext::PolylinePiece(const POINT* pts, int n, int& phase)
+bool DeviceContext::PolylinePiece(const POINT* pts, int n, int& phase, const RECT* bounds)
 {
     if (pts == nullptr || n < 2 || !DrawsPolylinePieces())
         return false;
@@ -182,7 +187,7 @@ bool DeviceContext::PolylinePiece(const POINT* pts, int n, int& phase)
         return true;
     DevicePen pen;
     MakePen(pen);
-    return StrokePiece(pts, n, pen, CosmeticDash(pen.style), phase, "Polyline");
+    return StrokePiece(pts, n, pen, CosmeticDash(pen.style), phase, "Polyline", bounds);
 }
 
 BOOL DeviceContext::StrokePolylines(const POINT* pts, const int* sizes, int nPolys,

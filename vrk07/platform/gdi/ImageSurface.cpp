@@ -13,6 +13,10 @@
 #include <unordered_map>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vrk::gdi {
 
 namespace {
@@ -1238,6 +1242,71 @@ struct ImageSurface::Impl
         uint64_t m_backward[kMaxTotal] = {};
     };
 
+    // The run of vertical segments from pts[i] on: the last point j of it (pts[i .. j] at one
+    // x, j < n), with along the pixels walked from pts[i] to pts[j] and yMin .. yMax taken
+    // over its rows (given as pts[i].y). Rows beyond the 16-bit range may come back limited
+    // to it, where no image reaches: the rows of the image they span are the same.
+    static int VerticalRun(const POINT* pts, int i, int n, int64_t& along, int64_t& yMin,
+                           int64_t& yMax)
+    {
+        const LONG x = pts[i].x;
+        int j = i;
+#if defined(__SSE2__)
+        // Four segments at a time, two points to a register: the x lanes tell where the run
+        // ends, the y lanes give the rows. A surface's points lie within +-2^29, so the
+        // differences and the sums of two fit 32 bits; the lengths are summed in 64.
+        static_assert(sizeof(POINT) == 2 * sizeof(int32_t));
+        const auto load = [pts](int k) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(&pts[k]));
+        };
+        const auto length = [](__m128i d) {
+            const __m128i s = _mm_srai_epi32(d, 31);
+            return _mm_sub_epi32(_mm_xor_si128(d, s), s);
+        };
+        const __m128i xs = _mm_set1_epi32(x);
+        const __m128i first = _mm_set1_epi16(
+            static_cast<int16_t>(std::clamp<LONG>(pts[i].y, INT16_MIN, INT16_MAX)));
+        __m128i least = first;
+        __m128i most = first;
+        __m128i sum = _mm_setzero_si128();
+        while (j + 4 < n) {
+            const __m128i v0 = load(j);
+            const __m128i v1 = load(j + 2);
+            const __m128i w0 = load(j + 1);
+            const __m128i w1 = load(j + 3);
+            const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(w0, xs), _mm_cmpeq_epi32(w1, xs));
+            if ((_mm_movemask_ps(_mm_castsi128_ps(same)) & 5) != 5)
+                break;
+            const __m128i d = _mm_add_epi32(length(_mm_sub_epi32(w0, v0)),
+                                            length(_mm_sub_epi32(w1, v1)));
+            sum = _mm_add_epi64(sum, _mm_srli_epi64(d, 32)); // the y lanes
+            const __m128i rows = _mm_packs_epi32(w0, w1);   // limited to 16 bits
+            least = _mm_min_epi16(least, rows);
+            most = _mm_max_epi16(most, rows);
+            j += 4;
+        }
+        alignas(16) int64_t sums[2];
+        alignas(16) int16_t lo[8];
+        alignas(16) int16_t hi[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(sums), sum);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lo), least);
+        _mm_store_si128(reinterpret_cast<__m128i*>(hi), most);
+        along += sums[0] + sums[1];
+        for (int k = 1; k < 8; k += 2) {
+            yMin = std::min<int64_t>(yMin, lo[k]);
+            yMax = std::max<int64_t>(yMax, hi[k]);
+        }
+#endif
+        while (j + 1 < n && pts[j + 1].x == x) {
+            const int64_t y = pts[j + 1].y;
+            along += std::llabs(y - pts[j].y);
+            yMin = std::min(yMin, y);
+            yMax = std::max(yMax, y);
+            ++j;
+        }
+        return j;
+    }
+
     // A one-pixel polyline. With a copying pen, vertical segments go through steps (which
     // the caller flushes at the end); the others are walked pixel by pixel, after what
     // steps gathered before them.
@@ -1274,14 +1343,7 @@ struct ImageSurface::Impl
                 int64_t along = 0;
                 int64_t yMin = a.y;
                 int64_t yMax = a.y;
-                int j = i;
-                while (j + 1 < n && pts[j + 1].x == a.x) {
-                    const int64_t y = pts[j + 1].y;
-                    along += std::llabs(y - pts[j].y);
-                    yMin = std::min(yMin, y);
-                    yMax = std::max(yMax, y);
-                    ++j;
-                }
+                const int j = VerticalRun(pts, i, n, along, yMin, yMax);
                 if (j - i >= kRun && !gaps) {
                     steps->AddDrawnOver(s, info, pts, i, j, walked);
                     walked += along;

@@ -17,7 +17,12 @@ PolylinePieces::PolylinePieces(CDC& dc)
 
 bool PolylinePieces::Add(const POINT* pts, int n)
 {
-    return m_dc != nullptr && n <= kPoints && m_dc->PolylinePiece(pts, n, m_phase);
+    return m_dc != nullptr && n <= kPoints && m_dc->PolylinePiece(pts, n, m_phase, nullptr);
+}
+
+bool PolylinePieces::Add(const POINT* pts, int n, const RECT& bounds)
+{
+    return m_dc != nullptr && n <= kPoints && m_dc->PolylinePiece(pts, n, m_phase, &bounds);
 }
 
 } // namespace vrk::gdi

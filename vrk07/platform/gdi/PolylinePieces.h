@@ -28,6 +28,9 @@ public:
     // space): the caller then draws the whole line with Polyline instead, which with a
     // copying pen paints each pixel as that call alone would.
     bool Add(const POINT* pts, int n);
+    // The same, with the least and greatest coordinates of the piece's points already known
+    // (left, top, right, bottom, inclusive; a larger box is allowed but may refuse more).
+    bool Add(const POINT* pts, int n, const RECT& bounds);
 
 private:
     DeviceContext* m_dc = nullptr;

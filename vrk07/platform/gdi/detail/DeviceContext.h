@@ -231,10 +231,10 @@ public:
     // PolylinePieces): whether this context draws such pieces exactly as one Polyline of
     // all their points (a one-pixel pen, copying, on an aliased image), and one piece, its
     // first pixel at dash position phase, which it moves on. A piece with a point beyond
-    // the guard is not drawn (false).
+    // the guard is not drawn (false). bounds, where given, hold every point of the piece.
     bool DrawsPolylinePieces() const;
     static constexpr int kPiece = 4096; // segments per piece
-    bool PolylinePiece(const POINT* pts, int n, int& phase);
+    bool PolylinePiece(const POINT* pts, int n, int& phase, const RECT* bounds);
     BOOL Polygon(const POINT* pts, int n);
     BOOL PolyPolygon(const POINT* pts, const int* counts, int nPolys);
     BOOL Rectangle(int x1, int y1, int x2, int y2);
@@ -275,8 +275,9 @@ private:
     BOOL StrokePolyline(const POINT* pts, int n, bool continueDash, const char* op);
     // Several polylines (sizes[i] points each, one after another in pts) as one path.
     // Up to kPiece + 1 points of a cosmetic line drawn with the dash position phase, moved on.
+    // bounds, where given, hold every point (else they are found here).
     bool StrokePiece(const POINT* pts, int n, const DevicePen& pen, const DashPattern& dash,
-                     int& phase, const char* op);
+                     int& phase, const char* op, const RECT* bounds = nullptr);
     BOOL StrokePolylines(const POINT* pts, const int* sizes, int nPolys, bool continueDash,
                          const char* op);
     BOOL DrawShape(Path::Kind kind, int x1, int y1, int x2, int y2, const char* op);

@@ -102,16 +102,22 @@ public:
         }
         const __m128d org = _mm_set_pd(static_cast<double>(m_y.org), static_cast<double>(m_x.org));
         const __m128d ext = _mm_set_pd(m_y.extD, m_x.extD);
-        const __m128d window = _mm_set_pd(m_y.windowD, m_x.windowD);
+        const __m128d inverse = _mm_set_pd(m_y.inverseD, m_x.inverseD);
         const __m128i after =
             _mm_set_epi32(0, 0, static_cast<int>(m_y.after), static_cast<int>(m_x.after));
         const __m128d sign = _mm_set1_pd(-0.0);
-        const __m128d half = _mm_set1_pd(0.5);
+        // A multiplication by the rounded inverse instead of the division, a nudge making up
+        // for its error. The exact quotient q = p / w (p = a * ext, |w| < 2^30) is either a
+        // half or at least 1 / (2 |w|) > 2^-31 from every half. Here |q| < 2^19 (RunApplies
+        // tested the corners), so t = p * inverse is within 2^19 * 2^-52 = 2^-33 of q, and
+        // adding 0.5 + 2^-32 with t's sign rounds by at most 2^-34 more: the sum is
+        // q + 0.5 + e, e between 2^-34 and 0.875 * 2^-31 (mirrored below zero). So it truncates
+        // to the integer that q + 0.5 does, halves going away from zero: Scaled's result.
+        const __m128d half = _mm_set1_pd(0.5 + 0x1p-32);
         for (int i = 0; i < n; ++i) {
             // v - org is exact (both below 2^30), and so is the product.
             const __m128d t =
-                _mm_div_pd(_mm_mul_pd(_mm_sub_pd(_mm_cvtepi32_pd(load(i)), org), ext), window);
-            // Halves away from zero: t + 0.5 with t's sign, truncated.
+                _mm_mul_pd(_mm_mul_pd(_mm_sub_pd(_mm_cvtepi32_pd(load(i)), org), ext), inverse);
             const __m128d h = _mm_or_pd(half, _mm_and_pd(t, sign));
             store(i, _mm_add_epi32(_mm_cvttpd_epi32(_mm_add_pd(t, h)), after));
         }
@@ -136,7 +142,9 @@ private:
         Axis(int64_t windowOrg, int64_t windowExt, int64_t viewportOrg, int64_t viewportExt,
              int64_t origin)
             : org(windowOrg), extD(static_cast<double>(viewportExt)),
-              windowD(static_cast<double>(windowExt)), after(viewportOrg + origin),
+              windowD(static_cast<double>(windowExt)),
+              inverseD(windowExt != 0 ? 1.0 / static_cast<double>(windowExt) : 0.0),
+              after(viewportOrg + origin),
               shift(viewportOrg + origin - windowOrg),
               usable(windowExt != 0 && std::llabs(windowExt) < kSmall &&
                      std::llabs(viewportExt) < kExact)
@@ -167,6 +175,7 @@ private:
         int64_t org;
         double extD;
         double windowD;
+        double inverseD; // 1 / windowExt, rounded (the lanes multiply by it)
         int64_t after;
         int64_t shift; // one unit per pixel: the whole mapping is this offset
         bool usable;
