@@ -1264,8 +1264,8 @@ struct ImageSurface::Impl
             return _mm_sub_epi32(_mm_xor_si128(d, s), s);
         };
         const __m128i xs = _mm_set1_epi32(x);
-        const __m128i first = _mm_set1_epi16(
-            static_cast<int16_t>(std::clamp<LONG>(pts[i].y, INT16_MIN, INT16_MAX)));
+        const __m128i first =
+            _mm_set1_epi16(static_cast<int16_t>(std::clamp<LONG>(pts[i].y, INT16_MIN, INT16_MAX)));
         __m128i least = first;
         __m128i most = first;
         __m128i sum = _mm_setzero_si128();
@@ -1277,10 +1277,10 @@ struct ImageSurface::Impl
             const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(w0, xs), _mm_cmpeq_epi32(w1, xs));
             if ((_mm_movemask_ps(_mm_castsi128_ps(same)) & 5) != 5)
                 break;
-            const __m128i d = _mm_add_epi32(length(_mm_sub_epi32(w0, v0)),
-                                            length(_mm_sub_epi32(w1, v1)));
+            const __m128i d =
+                _mm_add_epi32(length(_mm_sub_epi32(w0, v0)), length(_mm_sub_epi32(w1, v1)));
             sum = _mm_add_epi64(sum, _mm_srli_epi64(d, 32)); // the y lanes
-            const __m128i rows = _mm_packs_epi32(w0, w1);   // limited to 16 bits
+            const __m128i rows = _mm_packs_epi32(w0, w1);    // limited to 16 bits
             least = _mm_min_epi16(least, rows);
             most = _mm_max_epi16(most, rows);
             j += 4;

@@ -144,8 +144,7 @@ private:
             : org(windowOrg), extD(static_cast<double>(viewportExt)),
               windowD(static_cast<double>(windowExt)),
               inverseD(windowExt != 0 ? 1.0 / static_cast<double>(windowExt) : 0.0),
-              after(viewportOrg + origin),
-              shift(viewportOrg + origin - windowOrg),
+              after(viewportOrg + origin), shift(viewportOrg + origin - windowOrg),
               usable(windowExt != 0 && std::llabs(windowExt) < kSmall &&
                      std::llabs(viewportExt) < kExact)
         {
