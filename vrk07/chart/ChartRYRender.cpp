@@ -126,8 +126,8 @@ bool DrawThinLineInPieces(CDC* pDC, const CCustomDataSerialDrawing& pattern,
     for (int at = 0; drawn && at < n - 1;) {
         const int count = std::min(n - at, kPoints);
         RECT bounds;
-        drawn = map.Points(x + at, y + at, count, piece, &bounds) &&
-                pieces.Add(piece, count, bounds);
+        drawn =
+            map.Points(x + at, y + at, count, piece, &bounds) && pieces.Add(piece, count, bounds);
         at += count - 1;
     }
     pDC->SelectObject(pOldPen);
