@@ -271,21 +271,46 @@ TEST(ChartMappingTest, MappingManyPointsAtOnceMatchesPointByPoint)
                 }
                 // All of them at once, and runs of finite values only (the quick pass),
                 // with whether every pair was finite.
-                for (size_t first = 0; first < xs.size(); first += 37) {
-                    for (size_t n : {size_t{1}, size_t{5}, xs.size() - first}) {
+                // Each pair also after a point in range, so that a batch may need a limit on
+                // one side of one coordinate only.
+                const size_t pairs = xs.size();
+                for (size_t i = 0; i < pairs; ++i) {
+                    xs.push_back(5);
+                    ys.push_back(5);
+                    xs.push_back(xs[i]);
+                    ys.push_back(ys[i]);
+                }
+                std::vector<size_t> starts;
+                for (size_t first = 0; first < pairs; first += 37)
+                    starts.push_back(first);
+                for (size_t first = pairs; first < xs.size(); first += 2)
+                    starts.push_back(first);
+                for (const size_t first : starts) {
+                    for (size_t n : {size_t{1}, size_t{2}, size_t{5}, xs.size() - first}) {
                         n = std::min(n, xs.size() - first);
                         std::vector<CPoint> got(n);
-                        const bool finite =
-                            map.Points(&xs[first], &ys[first], static_cast<int>(n), got.data());
+                        RECT bounds{};
+                        const bool finite = map.Points(&xs[first], &ys[first], static_cast<int>(n),
+                                                       got.data(), &bounds);
                         bool wantFinite = true;
+                        const CPoint p0 = chart.TransPhyToLog(xs[first], ys[first]);
+                        RECT wantBounds{p0.x, p0.y, p0.x, p0.y};
                         for (size_t i = 0; i < n; ++i) {
                             const CPoint want = chart.TransPhyToLog(xs[first + i], ys[first + i]);
                             ASSERT_EQ(got[i].x, want.x) << xs[first + i];
                             ASSERT_EQ(got[i].y, want.y) << ys[first + i];
                             wantFinite &=
                                 std::isfinite(xs[first + i]) && std::isfinite(ys[first + i]);
+                            wantBounds.left = std::min(wantBounds.left, want.x);
+                            wantBounds.right = std::max(wantBounds.right, want.x);
+                            wantBounds.top = std::min(wantBounds.top, want.y);
+                            wantBounds.bottom = std::max(wantBounds.bottom, want.y);
                         }
                         ASSERT_EQ(finite, wantFinite) << first << " " << n;
+                        ASSERT_EQ(bounds.left, wantBounds.left) << first << " " << n;
+                        ASSERT_EQ(bounds.top, wantBounds.top) << first << " " << n;
+                        ASSERT_EQ(bounds.right, wantBounds.right) << first << " " << n;
+                        ASSERT_EQ(bounds.bottom, wantBounds.bottom) << first << " " << n;
                     }
                 }
             }

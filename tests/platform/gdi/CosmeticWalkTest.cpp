@@ -174,6 +174,17 @@ std::vector<Fixture> Fixtures(int w, int h)
     out.push_back({"far outside",
                    {{{3, -100000}, {3, 100000}, {3, 50}, {4, 60}, {4, -777}, {4, 150}},
                     {{-1, 5}, {-1, 150}, {w, 150}, {w, 3}, {w - 1, 3}, {w - 1, 160}}}});
+    // Long runs in one column that go far outside (beyond 16 bits too) and come back, and
+    // stay in rows already painted for a while between.
+    {
+        std::vector<POINT> line;
+        const LONG far[] = {-70000, 40000, -33000, 70000};
+        for (int i = 0; i < 1200; ++i) {
+            const LONG y = i % 97 == 0 ? far[(i / 97) % 4] : next(30, 60 + (i % 200) / 2);
+            line.push_back(POINT{6 + i / 150, y});
+        }
+        out.push_back({"far columns", {line}});
+    }
     // Long enough to reach the surface in pieces.
     {
         std::vector<POINT> line;
@@ -262,6 +273,18 @@ TEST(CosmeticWalk, LineToCarriesTheDashPositionOverGatheredSteps)
     }
 }
 
+RECT Bounds(const POINT* pts, size_t n)
+{
+    RECT r{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
+    for (size_t i = 1; i < n; ++i) {
+        r.left = std::min(r.left, pts[i].x);
+        r.right = std::max(r.right, pts[i].x);
+        r.top = std::min(r.top, pts[i].y);
+        r.bottom = std::max(r.bottom, pts[i].y);
+    }
+    return r;
+}
+
 // A long line handed over in pieces paints what one Polyline of all its points paints, in
 // a scaled mapping too; a piece that cannot be drawn so is refused, and the whole line drawn
 // after it paints each pixel as it does alone.
@@ -311,7 +334,13 @@ TEST(CosmeticWalk, PolylinePiecesPaintWhatTheWholeLinePaints)
                     for (size_t k = 0; at + 1 < line.size(); ++k) {
                         const size_t n =
                             std::min<size_t>(pattern[k % pattern.size()], line.size() - at);
-                        ASSERT_TRUE(pieces.Add(line.data() + at, static_cast<int>(n)));
+                        // Without bounds, with the points' own, and with a larger box.
+                        RECT box = Bounds(line.data() + at, n);
+                        if (k % 3 == 2)
+                            InflateRect(&box, 1000, 3);
+                        ASSERT_TRUE(k % 3 == 0
+                                        ? pieces.Add(line.data() + at, static_cast<int>(n))
+                                        : pieces.Add(line.data() + at, static_cast<int>(n), box));
                         at += n - 1;
                     }
                     img.dc.LineTo(7, 30);
@@ -345,7 +374,9 @@ TEST(CosmeticWalk, PolylinePiecesPaintWhatTheWholeLinePaints)
         bool refused = false;
         while (at + 1 < far.size() && !refused) {
             const size_t n = std::min<size_t>(vrk::gdi::PolylinePieces::kPoints, far.size() - at);
-            refused = !pieces.Add(far.data() + at, static_cast<int>(n));
+            refused = style == PS_DASH ? !pieces.Add(far.data() + at, static_cast<int>(n))
+                                       : !pieces.Add(far.data() + at, static_cast<int>(n),
+                                                     Bounds(far.data() + at, n));
             at += n - 1;
         }
         EXPECT_TRUE(refused);

@@ -156,3 +156,77 @@ TEST(PointMapping, RoundsEverySmallRatioAsTheContextDoes)
 }
 
 } // namespace
+
+// Whole numbers a < 2^26 whose quotient a * viewport / window lies as near a half as any can:
+// 2 a viewport = (2k + 1) window +- 1, so 1 / (2 window) from it. Found by the inverse of
+// 2 viewport modulo the (odd) window.
+std::vector<int64_t> NearestToHalves(int64_t window, int64_t viewport)
+{
+    // Extended Euclid: inverse of u modulo window.
+    const auto inverse = [window](int64_t u) {
+        int64_t r0 = window, r1 = u % window, s0 = 0, s1 = 1;
+        while (r1 != 0) {
+            const int64_t q = r0 / r1;
+            r0 -= q * r1;
+            std::swap(r0, r1);
+            s0 -= q * s1;
+            std::swap(s0, s1);
+        }
+        return r0 == 1 ? (s0 % window + window) % window : -1;
+    };
+    std::vector<int64_t> out;
+    const int64_t inv = inverse(2 * viewport);
+    if (inv < 0)
+        return out;
+    for (const int64_t a : {inv, window - inv}) // 2 a viewport = 1 or -1 modulo window
+        if (a < (int64_t{1} << 26))
+            out.push_back(a);
+    return out;
+}
+
+// The lanes multiply by the window's inverse where the context divides: over the largest
+// windows and results the lanes take, points as near a half as any can be, and exact halves
+// right below 2^19, round as the division does.
+TEST(PointMapping, LanesRoundNearHalvesAsTheDivisionDoes)
+{
+    gdi_test::Image img(20, 20);
+    img.dc.SetMapMode(MM_ANISOTROPIC);
+    const auto* dc = vrk::gdi::DeviceContext::FromHandle(img.dc.m_hDC);
+    ASSERT_NE(dc, nullptr);
+    int found = 0;
+    for (const int64_t window : {(int64_t{1} << 30) - 1, (int64_t{1} << 30) - 35,
+                                 int64_t{999999937}, (int64_t{1} << 26) - 1, int64_t{8388607}}) {
+        for (int64_t viewport = (1 << 23) - 4000; viewport < (1 << 23) + 4000; viewport += 7) {
+            for (const int64_t a : NearestToHalves(window, viewport)) {
+                if (static_cast<double>(a) * static_cast<double>(viewport) >=
+                    static_cast<double>(window) * 524288.0)
+                    continue; // past 2^19: not for the lanes
+                ++found;
+                for (const int64_t sign : {1, -1}) {
+                    img.dc.SetWindowExt(static_cast<int>(sign * window), static_cast<int>(window));
+                    img.dc.SetViewportExt(static_cast<int>(viewport), static_cast<int>(-viewport));
+                    const vrk::gdi::PointMapping map(*dc);
+                    const LONG x = static_cast<LONG>(a);
+                    const std::vector<POINT> run = {{x, x}, {-x, x}, {x - 1, -x}, {x + 1, 1 - x}};
+                    ASSERT_TRUE(RunMatchesPointByPoint(*dc, map, run, int64_t{1} << 29))
+                        << window << " " << viewport << " " << a;
+                }
+            }
+        }
+    }
+    EXPECT_GT(found, 100); // the search must find cases to test
+    // Exact halves, (2k + 1) m / 2m = k + 1/2, from 0 to near 2^19 (times the inverse of 98
+    // they come out just below the half).
+    for (const int m : {49, 63}) {
+        img.dc.SetWindowExt(2 * m, -2 * m);
+        img.dc.SetViewportExt(1, 1);
+        const vrk::gdi::PointMapping map(*dc);
+        std::vector<POINT> run;
+        for (int64_t k = 0; k < (1 << 19) - 1; k += (k < 1000 ? 1 : 997)) {
+            const LONG x = static_cast<LONG>((2 * k + 1) * m);
+            run.push_back(POINT{x, -x});
+            run.push_back(POINT{x + 1, 1 - x});
+        }
+        EXPECT_TRUE(RunMatchesPointByPoint(*dc, map, run, int64_t{1} << 29)) << m;
+    }
+}

@@ -51,16 +51,16 @@ public:
             const __m128d scale = _mm_set_pd(m_yScale, m_xScale);
             const __m128i origin =
                 _mm_set_epi32(0, 0, static_cast<int>(m_oy), static_cast<int>(m_ox));
-            // MINPD and MAXPD return their second operand where either is NaN, so NaN never
-            // enters the extremes; it is caught on its own.
+            // A NaN may upset the extremes (MINPD and MAXPD return their second operand where
+            // either is NaN), but it is caught on its own, and then they are not used.
             __m128d least = _mm_set1_pd(HUGE_VAL);
             __m128d most = _mm_set1_pd(-HUGE_VAL);
             __m128d nan = _mm_setzero_pd();
             for (int i = 0; i < n; ++i) {
                 const __m128d v = _mm_loadh_pd(_mm_load_sd(&x[i]), &y[i]);
                 const __m128d d = _mm_mul_pd(_mm_sub_pd(v, min), scale);
-                least = _mm_min_pd(d, least);
-                most = _mm_max_pd(d, most);
+                least = _mm_min_pd(least, d);
+                most = _mm_max_pd(most, d);
                 nan = _mm_or_pd(nan, _mm_cmpunord_pd(d, d));
                 // Valid where |d| < 2^30 (tested below): truncated and moved by the origin,
                 // |sum| < 2^31.

@@ -918,7 +918,8 @@ struct ImageSurface::Impl
                 // leaves all its rows drawn adds them to that run.
                 if (lo >= m_cLo && hi <= m_cHi)
                     return;
-                Words(lo, hi, down, ay, phase, false);
+                if (!Words(lo, hi, down, ay, phase, false))
+                    return; // it draws no pixel not drawn already: the run stays as it is
                 if (AllOn(lo, hi))
                     Cover(lo, hi);
                 GrowOverDrawn();
@@ -995,19 +996,8 @@ struct ImageSurface::Impl
             m_whi = -1;
             for (int k = last - 1; k >= first; --k) {
                 if (m_cLo <= m_cHi) {
-                    // A segment whose ends both lie in the decided rows decides nothing: such
-                    // segments are passed over with a load and a comparison each.
-                    const uint64_t span = static_cast<uint64_t>(m_cHi - m_cLo);
-                    int64_t end = pts[k + 1].y;
-                    while (k >= first && static_cast<uint64_t>(end - m_cLo) <= span) {
-                        const int64_t start = pts[k].y;
-                        if (static_cast<uint64_t>(start - m_cLo) > span)
-                            break;
-                        const int64_t d = end - start;
-                        walked -= (d ^ (d >> 63)) - (d >> 63);
-                        end = start;
-                        --k;
-                    }
+                    // A segment whose ends both lie in the decided rows decides nothing.
+                    k = PassOverBack(pts, k, first, m_cLo, m_cHi, walked);
                     if (k < first)
                         break;
                 }
@@ -1032,25 +1022,21 @@ struct ImageSurface::Impl
         // Segments first .. last - 1 of pts, vertical at one x, over a transparent background,
         // the first at dash position walked: a pixel once drawn stays drawn, so segments whose
         // ends both lie in rows all drawn are passed over with a load and a comparison each.
+        // All the points lie within rows yMin .. yMax: once every row of the image between them
+        // is drawn, the segments after can add nothing, and the walk stops there.
         void AddDrawnOver(ImageSurface& s, const DrawInfo& info, const POINT* pts, int first,
-                          int last, int64_t walked)
+                          int last, int64_t walked, int64_t yMin, int64_t yMax)
         {
+            const int64_t bandLo = yMin < 0 ? 0 : yMin;
+            const int64_t bandHi = yMax >= m_height ? m_height - 1 : yMax;
             const int64_t x = pts[first].x;
             if (x < 0 || x >= s.m_width)
                 return; // no pixel of them can be painted
             for (int k = first; k < last; ++k) {
+                if (m_x == x && m_cLo <= bandLo && m_cHi >= bandHi)
+                    return; // every row the run can reach is drawn
                 if (m_x == x && m_cLo <= m_cHi) {
-                    const uint64_t span = static_cast<uint64_t>(m_cHi - m_cLo);
-                    int64_t start = pts[k].y;
-                    while (k < last && static_cast<uint64_t>(start - m_cLo) <= span) {
-                        const int64_t end = pts[k + 1].y;
-                        if (static_cast<uint64_t>(end - m_cLo) > span)
-                            break;
-                        const int64_t d = end - start;
-                        walked += (d ^ (d >> 63)) - (d >> 63);
-                        start = end;
-                        ++k;
-                    }
+                    k = PassOver(pts, k, last, m_cLo, m_cHi, walked);
                     if (k >= last)
                         return;
                 }
@@ -1061,6 +1047,131 @@ struct ImageSurface::Impl
                 walked += std::llabs(by - ay);
             }
         }
+
+        // Segments k, k + 1, .. (of one x) whose two ends lie in rows lo .. hi (within the
+        // image), up to segment last - 1, are passed over, their lengths added to walked: the
+        // first segment from k that is not (last when all were).
+        static int PassOver(const POINT* pts, int k, int last, int64_t lo, int64_t hi,
+                            int64_t& walked)
+        {
+            const uint64_t span = static_cast<uint64_t>(hi - lo);
+            if (k >= last || static_cast<uint64_t>(pts[k].y - lo) > span)
+                return k;
+#if defined(__SSE2__)
+            // Four segments at a time (each start is the end before, already tested).
+            const Lanes lanes(lo, hi);
+            __m128i sum = _mm_setzero_si128();
+            while (k + 4 <= last) {
+                const __m128i w0 = Lanes::Load(pts, k + 1);
+                const __m128i w1 = Lanes::Load(pts, k + 3);
+                if (!lanes.Inside(w0, w1))
+                    break;
+                sum = Lanes::AddLengths(sum, Lanes::Load(pts, k), w0, Lanes::Load(pts, k + 2), w1);
+                k += 4;
+            }
+            walked += Lanes::Total(sum);
+#endif
+            int64_t start = pts[k].y;
+            while (k < last) {
+                const int64_t end = pts[k + 1].y;
+                if (static_cast<uint64_t>(end - lo) > span)
+                    break;
+                const int64_t d = end - start;
+                walked += (d ^ (d >> 63)) - (d >> 63);
+                start = end;
+                ++k;
+            }
+            return k;
+        }
+
+        // The same from segment k back to segment first, their lengths taken from walked: the
+        // last segment down from k that is not passed over (first - 1 when all were).
+        static int PassOverBack(const POINT* pts, int k, int first, int64_t lo, int64_t hi,
+                                int64_t& walked)
+        {
+            const uint64_t span = static_cast<uint64_t>(hi - lo);
+            if (k < first || static_cast<uint64_t>(pts[k + 1].y - lo) > span)
+                return k;
+#if defined(__SSE2__)
+            const Lanes lanes(lo, hi);
+            __m128i sum = _mm_setzero_si128();
+            while (k - 3 >= first) {
+                // Segments k - 3 .. k, from points k - 3 .. k + 1 (the last tested already).
+                const __m128i v0 = Lanes::Load(pts, k - 3);
+                const __m128i v1 = Lanes::Load(pts, k - 1);
+                if (!lanes.Inside(v0, v1))
+                    break;
+                sum = Lanes::AddLengths(sum, v0, Lanes::Load(pts, k - 2), v1, Lanes::Load(pts, k));
+                k -= 4;
+            }
+            walked -= Lanes::Total(sum);
+#endif
+            int64_t end = pts[k + 1].y;
+            while (k >= first) {
+                const int64_t start = pts[k].y;
+                if (static_cast<uint64_t>(start - lo) > span)
+                    break;
+                const int64_t d = end - start;
+                walked -= (d ^ (d >> 63)) - (d >> 63);
+                end = start;
+                --k;
+            }
+            return k;
+        }
+
+#if defined(__SSE2__)
+        // Points two to a register (x, y, x, y): tests of rows and sums of vertical lengths.
+        class Lanes
+        {
+        public:
+            // Rows lo .. hi of an image (so within 16 bits).
+            Lanes(int64_t lo, int64_t hi)
+                : m_above(_mm_set1_epi32(static_cast<int>(lo - 1))),
+                  m_below(_mm_set1_epi32(static_cast<int>(hi + 1)))
+            {
+            }
+
+            static __m128i Load(const POINT* pts, int k)
+            {
+                return _mm_loadu_si128(reinterpret_cast<const __m128i*>(&pts[k]));
+            }
+
+            // Whether the four points' rows all lie in lo .. hi.
+            bool Inside(__m128i a, __m128i b) const
+            {
+                const __m128i in = _mm_and_si128(
+                    _mm_and_si128(_mm_cmpgt_epi32(a, m_above), _mm_cmpgt_epi32(m_below, a)),
+                    _mm_and_si128(_mm_cmpgt_epi32(b, m_above), _mm_cmpgt_epi32(m_below, b)));
+                return (_mm_movemask_ps(_mm_castsi128_ps(in)) & 0xA) == 0xA; // the y lanes
+            }
+
+            // sum plus |w0.y - v0.y| + |w1.y - v1.y| in each 64-bit lane. A surface's points
+            // lie within +-2^29, so each difference, and the sum of two, fits 32 bits.
+            static __m128i AddLengths(__m128i sum, __m128i v0, __m128i w0, __m128i v1, __m128i w1)
+            {
+                const __m128i d =
+                    _mm_add_epi32(Length(_mm_sub_epi32(w0, v0)), Length(_mm_sub_epi32(w1, v1)));
+                return _mm_add_epi64(sum, _mm_srli_epi64(d, 32));
+            }
+
+            static int64_t Total(__m128i sum)
+            {
+                alignas(16) int64_t halves[2];
+                _mm_store_si128(reinterpret_cast<__m128i*>(halves), sum);
+                return halves[0] + halves[1];
+            }
+
+        private:
+            static __m128i Length(__m128i d)
+            {
+                const __m128i s = _mm_srai_epi32(d, 31);
+                return _mm_sub_epi32(_mm_xor_si128(d, s), s);
+            }
+
+            __m128i m_above;
+            __m128i m_below;
+        };
+#endif
 
         // The rows lo .. hi of the image that a step from row ay to row by passes over, its
         // end left out (empty when lo > hi). Without a branch on the direction: a dense line
@@ -1110,7 +1221,9 @@ struct ImageSurface::Impl
 
         // Rows lo .. hi of a segment starting at row ay with dash position phase, into the
         // words: the last step wins (forward), or the first (reversed, undecided rows only).
-        void Words(int64_t lo, int64_t hi, bool down, int64_t ay, int phase, bool reversed)
+        // Over a transparent background, whether it drew a pixel not drawn before (true in the
+        // other modes).
+        bool Words(int64_t lo, int64_t hi, bool down, int64_t ay, int phase, bool reversed)
         {
             const int64_t w0 = lo >> 6;
             const int64_t w1 = hi >> 6;
@@ -1155,11 +1268,14 @@ struct ImageSurface::Impl
                     touched[w0] |= span0;
                     touched[w0 + 1] |= span1;
                 } else {
+                    const uint64_t added = (drawn0 & ~on[w0]) | (drawn1 & ~on[w0 + 1]);
                     on[w0] |= drawn0;
                     on[w0 + 1] |= drawn1;
+                    return added != 0;
                 }
-                return;
+                return true;
             }
+            uint64_t added = 0;
             for (int64_t w = w0;; ++w) {
                 uint64_t span = all;
                 if (w == w0)
@@ -1174,10 +1290,11 @@ struct ImageSurface::Impl
                     on[w] = (on[w] & ~span) | drawn;
                     touched[w] |= span;
                 } else {
+                    added |= drawn & ~on[w];
                     on[w] |= drawn;
                 }
                 if (w == w1)
-                    return;
+                    return reversed || m_gaps || added != 0;
                 r = down ? m_mod[r + 128] : m_mod[r];
             }
         }
@@ -1345,7 +1462,7 @@ struct ImageSurface::Impl
                 int64_t yMax = a.y;
                 const int j = VerticalRun(pts, i, n, along, yMin, yMax);
                 if (j - i >= kRun && !gaps) {
-                    steps->AddDrawnOver(s, info, pts, i, j, walked);
+                    steps->AddDrawnOver(s, info, pts, i, j, walked, yMin, yMax);
                     walked += along;
                     if (walked >= (int64_t{1} << 31))
                         walked %= total;
