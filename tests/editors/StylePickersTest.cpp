@@ -341,3 +341,76 @@ TEST(PickerDrawing, IntegerItemsHighlightWhenSelectedAndFrameRedWithTheFocus)
     EXPECT_EQ(dc.GetPixel(70, 8), bk);
     (void)kWhite;
 }
+
+// Which frame each picker draws for each kind of drawing request, seen at a corner of the
+// item: the request's background colour differs from the item's fill, so a frame in it shows.
+TEST(PickerDrawing, SelectionFramesFollowTheActionAndTheState)
+{
+    const COLORREF window = GetSysColor(COLOR_WINDOW);
+    const COLORREF back = RGB(0, 128, 0);
+    const COLORREF inverseBack = RGB(255, 127, 255);
+    const COLORREF red = RGB(255, 0, 0);
+    const COLORREF cyan = RGB(0, 255, 255);
+    CColorComboBox colors;
+    CLineStyleComboBox styles;
+    CLineWeightComboBox weights;
+    CMarkerStyleComboBox markers;
+    struct Case
+    {
+        const char* name;
+        CComboBox* picker;
+        DWORD data;
+        UINT action, state;
+        COLORREF corner;
+    };
+    const Case cases[] = {
+        {"colour", &colors, red, ODA_DRAWENTIRE, ODS_SELECTED, cyan},
+        {"colour", &colors, red, ODA_SELECT, ODS_SELECTED, cyan},
+        {"colour", &colors, red, ODA_SELECT, 0, red},
+        {"colour", &colors, red, ODA_DRAWENTIRE, 0, red},
+        {"colour", &colors, red, ODA_FOCUS, ODS_SELECTED | ODS_FOCUS, window},
+        {"style", &styles, PS_DASH, ODA_DRAWENTIRE, ODS_SELECTED, inverseBack},
+        {"style", &styles, PS_DASH, ODA_SELECT, ODS_SELECTED, inverseBack},
+        {"style", &styles, PS_DASH, ODA_SELECT, 0, back},
+        {"style", &styles, PS_DASH, ODA_DRAWENTIRE, 0, window},
+        {"style", &styles, PS_DASH, ODA_FOCUS, ODS_SELECTED | ODS_FOCUS, window},
+        {"weight", &weights, 100, ODA_DRAWENTIRE, ODS_SELECTED, inverseBack},
+        {"weight", &weights, 100, ODA_SELECT, ODS_SELECTED, inverseBack},
+        {"weight", &weights, 100, ODA_SELECT, 0, back},
+        {"weight", &weights, 100, ODA_DRAWENTIRE, 0, window},
+        {"marker", &markers, 1, ODA_SELECT, ODS_SELECTED, kBlack},
+        {"marker", &markers, 1, ODA_SELECT, 0, back},
+        {"marker", &markers, 1, ODA_DRAWENTIRE, ODS_SELECTED, window},
+        {"marker", &markers, 1, ODA_FOCUS, ODS_SELECTED | ODS_FOCUS, window},
+    };
+    CDC dc;
+    ASSERT_TRUE(dc.CreateImageDC(120, 30));
+    const CRect rc(0, 5, 120, 25);
+    for (const Case& k : cases) {
+        DRAWITEMSTRUCT dis = Request(dc, rc, 0, k.data, k.action, k.state);
+        dc.SetBkColor(back);
+        k.picker->DrawItem(&dis);
+        EXPECT_EQ(dc.GetPixel(rc.right - 1, rc.top), k.corner)
+            << k.name << " action " << k.action << " state " << k.state;
+        EXPECT_EQ(dc.GetBkColor(), back) << k.name;
+    }
+}
+
+TEST_F(PickerTest, AWeightSampleStartsTenPixelsAfterItsText)
+{
+    // The thinnest line, so no line cap reaches past the ends.
+    CLineWeightComboBox weights;
+    ASSERT_TRUE(Make(weights, true));
+    weights.AddLineWeight(25);
+    weights.SetColor(RGB(255, 0, 0));
+    CDC dc;
+    ASSERT_TRUE(dc.CreateImageDC(200, 30));
+    const CRect rc(0, 0, 200, 20);
+    DRAWITEMSTRUCT dis = Request(dc, rc, 0, 25, ODA_DRAWENTIRE, 0);
+    weights.DrawItem(&dis);
+    const CRect line = Bounds(dc, rc, RGB(255, 0, 0));
+    EXPECT_EQ(line.left, dc.GetTextExtent(CString("0.25 pt")).cx + 10);
+    EXPECT_GE(line.right, 199);
+    EXPECT_EQ(line.top, 10);
+    EXPECT_EQ(line.Height(), 1);
+}

@@ -255,24 +255,28 @@ TEST_F(EditProperties, TypedRangesAndGridCountsThatWouldBreakTheChartAreRefused)
         int id;
         const char* text;
         const char* message; // null: accepted
-        int grids;           // the Y record's grid lines after OK (accepted counts)
+        int grids;           // the Y record's grid lines after OK (accepted entries)
+        double min, max;     // the Y range after OK (accepted entries)
     };
     const Case cases[] = {
-        {1208, "-70", vrk::editors::kMinNotBelowMax, 0},
-        {1208, "-60", vrk::editors::kMinNotBelowMax, 0}, // equal ends
-        {1207, "1e3", vrk::editors::kMinNotBelowMax, 0},
-        {1208, "nan", vrk::ui::kParseReal, 0},
-        {1208, "inf", vrk::ui::kParseReal, 0},
-        {1207, "-1e400", vrk::ui::kParseReal, 0},
-        {1208, "", vrk::ui::kParseReal, 0},
-        {1209, "100000", vrk::editors::kGridCountRange, 0},
-        {1210, "100000", vrk::editors::kGridCountRange, 0},
-        {1209, "2147483647", vrk::editors::kGridCountRange, 0},
-        {1209, "x", vrk::ui::kParseInt, 0},
-        {1209, "1000", nullptr, 1001},
-        {1209, "1", nullptr, 2},
-        {1209, "0", nullptr, 1},
-        {1209, "-3", nullptr, 1},
+        {1208, "-60", vrk::editors::kEmptyRange, 0, 0, 0}, // equal ends
+        {1207, "90", vrk::editors::kEmptyRange, 0, 0, 0},
+        {1208, "nan", vrk::ui::kParseReal, 0, 0, 0},
+        {1208, "inf", vrk::ui::kParseReal, 0, 0, 0},
+        {1207, "-1e400", vrk::ui::kParseReal, 0, 0, 0},
+        {1208, "", vrk::ui::kParseReal, 0, 0, 0},
+        {1209, "2147483647", vrk::editors::kGridCountRange, 0, 0, 0},
+        {1210, "2147483647", vrk::editors::kGridCountRange, 0, 0, 0},
+        {1209, "x", vrk::ui::kParseInt, 0, 0, 0},
+        // The axis turned round: the chart draws it from the top down.
+        {1208, "-70", nullptr, 11, -60.0, -70.0},
+        {1207, "1e3", nullptr, 11, 1000.0, 90.0},
+        {1209, "100000", nullptr, 100001, -60.0, 90.0},
+        {1209, "2147483646", nullptr, 2147483647, -60.0, 90.0},
+        {1209, "1000", nullptr, 1001, -60.0, 90.0},
+        {1209, "1", nullptr, 2, -60.0, 90.0},
+        {1209, "0", nullptr, 1, -60.0, 90.0},
+        {1209, "-3", nullptr, 1, -60.0, 90.0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(std::to_string(k.id) + " = '" + k.text + "'");
@@ -294,7 +298,7 @@ TEST_F(EditProperties, TypedRangesAndGridCountsThatWouldBreakTheChartAreRefused)
             screen.Script([&] {
                 ASSERT_TRUE(::IsWindow(sheet->m_hWnd));
                 page = sheet->GetActiveIndex();
-                const bool range = k.message == std::string(vrk::editors::kMinNotBelowMax);
+                const bool range = k.message == std::string(vrk::editors::kEmptyRange);
                 EXPECT_EQ(CWnd::GetFocus(), Ctrl(sheet, range ? 1207 : k.id));
                 screen.KeyPress(VK_ESCAPE);
             });
@@ -311,6 +315,8 @@ TEST_F(EditProperties, TypedRangesAndGridCountsThatWouldBreakTheChartAreRefused)
             EXPECT_EQ(result, 1);
             EXPECT_EQ(boxes.Count(), 0);
             EXPECT_EQ(c.m_YAxis.m_nGridNum, k.grids);
+            EXPECT_EQ(c.m_YAxis.m_dMin, k.min);
+            EXPECT_EQ(c.m_YAxis.m_dMax, k.max);
             // The chart draws and scales such a record without trouble.
             CDC dc;
             Draw(c, dc, 200);
@@ -340,4 +346,43 @@ TEST_F(EditProperties, AChartWithoutSeriesShowsTheTwoAxisPagesWithItsOwnValuesAs
     });
     EXPECT_EQ(empty.EditProperties(), 1);
     EXPECT_EQ(empty.m_XAxis.m_dMax, 4.0);
+}
+
+TEST_F(EditProperties, OkAtOnceTakesBackTheFirstPageAsShownAndTheOthersUntouched)
+{
+    chart.SetXScale(0.1234567, 12345.678);
+    chart.SetYScale(-1.234567, 98.765432);
+    chart.m_nXAxisLoc = 2;
+    chart.m_nYAxisLoc = 1;
+    chart.Scale();
+    ChartState expected = StateOf(chart);
+    screen.Script([&] { screen.KeyPress(VK_RETURN); });
+    EXPECT_EQ(chart.EditProperties(), 1);
+    // The X page was shown: its range comes back as its five-digit boxes read.
+    expected.x.min = 0.12346;
+    expected.x.max = 12346.0;
+    expected.x.scale = chart.m_XAxis.m_dScale;
+    EXPECT_EQ(StateOf(chart), expected);
+    EXPECT_DOUBLE_EQ(chart.m_XAxis.m_dScale, (1060.0 - 150.0) / (12346.0 - 0.12346));
+}
+
+// Titles go to the tabs in the order they were given, whatever added the pages.
+TEST_F(EditProperties, SheetTitlesLandOnTabsByPosition)
+{
+    CChartScalePG a;
+    CSerialPatternPg b;
+    CChartScalePG c;
+    CCustomPropertySh sheet("Titles");
+    sheet.AddPageT(&a, "One");
+    sheet.AddPage(&b); // takes no title of its own
+    sheet.AddPageT(&c, "");
+    sheet.m_PageTitles.Add("Three");
+    sheet.m_PageTitles.Add("Four"); // more titles than pages
+    std::vector<std::string> tabs;
+    screen.Script([&] {
+        tabs = TabTexts(&sheet);
+        screen.KeyPress(VK_ESCAPE);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(tabs, (std::vector<std::string>{"One", "Serial Patterns", "Three"}));
 }

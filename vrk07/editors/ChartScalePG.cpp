@@ -84,6 +84,9 @@ void CChartScalePG::DoDataExchange(CDataExchange* pDX)
 
 BOOL CChartScalePG::OnSetActive()
 {
+    // The page's own activation first: shown again, it puts the fields back into the
+    // controls, and the records below have the last word (a count taken as 0 shows as 0).
+    const BOOL result = CPropertyPage::OnSetActive();
     if (m_nAxis == 0) {
         SetCtrlValue(IDC_LOCATION_FIRST, CString("Bottom"));
         SetCtrlValue(IDC_LOCATION_SECOND, CString("Top"));
@@ -114,7 +117,6 @@ BOOL CChartScalePG::OnSetActive()
     // here (it travels through the page unchanged).
     const double at = m_Axis[0].m_dLocation;
     m_dCrossAt = std::isfinite(at) ? at : 0.0;
-    const BOOL result = CPropertyPage::OnSetActive();
     if (m_editCrossAt.m_hWnd != nullptr)
         m_editCrossAt.SetReadOnly(TRUE);
     SetCtrlValue(IDC_CROSS_AT, m_dCrossAt, kReal);
@@ -126,9 +128,9 @@ BOOL CChartScalePG::OnKillActive()
     // An entry that does not parse has been reported by the exchange; nothing is written.
     if (!UpdateData(TRUE))
         return FALSE;
-    // A range that is empty or upside down would make the chart divide by zero.
-    if (!(m_dScaleMin < m_dScaleMax))
-        return Refuse(IDC_SCALE_MIN, vrk::editors::kMinNotBelowMax);
+    // An empty range would make the chart divide by zero.
+    if (m_dScaleMin == m_dScaleMax)
+        return Refuse(IDC_SCALE_MIN, vrk::editors::kEmptyRange);
     if (m_nMajorGrids > vrk::editors::kMaxGridIntervals)
         return Refuse(IDC_MAJOR_GRIDS, vrk::editors::kGridCountRange);
     if (m_nMinorGrids > vrk::editors::kMaxGridIntervals)

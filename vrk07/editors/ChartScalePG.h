@@ -5,9 +5,12 @@
 // owner of the page reads [0] and m_nLocation back.
 //
 // Leaving refuses, with a message and the focus on the field, a number that does not parse
-// (also infinities and NaN), a minimum that is not below the maximum and a grid count above
-// 1000; negative grid counts are taken as 0.
+// (also infinities and NaN), a minimum equal to the maximum and a grid count whose number of
+// grid lines does not fit an int; negative grid counts are taken as 0. A minimum above the
+// maximum is taken as it stands: the axis then runs the other way.
 #pragma once
+
+#include <climits>
 
 #include <vrk07/chart/AxisType.h>
 #include <vrk07/platform/core/Api.h>
@@ -19,10 +22,10 @@
 class CDataExchange;
 
 namespace vrk::editors {
-inline constexpr int kMaxGridIntervals = 1000;
-inline constexpr const char kMinNotBelowMax[] = "The minimum must be less than the maximum.";
-inline constexpr const char kGridCountRange[] =
-    "Please enter a number of grid intervals between 0 and 1000.";
+// The grid lines are one more than the intervals and are kept in an int.
+inline constexpr int kMaxGridIntervals = INT_MAX - 1;
+inline constexpr const char kEmptyRange[] = "The minimum must differ from the maximum.";
+inline constexpr const char kGridCountRange[] = "The number of grid intervals is too large.";
 } // namespace vrk::editors
 
 #if defined(__clang__)
