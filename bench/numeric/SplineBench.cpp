@@ -131,5 +131,63 @@ void BM_SplineSolveThenSampleOrdered(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_SplineSolveAndSampleEvenly)->Arg(1000)->Arg(100000);
-BENCHMARK(BM_SplineSolveThenSampleOrdered)->Arg(1000)->Arg(100000);
+// 2000 points are solved as one chain (too few for blocks a lane), 10^4 and more in blocks.
+BENCHMARK(BM_SplineSolveAndSampleEvenly)->Arg(1000)->Arg(2000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_SplineSolveThenSampleOrdered)->Arg(1000)->Arg(2000)->Arg(10000)->Arg(100000);
+
+namespace {
+
+// Evenly spaced points with a sample on each (the chart's common case: a series over a
+// regular grid), against the same through CSpline.
+Data MakeEvenData(int n)
+{
+    Data d;
+    d.x.resize(n);
+    d.y.resize(n);
+    for (int i = 0; i < n; i++) {
+        d.x[i] = i;
+        d.y[i] = std::sin(i / 1000.0) + 0.2 * std::cos(i * 2.1);
+    }
+    return d;
+}
+
+void BM_SplineSolveAndSampleEvenlySpaced(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    Data d = MakeEvenData(n);
+    std::vector<double> ys(n);
+    const bool wide = state.range(1) == 0;
+    vrk::numeric::UsePairLanesOnly(!wide);
+    for (auto _ : state) {
+        const bool ok = vrk::numeric::SampleSplineEvenly(d.x.data(), d.y.data(), n, d.x.front(),
+                                                         d.x.back(), n, nullptr, ys.data());
+        benchmark::DoNotOptimize(ok);
+        benchmark::DoNotOptimize(ys.data());
+    }
+    vrk::numeric::UsePairLanesOnly(false);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_SplineSolveThenSampleOrderedEvenlySpaced(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    Data d = MakeEvenData(n);
+    std::vector<double> xs(n);
+    std::vector<double> ys(n);
+    for (auto _ : state) {
+        CSpline s(n, d.x.data(), d.y.data());
+        s.Solve();
+        for (int j = 0; j < n; j++) {
+            xs[j] = d.x.front() + j * (d.x.back() - d.x.front()) / (n - 1);
+        }
+        s.ExpectOrdered(xs.data(), ys.data(), n);
+        benchmark::DoNotOptimize(ys.data());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+} // namespace
+
+// Range 1: 0 the widest lanes the processor has, 1 two-double lanes only.
+BENCHMARK(BM_SplineSolveAndSampleEvenlySpaced)->Args({100000, 0})->Args({100000, 1});
+BENCHMARK(BM_SplineSolveThenSampleOrderedEvenlySpaced)->Arg(100000);
