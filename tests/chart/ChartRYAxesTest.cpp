@@ -446,3 +446,68 @@ TEST(ChartRYAxesTest, GridLinesComeIntervalByIntervalInDrawingOrder)
         EXPECT_EQ(drawn[i].color, e.color);
     }
 }
+
+// Each pen setter replaces one record's pen: the given style, the palette colour of the
+// index, the old width; selectors it does not list change nothing.
+TEST(ChartRYAxesTest, PenSettersReplaceOnlyTheirRecordsPenAndKeepItsWidth)
+{
+    using Setter = void (CChartRY::*)(unsigned long, int, int);
+    auto axisPen = [](CChartRY& c, int which) -> CPen& {
+        AxisType* records[] = {&c.m_XAxis, &c.m_YAxis, &c.m_XSubGrid, &c.m_YSubGrid,
+                               &c.m_SecondXAxis};
+        return records[which]->m_GridPen;
+    };
+    struct Target
+    {
+        const char* what;
+        Setter set;
+        int selector;
+        int changed; // index into the records above, -1: none
+    };
+    const Target targets[] = {
+        {"grid X", &CChartRY::SetGridPen, 0, 0},       {"grid Y", &CChartRY::SetGridPen, 1, 1},
+        {"grid 2", &CChartRY::SetGridPen, 2, -1},      {"grid -1", &CChartRY::SetGridPen, -1, -1},
+        {"sub X", &CChartRY::SetAxisSubPen, 0, 2},     {"sub Y", &CChartRY::SetAxisSubPen, 1, 3},
+        {"sub 2", &CChartRY::SetAxisSubPen, 2, -1},    {"second 0", &CChartRY::Set2ndAxisPen, 0, 4},
+        {"second 1", &CChartRY::Set2ndAxisPen, 1, -1},
+    };
+    for (const Target& t : targets) {
+        SCOPED_TRACE(t.what);
+        CChartRY chart;
+        for (int i = 0; i < 5; ++i) {
+            CPen& pen = axisPen(chart, i);
+            pen.DeleteObject();
+            pen.CreatePen(PS_DOT, 3, 0x123456);
+        }
+        (chart.*t.set)(5, PS_DASHDOTDOT, t.selector); // magenta
+        for (int i = 0; i < 5; ++i) {
+            LOGPEN lp{};
+            axisPen(chart, i).GetLogPen(&lp);
+            EXPECT_EQ(lp.lopnWidth.x, 3) << i;
+            if (i == t.changed) {
+                EXPECT_EQ(lp.lopnStyle, static_cast<UINT>(PS_DASHDOTDOT)) << i;
+                EXPECT_EQ(lp.lopnColor, 0xFF00FFu) << i;
+            } else {
+                EXPECT_EQ(lp.lopnStyle, static_cast<UINT>(PS_DOT)) << i;
+                EXPECT_EQ(lp.lopnColor, 0x123456u) << i;
+            }
+        }
+    }
+}
+
+// A top-down chart maps the range minima to the plot's top-left corner and grows downward
+// from there, both ways of the mapping.
+TEST(ChartRYAxesTest, TopDownChartsMeasureFromThePlotsTopLeft)
+{
+    RecordedChart r;
+    r.chart.m_bTopDown = 1;
+    r.chart.SetXScale(0, 10);
+    r.chart.SetYScale(0, 10);
+    r.chart.Scale(); // a top-down plot gets a Y factor of -100 here
+    EXPECT_EQ(r.chart.GetViewOrigin(), CPoint(100, 1100));
+    EXPECT_EQ(r.chart.TransPhyToLog(0.0, 0.0), CPoint(100, 1100));
+    EXPECT_EQ(r.chart.TransPhyToLog(5.0, 2.5), CPoint(600, 850));
+    EXPECT_EQ(r.chart.TransLogToPhy(600, 850).y, 2.5);
+    r.chart.m_bTopDown = 0;
+    EXPECT_EQ(r.chart.GetViewOrigin(), CPoint(100, 100));
+}
