@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -410,6 +411,25 @@ TEST_F(GridWindowTest, DoubleClickOpensAndTellsTheParentEvenWithoutAnEditor)
     EXPECT_EQ(opened(8, 4), 1);
 }
 
+// The host changed the fixed count by hand after the fixed rows were built: the cells of the
+// former fixed rows still move with the scroll and lie over the rows scrolled beneath them. A
+// double-click finds every cell under the pointer, the scrolled one first.
+TEST_F(GridWindowTest, DoubleClickFindsShiftedHeadersTheFixedCountNoLongerCovers)
+{
+    grid->SetFixedRows(3, 0);
+    grid->m_nFixedRows = 1;
+    for (int i = 0; i < 4; ++i)
+        grid->OnVScroll(SB_LINEDOWN, 0, nullptr);
+    ASSERT_EQ(Cell(3, 3)->m_rcCell.top, Cell(7, 3)->m_rcCell.top);
+    host.notes.clear();
+    grid->OnLButtonDblClk(0, At(7, 3));
+    std::vector<Note> opened;
+    for (const Note& n : host.notes)
+        if (n.msg == GN_CELLOPENED)
+            opened.push_back(n);
+    EXPECT_EQ(opened, (std::vector<Note>{{GN_CELLOPENED, 7, 3}, {GN_CELLOPENED, 3, 3}}));
+}
+
 TEST_F(GridWindowTest, ArrowKeysMoveTheSelectionWithinTheGrid)
 {
     screen.Click(grid.get(), At(2, 2));
@@ -466,6 +486,58 @@ TEST_F(GridWindowTest, UpAndDownCommitTheEditorLeftAndRightMoveItsCaret)
     screen.KeyPress(VK_DOWN);
     EXPECT_EQ(Cell(3, 3)->m_strText, "2");
     EXPECT_EQ(grid->GetRow(), 4);
+}
+
+TEST_F(GridWindowTest, ContentAndColourOperationsTellOnlyOfRowMovesAndNeverRepaint)
+{
+    // Writing into a cell whose editor is open throws the editor's text away first.
+    screen.Click(grid.get(), At(4, 3));
+    screen.TypeText("9*9");
+    ASSERT_TRUE(Cell(4, 3)->IsOpen());
+    grid->SetText(5);
+    EXPECT_FALSE(Cell(4, 3)->IsOpen());
+    EXPECT_EQ(grid->GetText(4, 3, 0), "5");
+    screen.Pump();
+    host.notes.clear();
+
+    CRect update;
+    struct Step
+    {
+        const char* what;
+        std::function<void()> run;
+        std::vector<Note> told;
+        int row, col; // current afterwards
+    };
+    const Step steps[] = {
+        {"text elsewhere", [&] { grid->SetText(6, 2, "x"); }, {}, 6, 2},
+        {"row colour, same row", [&] { grid->SetRowBkColor(6, 0x0000FF); }, {}, 6, 2},
+        {"row colour, other row",
+         [&] { grid->SetRowBkColor(9, 0x00FF00); },
+         {{GN_ROWCHANGED, 9, 2}},
+         9,
+         2},
+        {"column colour", [&] { grid->SetColBkColor(4, 0xFF0000); }, {}, 9, 4},
+        {"cell colour", [&] { grid->SetCellBkColor(3, 5, 0x123456); }, {}, 3, 5},
+        {"real", [&] { grid->SetText(2.0, "", 0); }, {}, 3, 5},
+        {"locked column", [&] { grid->EnableColEditale(2, 0); }, {}, 3, 2},
+    };
+    for (const Step& s : steps) {
+        s.run();
+        screen.Pump();
+        EXPECT_EQ(host.notes, s.told) << s.what;
+        EXPECT_EQ(grid->GetRow(), s.row) << s.what;
+        EXPECT_EQ(grid->GetCol(), s.col) << s.what;
+        EXPECT_FALSE(grid->GetUpdateRect(&update)) << s.what;
+        host.notes.clear();
+    }
+    // Later colours win: row 9 green but for the blue column 4 and the yellow locked column 2.
+    const COLORREF row9[] = {0x00FF00, 0x00FFFF, 0x00FF00, 0xFF0000, 0x00FF00};
+    for (int c = 1; c <= 5; ++c)
+        EXPECT_EQ(Cell(9, c)->m_FillBrush.lbColor, row9[c - 1]) << c;
+    EXPECT_EQ(Cell(6, 3)->m_FillBrush.lbColor, 0x0000FFu);
+    EXPECT_EQ(Cell(10, 4)->m_FillBrush.lbColor, 0xFF0000u);
+    EXPECT_EQ(Cell(3, 5)->m_FillBrush.lbColor, 0x123456u);
+    EXPECT_EQ(Cell(3, 5)->m_bFill, 1);
 }
 
 TEST_F(GridWindowTest, ScrollRequestsByCode)
@@ -560,8 +632,10 @@ TEST_F(GridWindowTest, WheelScrollsThroughPreTranslateMessage)
         {0, -120, notch, TRUE},
         {page * 2, 40, page, TRUE}, // one line up rounds to -1: a whole page
         {page * 2, -40, page * 2 + std::min(h, page), TRUE},
-        {0, 120, 0, FALSE},     // nothing to move
-        {0, -1200, page, TRUE}, // limited to a page downward
+        {0, 120, 0, FALSE},                // nothing to move
+        {0, -1200, page, TRUE},            // limited to a page downward
+        {10 * h, 120, 7 * h, TRUE},        // upward three lines, whatever the page
+        {10 * h, 20, 10 * h - page, TRUE}, // -0.5 line rounds away from zero: a page
     };
     for (const Case& c : cases) {
         grid->SetScrollPos(SB_VERT, c.from);
@@ -588,6 +662,10 @@ TEST_F(GridWindowTest, WheelWithoutScrollBarsIsNotHandled)
     Make(WS_HSCROLL);
     EXPECT_TRUE(Wheel(-120));
     EXPECT_GT(Scroll().x, 0);
+    // Sideways a wheel that cannot move still counts as handled.
+    grid->SetScrollPos(SB_HORZ, 0);
+    EXPECT_TRUE(Wheel(120));
+    EXPECT_EQ(Scroll().x, 0);
 }
 
 TEST_F(GridWindowTest, EnsureVisibleScrollsALineTowardAHiddenCell)

@@ -302,6 +302,10 @@ private:
     void RebuildFixedCols();
     CCellObj* NewCell(const CRect& rect, const CString& text, int row, int col);
     CRect InvalRect(CCellObj* cell);
+    // The walks by the index (painting, hit tests) find what walking the three lists finds: the
+    // cell list is row-major and the fixed lists are the ones SetFixedRows/SetFixedCols built for
+    // the present counts.
+    bool IndexWalkHolds();
     void PaintCells(CDC* pDC, const CRect& clip, const CRgn* pUpdate);
     LRESULT OnWheelMessage(WPARAM wParam, LPARAM lParam);
     std::vector<CCellObj*> CellsMeeting(const CRect& rect);

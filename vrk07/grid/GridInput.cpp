@@ -43,7 +43,7 @@ std::vector<CCellObj*> CGridCtrl::CellsMeeting(const CRect& rect)
 {
     // From the list's tail to its head, as a search from the tail finds them.
     std::vector<CCellObj*> found;
-    if (Indexed() && !vrk::grid::PaintsEveryCell() && m_nFixedRows >= 0 && m_nFixedCols >= 0) {
+    if (IndexWalkHolds()) {
         int r0, r1, c0, c1;
         MovableSpans(rect, &r0, &r1, &c0, &c1);
         auto visitRow = [&](int r) {

@@ -58,7 +58,7 @@ void CGridCtrl::MovableSpans(const CRect& area, int* pRow0, int* pRow1, int* pCo
         area.left, area.right, pCol0, pCol1);
 }
 
-void CGridCtrl::PaintCells(CDC* pDC, const CRect& clip, const CRgn* pUpdate)
+bool CGridCtrl::IndexWalkHolds()
 {
     const long long fixedRowCells = static_cast<long long>(m_nFixedRows) * m_nCols;
     const long long fixedColCells = static_cast<long long>(m_nFixedCols) * m_nRows;
@@ -68,9 +68,14 @@ void CGridCtrl::PaintCells(CDC* pDC, const CRect& clip, const CRgn* pUpdate)
     const bool bColsBuilt =
         m_FixedColCells.IsEmpty() || (m_FixedColCells.Version() == m_nFixedColVersion &&
                                       m_FixedColCells.GetCount() == fixedColCells);
-    if (vrk::grid::PaintsEveryCell() || m_bNoClipStyle || !Indexed() || !bRowsBuilt ||
-        !bColsBuilt || m_nFixedRows > m_nRows || m_nFixedCols > m_nCols || m_nFixedRows < 0 ||
-        m_nFixedCols < 0) {
+    return !vrk::grid::PaintsEveryCell() && Indexed() && bRowsBuilt && bColsBuilt &&
+           m_nFixedRows >= 0 && m_nFixedCols >= 0 && m_nFixedRows <= m_nRows &&
+           m_nFixedCols <= m_nCols;
+}
+
+void CGridCtrl::PaintCells(CDC* pDC, const CRect& clip, const CRgn* pUpdate)
+{
+    if (m_bNoClipStyle || !IndexWalkHolds()) {
         DrawCells(pDC, m_Cells);
         DrawCells(pDC, m_FixedColCells);
         DrawCells(pDC, m_FixedRowCells);
