@@ -244,3 +244,82 @@ TEST_F(PatternPage, AMarkerSizeThatDoesNotParseKeepsThePageWithOneMessage)
     EXPECT_EQ(boxes[0].text, "Please enter an integer.");
     EXPECT_EQ(page.GetData().m_MarkerSize, CSize(12, 12));
 }
+
+// The samples the pickers draw follow the pattern when the page opens and the colours as they
+// are chosen; each pair of buttons enables or disables its own group of controls.
+TEST_F(PatternPage, PickersFollowTheColoursAndButtonsTheirGroups)
+{
+    CSerialPatternPg page;
+    CCustomDataSerialDrawing p = Pattern([](CCustomDataSerialDrawing& d) { d.m_bLine = 0; });
+    page.InitData(p);
+    CCustomPropertySh sheet("Pattern");
+    sheet.AddPageT(&page, "S");
+    const int lineGroup[] = {2000, 2001, 2002, 2003};
+    const int markerGroup[] = {2004, 2005, 2006, 2007, 2009, 2010};
+    auto enabled = [&](const int* ids, size_t n) {
+        std::string s;
+        for (size_t i = 0; i < n; ++i)
+            s += page.GetDlgItem(ids[i])->IsWindowEnabled() ? '1' : '0';
+        return s;
+    };
+    auto press = [&](int nID) {
+        page.GetDlgItem(nID)->SetFocus();
+        screen.KeyPress(VK_SPACE);
+        screen.Pump();
+    };
+    auto choose = [&](int nID, int nIndex) {
+        page.GetDlgItem(nID)->SetFocus();
+        screen.KeyPress(VK_HOME);
+        for (int i = 0; i < nIndex; ++i)
+            screen.KeyPress(VK_DOWN);
+        screen.Pump();
+    };
+    screen.Script([&] {
+        EXPECT_EQ(page.m_LineStyle.m_LogPen.lopnColor, CChart::Colors[2]);
+        EXPECT_EQ(page.m_LineWeight.m_LogPen.lopnColor, CChart::Colors[2]);
+        EXPECT_EQ(page.m_MarkerStyle.m_LogPen.lopnColor, CChart::Colors[1]);
+        EXPECT_EQ(page.m_MarkerStyle.m_LogPen.lopnWidth.x, 3);
+        EXPECT_EQ(page.m_MarkerStyle.m_LogPen.lopnStyle, static_cast<UINT>(PS_DOT));
+        EXPECT_EQ(page.m_MarkerStyle.m_crBackground, CChart::Colors[6]);
+        EXPECT_EQ(page.m_MarkerStyle.m_bTransparent, 0);
+        int lower = 0, upper = 0;
+        page.m_Spin.GetRange(lower, upper);
+        EXPECT_EQ(lower, 2);
+        EXPECT_EQ(upper, 72);
+        EXPECT_EQ(page.m_Spin.GetPos(), 8);
+
+        EXPECT_EQ(enabled(lineGroup, 4), "0000");
+        EXPECT_EQ(enabled(markerGroup, 6), "111111");
+        press(2012);
+        EXPECT_EQ(page.m_nRadioLine, 1);
+        EXPECT_EQ(enabled(lineGroup, 4), "1111");
+        press(2013);
+        EXPECT_EQ(page.m_nRadioMarker, 0);
+        EXPECT_EQ(enabled(markerGroup, 6), "000000");
+        EXPECT_EQ(enabled(lineGroup, 4), "1111");
+        press(2014);
+        EXPECT_EQ(enabled(markerGroup, 6), "111111");
+        press(2011);
+        EXPECT_EQ(enabled(lineGroup, 4), "0000");
+        press(2012);
+
+        choose(2002, 4); // cyan line
+        EXPECT_EQ(page.m_LineStyle.m_LogPen.lopnColor, CChart::Colors[4]);
+        EXPECT_EQ(page.m_LineWeight.m_LogPen.lopnColor, CChart::Colors[4]);
+        choose(2006, 3); // green outline
+        EXPECT_EQ(page.m_MarkerStyle.m_LogPen.lopnColor, CChart::Colors[3]);
+        EXPECT_EQ(page.m_MarkerStyle.m_LogPen.lopnWidth.x, 3);
+        choose(2007, 5); // magenta fill
+        EXPECT_EQ(page.m_MarkerStyle.m_crBackground, CChart::Colors[5]);
+        screen.KeyPress(VK_RETURN);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    const CCustomDataSerialDrawing& d = page.GetData();
+    EXPECT_EQ(d.m_bLine, 1);
+    EXPECT_EQ(d.m_bMarker, 1);
+    EXPECT_EQ(d.m_LinePen.lopnColor, CChart::Colors[4]);
+    EXPECT_EQ(d.m_MarkerPen.lopnColor, CChart::Colors[3]);
+    EXPECT_EQ(d.m_MarkerPen.lopnWidth.x, 3);
+    EXPECT_EQ(d.m_MarkerPen.lopnStyle, static_cast<UINT>(PS_DOT));
+    EXPECT_EQ(d.m_crMarkerColor, CChart::Colors[5]);
+}
