@@ -2,6 +2,7 @@
 // makes, the document size and scroll steps, the notifications of selection, row highlight and
 // row deletion, repaint requests and the coordinate mapping.
 #include <vrk07/grid/GridCtrl.h>
+#include <vrk07/grid/GridOptions.h>
 #include <vrk07/platform/core/MulDiv.h>
 #include <vrk07/platform/display/HeadlessScreen.h>
 #include <vrk07/platform/gdi/ClientDC.h>
@@ -276,6 +277,23 @@ TEST_F(GridLiveModelTest, DeselectingCommitsAnOpenEditorWithItsArithmetic)
     grid->DeselectAllCells();
     EXPECT_FALSE(cell->IsOpen());
     EXPECT_EQ(cell->m_strText, "2");
+}
+
+TEST_F(GridLiveModelTest, ARangeRepaintMakesItsMarksKnownToAPartialDeselection)
+{
+    Build(8, 4);
+    vrk::grid::DeselectKnownCellsOnly(true);
+    struct Restore
+    {
+        ~Restore() { vrk::grid::DeselectKnownCellsOnly(false); }
+    } restore;
+    Cell(5, 3)->m_bSelected = 1; // set by the host, then repainted with its range
+    Cell(7, 4)->m_bSelected = 1; // outside the range: never shown
+    ASSERT_TRUE(grid->SelectRange(4, 2, 6, 3));
+    grid->SetBkColor(0x00FF00);
+    grid->DeselectAllCells();
+    EXPECT_FALSE(Cell(5, 3)->m_bSelected);
+    EXPECT_TRUE(Cell(7, 4)->m_bSelected);
 }
 
 } // namespace

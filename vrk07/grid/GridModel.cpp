@@ -913,8 +913,13 @@ void CGridCtrl::CRange::Setting(COLORREF color, int bEditable)
 
 void CGridCtrl::CRange::Update()
 {
-    if (m_pGrid == nullptr || m_pGrid->m_hWnd == nullptr)
+    if (m_pGrid == nullptr)
         return;
+    // Each cell is asked to repaint as by InvalObj, so the grid learns of the marks among them.
+    if (m_pGrid->m_hWnd == nullptr) {
+        ForEachCell([&](CCellObj* cell) { m_pGrid->NoteMarked(cell); });
+        return;
+    }
     // The same update region as one request per cell, in as few rectangles as it takes: runs of
     // touching cells in a row, and equal runs of consecutive rows, are one rectangle each.
     CRect band, run;
@@ -940,6 +945,7 @@ void CGridCtrl::CRange::Update()
     };
     int lastRow = -1;
     ForEachCell([&](CCellObj* cell) {
+        m_pGrid->NoteMarked(cell);
         const CRect rc = m_pGrid->InvalRect(cell);
         if (bRun && cell->m_nRow == lastRow && rc.top == run.top && rc.bottom == run.bottom &&
             rc.left <= run.right && rc.right >= run.left) {
