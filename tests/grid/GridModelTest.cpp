@@ -500,3 +500,62 @@ TEST(GridModel, OwnVirtualFunctionsFollowTheFrameWindowsInTheirOrder)
 #endif
 
 } // namespace
+namespace {
+
+// Hosts hold the grid's list as the plain list class; every change made that way is seen by the
+// lookup, which then agrees with a search of the list from its head.
+TEST(GridModel, LookupSeesChangesMadeThroughThePlainListClass)
+{
+    struct Step
+    {
+        const char* what;
+        // Changes the list of a 3 x 3 grid; the cells it takes off go to spare.
+        void (*change)(CObList& list, std::vector<CCellObj*>& spare);
+    };
+    const Step steps[] = {
+        {"head removed",
+         [](CObList& l, auto& spare) { spare.push_back(static_cast<CCellObj*>(l.RemoveHead())); }},
+        {"head moved to the end", [](CObList& l, auto&) { l.AddTail(l.RemoveHead()); }},
+        {"one swapped for a stranger of its number",
+         [](CObList& l, auto& spare) {
+             POSITION pos = l.FindIndex(1);
+             auto* old = static_cast<CCellObj*>(l.GetAt(pos));
+             l.RemoveAt(pos);
+             l.AddHead(new CCellObj(CRect(), "", old->m_nRow, old->m_nCol));
+             spare.push_back(old);
+         }},
+        {"replaced in place",
+         [](CObList& l, auto& spare) {
+             POSITION pos = l.FindIndex(4);
+             spare.push_back(static_cast<CCellObj*>(l.GetAt(pos)));
+             l.SetAt(pos, new CCellObj(CRect(), "", 1, 1));
+         }},
+        {"emptied",
+         [](CObList& l, auto& spare) {
+             for (POSITION pos = l.GetHeadPosition(); pos;)
+                 spare.push_back(static_cast<CCellObj*>(l.GetNext(pos)));
+             l.RemoveAll();
+         }},
+    };
+    for (const Step& step : steps) {
+        Grid g(3, 3);
+        CObList* list = g.GetCells();
+        ASSERT_NE(g.GetCell(2, 2), nullptr); // the lookup is in use
+        std::vector<CCellObj*> spare;
+        step.change(*list, spare);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) {
+                CCellObj* found = nullptr;
+                for (POSITION pos = list->GetHeadPosition(); pos && !found;) {
+                    auto* cell = static_cast<CCellObj*>(list->GetNext(pos));
+                    if (cell->m_nRow == r && cell->m_nCol == c)
+                        found = cell;
+                }
+                EXPECT_EQ(g.GetCell(r, c), found) << step.what << " (" << r << ", " << c << ")";
+            }
+        for (CCellObj* cell : spare)
+            delete cell;
+    }
+}
+
+} // namespace

@@ -43,32 +43,17 @@ constexpr UINT GN_ROWCHANGED = 0x805;    // posted: the current row moved
 constexpr UINT GN_CELLOPENED = 0x806;    // sent: a double-click opened a cell (its row, column)
 constexpr UINT GN_COLCHANGED = 0x807;    // posted: a selection moved the current column
 
-// A list of cell pointers: a CObList that counts its changes, so the grid knows when its fast
-// row-and-column lookup still describes the list. Assigning through the references that GetAt,
+// A list of cell pointers: a CObList that tells its changes apart, so the grid knows when its
+// fast row-and-column lookup still describes the list, however the list was changed (through
+// this class or through a CObList pointer). Assigning through the references that GetAt,
 // GetNext and GetPrev return is not counted; use SetAt to replace an element.
 class VRK07_API CCellList : public CObList
 {
 public:
     explicit CCellList(int nBlockSize = 10) : CObList(nBlockSize) {}
 
-    CObject* RemoveHead();
-    CObject* RemoveTail();
-    POSITION AddHead(CObject* newElement);
-    POSITION AddTail(CObject* newElement);
-    void AddHead(CObList* pNewList);
-    void AddTail(CObList* pNewList);
-    void RemoveAll();
-    void SetAt(POSITION pos, CObject* newElement);
-    void RemoveAt(POSITION position);
-    POSITION InsertBefore(POSITION position, CObject* newElement);
-    POSITION InsertAfter(POSITION position, CObject* newElement);
-    void Serialize(CArchive& ar) override;
-
     // Changes so far; any change makes it differ from every value it had before.
-    std::uint64_t Version() const { return m_nVersion; }
-
-private:
-    std::uint64_t m_nVersion = 0;
+    std::uint64_t Version() const { return ChangeCount(); }
 };
 
 #if defined(__clang__)

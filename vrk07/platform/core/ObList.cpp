@@ -31,6 +31,7 @@ CObList::CNode* CObList::NewNode(CNode* pPrev, CNode* pNext, CObject* data)
     }
     CNode* p = m_pNodeFree;
     m_pNodeFree = p->pNext;
+    ++m_nChanges;
     p->pPrev = pPrev;
     p->pNext = pNext;
     p->data = data;
@@ -39,6 +40,7 @@ CObList::CNode* CObList::NewNode(CNode* pPrev, CNode* pNext, CObject* data)
 
 void CObList::FreeNode(CNode* pNode) noexcept
 {
+    ++m_nChanges;
     pNode->pNext = m_pNodeFree;
     m_pNodeFree = pNode;
     if (--m_nCount == 0)
@@ -161,6 +163,7 @@ void CObList::AddTail(CObList* pNewList)
 
 void CObList::RemoveAll()
 {
+    ++m_nChanges;
     FreeBlocks();
     m_pNodeHead = m_pNodeTail = nullptr;
     m_nCount = 0;
@@ -225,8 +228,10 @@ CObject* CObList::GetAt(POSITION position) const
 void CObList::SetAt(POSITION pos, CObject* newElement)
 {
     CNode* p = ToNode(pos);
-    if (p != nullptr)
+    if (p != nullptr) {
         p->data = newElement;
+        ++m_nChanges;
+    }
 }
 
 void CObList::RemoveAt(POSITION position)

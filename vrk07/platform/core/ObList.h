@@ -12,6 +12,8 @@
 #include <vrk07/platform/core/Object.h>
 #include <vrk07/platform/core/Types.h>
 
+#include <cstdint>
+
 class VRK07_API CObList : public CObject
 {
     DECLARE_SERIAL(CObList)
@@ -65,6 +67,12 @@ public:
     // through the class registry (see Serialize in ObList.cpp).
     void Serialize(CArchive& ar) override;
 
+protected:
+    // Insertions, removals and SetAt so far: a derived list that keeps a lookup of its own can
+    // tell whether it still describes the list, whichever class's members made the change.
+    // Assigning through the references GetAt, GetNext and GetPrev return is not counted.
+    std::uint64_t ChangeCount() const { return m_nChanges; }
+
 private:
     struct CNode
     {
@@ -92,4 +100,5 @@ private:
     int m_nBlockSize;
     // What GetAt and friends refer to when there is no element.
     CObject* m_pNone = nullptr;
+    std::uint64_t m_nChanges = 0;
 };
