@@ -13,6 +13,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 using namespace chartry_test;
@@ -200,29 +202,44 @@ TEST(ChartRYDashWalk, WorkOnAStretchedSegmentIsBoundedByTheDevicePointsItCrosses
     // 1.3 million units to a pixel vertically, dashes of 11 units: a line across the 200
     // rows holds about 3 * 10^7 elements, almost all of them pieces on one device point
     // that an earlier piece painted already. The walk draws a few pieces per row, whatever
-    // the raster operation, the pen's width and the pattern.
-    for (int rop : {R2_COPYPEN, R2_XORPEN}) {
-        for (int width : {0, 3}) {
-            for (unsigned int kind : {0u, 3u}) {
-                RecordedChart r;
-                r.dc.SetMapMode(MM_ANISOTROPIC);
-                r.dc.SetWindowExt(200, 200 * 1300000);
-                r.dc.SetViewportExt(200, -200);
-                r.dc.SetViewportOrg(0, 200);
-                r.dc.SetROP2(rop);
-                CPen pen;
-                pen.CreatePen(PS_SOLID, width, COLORREF{0});
-                CPen* old = r.dc.SelectObject(&pen);
-                CArray<CPoint, CPoint> path;
-                // Up, then slanted down through a third of the columns.
-                Fill(path, {{50, -100}, {50, 2100000000}, {120, 2000000}});
-                EXPECT_EQ(r.chart.DrawDashDotLP(path, 11, 4, 7, kind), 1);
-                const size_t pieces = Segments(r.Recording()).size();
-                EXPECT_GT(pieces, 200u);
-                EXPECT_LT(pieces, 5000u)
-                    << "rop " << rop << ", width " << width << ", kind " << kind;
-                EXPECT_EQ(r.dc.GetCurrentPosition(), CPoint(120, 2000000));
-                r.dc.SelectObject(old);
+    // the raster operation, the pen's width and the pattern, and a document stays small.
+    const std::string svg = testing::TempDir() + "/stretched_walk.svg";
+    for (int surface = 0; surface < 3; ++surface) {
+        for (int rop : {R2_COPYPEN, R2_XORPEN}) {
+            for (int width : {0, 3}) {
+                for (unsigned int kind : {0u, 3u}) {
+                    SCOPED_TRACE(testing::Message() << "surface " << surface << ", rop " << rop
+                                                    << ", width " << width << ", kind " << kind);
+                    CDC dc;
+                    ASSERT_TRUE(surface == 0   ? dc.CreateRecordingDC(200, 200)
+                                : surface == 1 ? dc.CreateSvgDC(svg.c_str(), 200, 200)
+                                               : dc.CreateImageDC(200, 200));
+                    CChartRY chart;
+                    chart.SetCDC(&dc);
+                    dc.SetMapMode(MM_ANISOTROPIC);
+                    dc.SetWindowExt(200, 200 * 1300000);
+                    dc.SetViewportExt(200, -200);
+                    dc.SetViewportOrg(0, 200);
+                    dc.SetROP2(rop);
+                    CPen pen;
+                    pen.CreatePen(PS_SOLID, width, COLORREF{0});
+                    CPen* old = dc.SelectObject(&pen);
+                    CArray<CPoint, CPoint> path;
+                    // Up, then slanted down through a third of the columns.
+                    Fill(path, {{50, -100}, {50, 2100000000}, {120, 2000000}});
+                    EXPECT_EQ(chart.DrawDashDotLP(path, 11, 4, 7, kind), 1);
+                    EXPECT_EQ(dc.GetCurrentPosition(), CPoint(120, 2000000));
+                    if (surface == 0) {
+                        const size_t pieces = Segments(*dc.GetRecording()).size();
+                        EXPECT_GT(pieces, 200u);
+                        EXPECT_LT(pieces, 5000u);
+                    }
+                    dc.SelectObject(old);
+                    dc.DeleteDC();
+                    if (surface == 1) {
+                        EXPECT_LT(std::filesystem::file_size(svg), 2000000u);
+                    }
+                }
             }
         }
     }
@@ -330,6 +347,41 @@ TEST(ChartRYDashWalk, StretchedMappingsPaintWhatTheStepsPaint)
                 }
             }
         }
+    }
+}
+
+TEST(ChartRYDashWalk, RandomStretchedPathsPaintWhatTheStepsPaint)
+{
+    // Stretches, signs, pens, raster operations, patterns and paths drawn at random (seeded),
+    // including the inverting operations where runs of pieces must keep their parity.
+    std::uint32_t seed = 2024;
+    const auto next = [&seed](int lo, int hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(hi - lo + 1));
+    };
+    const int rops[] = {R2_COPYPEN, R2_XORPEN, R2_NOT, R2_NOTMERGEPEN, R2_MASKPEN};
+    for (int i = 0; i < 80; ++i) {
+        const int sx = next(1, 3) == 1 ? next(1, 150) * (next(0, 1) ? 1 : -1) : next(1, 4);
+        const int sy = next(1, 3) == 1 ? next(1, 4) : next(1, 150) * (next(0, 1) ? 1 : -1);
+        const int width = next(0, 2) == 2 ? 3 : next(0, 1);
+        const int rop = rops[next(0, 4)];
+        const unsigned int kind = static_cast<unsigned int>(next(0, 3));
+        const int dash = next(3, 30);
+        const int dot = next(0, 10);
+        const int gap = next(2, 20);
+        StretchedPicture walked(sx, sy, width, rop);
+        StretchedPicture stepped(sx, sy, width, rop);
+        CArray<CPoint, CPoint> path;
+        const int n = next(2, 6);
+        for (int k = 0; k < n; ++k) {
+            path.Add(walked.At(next(-80, 560) / 10.0, next(-60, 420) / 10.0));
+        }
+        EXPECT_EQ(walked.chart.DrawDashDotLP(path, dash, dot, gap, kind), 1);
+        StepByStepWalk(stepped.chart, stepped.dc, path, dash, dot, gap, kind);
+        ASSERT_EQ(walked.Pixels(), stepped.Pixels())
+            << "case " << i << ": stretch " << sx << " x " << sy << ", rop " << rop << ", width "
+            << width << ", kind " << kind << ", lengths " << dash << "/" << dot << "/" << gap;
+        EXPECT_EQ(walked.dc.GetCurrentPosition(), stepped.dc.GetCurrentPosition());
     }
 }
 
