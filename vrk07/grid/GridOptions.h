@@ -16,8 +16,8 @@ VRK07_API bool PaintsEveryCell();
 // DeselectAllCells asks every cell of the list, as the classic grid does: a million cells cost
 // tens of milliseconds a click or arrow key. On: it visits only the open editors and the cells
 // whose mark the grid knows of: the marks it set itself and those it painted or was asked to
-// repaint (InvalObj, InvalOneRow). A host that sets m_bSelected by hand then shows the mark or
-// asks for its repaint before the next deselection, or the mark stays.
+// repaint (InvalObj, InvalOneRow, the range's Update). A host that sets m_bSelected by hand then
+// shows the mark or asks for its repaint before the next deselection, or the mark stays.
 VRK07_API void DeselectKnownCellsOnly(bool bOn);
 VRK07_API bool DeselectsKnownCellsOnly();
 
