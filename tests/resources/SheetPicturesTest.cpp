@@ -49,6 +49,15 @@ TEST_F(SheetPictures, PagesAndDroppedPickers)
     });
     screen.Script([&] {
         EXPECT_TRUE(Ctrl(sheet, 1273)->IsWindowEnabled()); // "Other": the crossing shown
+        // The template's unused OK and Cancel leave no specks on the page.
+        CRect client;
+        sheet->GetActivePage()->GetClientRect(&client);
+        for (int nID : {IDOK, IDCANCEL}) {
+            CRect r;
+            Ctrl(sheet, nID)->GetWindowRect(&r);
+            sheet->GetActivePage()->ScreenToClient(&r);
+            EXPECT_FALSE(CRect().IntersectRect(&r, &client)) << nID;
+        }
         shoot("sheet_y_axis");
         sheet->SetActivePage(2);
     });

@@ -84,8 +84,9 @@ DialogTemplate AxisScaleTemplate()
         Item(kStatic, "Static", "Crosses at:", SS_LEFT, 55, 132, 40, 11),
         Item(1273, "Edit", "", kEdit, 98, 130, 41, 14),
         // Kept from the dialog the page was drawn as, outside the page: a page does not use them.
-        Item(IDOK, "Button", "OK", BS_DEFPUSHBUTTON | WS_GROUP, 240, 141, 4, 4),
-        Item(IDCANCEL, "Button", "Cancel", BS_PUSHBUTTON, 246, 141, 4, 4),
+        // Beyond the width of the wider series page too, as the sheet sizes every page to it.
+        Item(IDOK, "Button", "OK", BS_DEFPUSHBUTTON | WS_GROUP, 270, 141, 4, 4),
+        Item(IDCANCEL, "Button", "Cancel", BS_PUSHBUTTON, 276, 141, 4, 4),
     };
     return t;
 }
