@@ -392,6 +392,28 @@ TEST_F(GridWindowTest, EscapeRestoresAndFixedOrLockedCellsRefuseTyping)
     EXPECT_TRUE(Cell(4, 1)->IsOpen());
 }
 
+// Enter and Escape belong to editors of the scrolled rows; an editor of a header stays open.
+TEST_F(GridWindowTest, EnterAndEscapeLeaveAHeaderEditorOpen)
+{
+    grid->SetFixedRows(1, 1);
+    grid->SetRow(1);
+    grid->SetCol(3);
+    grid->SetFocus();
+    screen.TypeText("7");
+    ASSERT_TRUE(Cell(1, 3)->IsOpen());
+    for (UINT key : {VK_RETURN, VK_ESCAPE, VK_F9}) {
+        screen.KeyPress(key);
+        EXPECT_TRUE(Cell(1, 3)->IsOpen()) << key;
+    }
+    CString shown;
+    Editor()->GetWindowText(shown);
+    EXPECT_EQ(shown, "7");
+    // F9 opens no header either.
+    grid->CloseCell(Cell(1, 3), 0);
+    screen.KeyPress(VK_F9);
+    EXPECT_FALSE(Cell(1, 3)->IsOpen());
+}
+
 TEST_F(GridWindowTest, DoubleClickOpensAndTellsTheParentEvenWithoutAnEditor)
 {
     auto opened = [&](int row, int col) {
@@ -653,6 +675,27 @@ TEST_F(GridWindowTest, WheelScrollsThroughPreTranslateMessage)
     screen.Wheel(Editor(), CPoint(2, 2), -120);
     EXPECT_EQ(Scroll().y, 2 * notch);
     EXPECT_TRUE(Cell(3, 3)->IsOpen()); // the wheel scrolls without closing the editor
+}
+
+// Three lines a notch, limited to a page downward only.
+TEST_F(GridWindowTest, WheelStepsByLinesUnderAPage)
+{
+    struct Case
+    {
+        int line, page, from, delta, to;
+    };
+    const Case cases[] = {
+        {20, 100, 0, -120, 60},   {40, 100, 0, -120, 100},  {20, 100, 0, -240, 100},
+        {20, 100, 200, 120, 140}, {40, 100, 200, 240, 0},   {20, 100, 200, 40, 100},
+        {20, 100, 200, -40, 220}, {20, 100, 200, -19, 200},
+    };
+    for (const Case& c : cases) {
+        grid->m_sizeLine.cy = c.line;
+        grid->m_sizePage.cy = c.page;
+        grid->SetScrollPos(SB_VERT, c.from);
+        Wheel(c.delta);
+        EXPECT_EQ(Scroll().y, c.to) << c.line << " " << c.from << " " << c.delta;
+    }
 }
 
 TEST_F(GridWindowTest, WheelWithoutScrollBarsIsNotHandled)
