@@ -24,7 +24,7 @@ namespace vrk::numeric {
 // exact carry and redone from its first row until a row comes out as it was (from there on
 // the same operations see the same values). Chains too short for one block a lane are
 // solved as one chain.
-inline constexpr int kSolveBlockRows = 256;
+inline constexpr int kSolveBlockRows = 128;
 inline constexpr int kSolveLeadRows = 64;
 
 // Test hook: true makes the passes use two-double lanes even where wider ones are there.
