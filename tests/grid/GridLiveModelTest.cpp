@@ -264,6 +264,15 @@ TEST_F(GridLiveModelTest, RepaintRequestsCoverTheScrolledCellAndItsHandles)
     grid->OnPrepareDC(&dc, nullptr);
     EXPECT_EQ(dc.GetViewportOrg(), CPoint(-30, -25));
     EXPECT_EQ(dc.GetMapMode(), MM_TEXT);
+    // A printing context starts at the document's origin.
+    CDC printer;
+    ASSERT_TRUE(printer.CreateRecordingDC(400, 300));
+    printer.m_bPrinting = TRUE;
+    printer.SetMapMode(MM_LOENGLISH);
+    printer.SetViewportOrg(7, 7);
+    grid->OnPrepareDC(&printer, nullptr);
+    EXPECT_EQ(printer.GetViewportOrg(), CPoint(0, 0));
+    EXPECT_EQ(printer.GetMapMode(), MM_TEXT);
 }
 
 TEST_F(GridLiveModelTest, DeselectingCommitsAnOpenEditorWithItsArithmetic)
