@@ -27,15 +27,19 @@ bool RunMatchesPointByPoint(const vrk::gdi::DeviceContext& dc, const vrk::gdi::P
     }
     if (!map.RunApplies(l, t, r, b, limit))
         return false;
-    std::vector<POINT> out(pts.size());
-    map.MapRun(pts.data(), static_cast<int>(pts.size()), out.data());
-    for (size_t i = 0; i < pts.size(); ++i) {
-        int64_t wx, wy;
-        dc.LPtoDP64(pts[i].x, pts[i].y, wx, wy);
-        dc.ToSurface(wx, wy);
-        EXPECT_EQ(out[i].x, wx) << pts[i].x << ", " << pts[i].y;
-        EXPECT_EQ(out[i].y, wy) << pts[i].x << ", " << pts[i].y;
-        EXPECT_LE(std::max(std::llabs(wx), std::llabs(wy)), limit);
+    // Without the bounds, and with them (then the points' offsets may keep one sign).
+    const RECT bounds{l, t, r, b};
+    for (const RECT* given : {static_cast<const RECT*>(nullptr), &bounds}) {
+        std::vector<POINT> out(pts.size());
+        map.MapRun(pts.data(), static_cast<int>(pts.size()), out.data(), given);
+        for (size_t i = 0; i < pts.size(); ++i) {
+            int64_t wx, wy;
+            dc.LPtoDP64(pts[i].x, pts[i].y, wx, wy);
+            dc.ToSurface(wx, wy);
+            EXPECT_EQ(out[i].x, wx) << pts[i].x << ", " << pts[i].y << (given ? " bounds" : "");
+            EXPECT_EQ(out[i].y, wy) << pts[i].x << ", " << pts[i].y << (given ? " bounds" : "");
+            EXPECT_LE(std::max(std::llabs(wx), std::llabs(wy)), limit);
+        }
     }
     return true;
 }

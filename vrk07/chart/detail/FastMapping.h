@@ -56,7 +56,7 @@ public:
             __m128d least = _mm_set1_pd(HUGE_VAL);
             __m128d most = _mm_set1_pd(-HUGE_VAL);
             __m128d nan = _mm_setzero_pd();
-            for (int i = 0; i < n; ++i) {
+            const auto one = [&](int i) {
                 const __m128d v = _mm_loadh_pd(_mm_load_sd(&x[i]), &y[i]);
                 const __m128d d = _mm_mul_pd(_mm_sub_pd(v, min), scale);
                 least = _mm_min_pd(least, d);
@@ -66,6 +66,14 @@ public:
                 // |sum| < 2^31.
                 _mm_storel_epi64(reinterpret_cast<__m128i*>(&out[i]),
                                  _mm_add_epi32(_mm_cvttpd_epi32(d), origin));
+            };
+            int i = 0;
+            for (; i + 2 <= n; i += 2) {
+                one(i);
+                one(i + 1);
+            }
+            if (i < n) {
+                one(i);
             }
             const bool common = _mm_movemask_pd(nan) == 0 &&
                                 _mm_movemask_pd(_mm_cmpgt_pd(least, _mm_set1_pd(-kNear))) == 3 &&

@@ -137,7 +137,8 @@ bool DeviceContext::StrokePiece(const POINT* pts, int n, const DevicePen& pen,
     const PointMapping map(*this);
     const LogicalBounds bounds = box != nullptr ? LogicalBounds(*box) : LogicalBounds(pts, n);
     if (map.RunApplies(bounds.l, bounds.t, bounds.r, bounds.b, kDeviceLimit)) {
-        map.MapRun(pts, n, piece);
+        const RECT box{bounds.l, bounds.t, bounds.r, bounds.b};
+        map.MapRun(pts, n, piece, &box);
     } else {
         if (!bounds.WithinGuard(*this))
             return false;
@@ -243,7 +244,8 @@ BOOL DeviceContext::StrokePolylines(const POINT* pts, const int* sizes, int nPol
     const bool run = map.RunApplies(bounds.l, bounds.t, bounds.r, bounds.b, lim);
     if (run) {
         ipts.resize(static_cast<size_t>(n));
-        map.MapRun(pts, n, ipts.data());
+        const RECT box{bounds.l, bounds.t, bounds.r, bounds.b};
+        map.MapRun(pts, n, ipts.data(), &box);
         counts.assign(sizes, sizes + nPolys);
         if (advance) {
             for (size_t k = 1; k < ipts.size(); ++k)

@@ -81,8 +81,8 @@ public:
 
     // Map for each of n points into out, where RunApplies holds for their bounds. Both axes
     // of a point go through one pair of lanes, by the operations of Scaled, so with the same
-    // results.
-    void MapRun(const POINT* in, int n, POINT* out) const
+    // results. With the bounds [l, r] x [t, b] given, a little less work per point.
+    void MapRun(const POINT* in, int n, POINT* out, const RECT* bounds = nullptr) const
     {
 #if defined(__SSE2__)
         // A POINT is two ints side by side: one pair of lanes.
@@ -114,14 +114,31 @@ public:
         // q + 0.5 + e, e between 2^-34 and 0.875 * 2^-31 (mirrored below zero). So it truncates
         // to the integer that q + 0.5 does, halves going away from zero: Scaled's result.
         const __m128d half = _mm_set1_pd(0.5 + 0x1p-32);
-        for (int i = 0; i < n; ++i) {
+        const auto offset = [&](__m128i v) {
             // v - org is exact (both below 2^30), and so is the product.
-            const __m128d t =
-                _mm_mul_pd(_mm_mul_pd(_mm_sub_pd(_mm_cvtepi32_pd(load(i)), org), ext), inverse);
+            return _mm_mul_pd(_mm_mul_pd(_mm_sub_pd(_mm_cvtepi32_pd(v), org), ext), inverse);
+        };
+        int i = 0;
+        // Where v - org keeps one sign over the bounds on each axis, so does t (a zero rounds
+        // to zero with either sign of the half): the signed half is the same for every point.
+        double hx = 0;
+        double hy = 0;
+        if (bounds != nullptr && m_x.OneSign(bounds->left, bounds->right, hx) &&
+            m_y.OneSign(bounds->top, bounds->bottom, hy)) {
+            const __m128d h = _mm_set_pd(hy, hx);
+            for (; i + 2 <= n; i += 2) {
+                store(i, _mm_add_epi32(_mm_cvttpd_epi32(_mm_add_pd(offset(load(i)), h)), after));
+                store(i + 1,
+                      _mm_add_epi32(_mm_cvttpd_epi32(_mm_add_pd(offset(load(i + 1)), h)), after));
+            }
+        }
+        for (; i < n; ++i) {
+            const __m128d t = offset(load(i));
             const __m128d h = _mm_or_pd(half, _mm_and_pd(t, sign));
             store(i, _mm_add_epi32(_mm_cvttpd_epi32(_mm_add_pd(t, h)), after));
         }
 #else
+        (void)bounds;
         for (int i = 0; i < n; ++i) {
             int64_t x = in[i].x + m_x.shift;
             int64_t y = in[i].y + m_y.shift;
@@ -165,6 +182,23 @@ private:
             if (!(t > -kNear && t < kNear))
                 return false;
             out = static_cast<int64_t>(t + (t < 0 ? -0.5 : 0.5)) + after;
+            return true;
+        }
+
+        // Whether the lanes' offsets of lo .. hi all have one sign (zeros aside); the half
+        // 0.5 + 2^-32 with that sign into half.
+        bool OneSign(int64_t lo, int64_t hi, double& half) const
+        {
+            int sign = 0;
+            if (lo >= org && hi > org)
+                sign = 1;
+            else if (lo < org && hi <= org)
+                sign = -1;
+            else if (lo != org || hi != org)
+                return false;
+            if ((extD < 0) != (windowD < 0))
+                sign = -sign;
+            half = sign < 0 ? -(0.5 + 0x1p-32) : 0.5 + 0x1p-32;
             return true;
         }
 
