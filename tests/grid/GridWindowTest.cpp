@@ -10,6 +10,8 @@
 #include <vrk07/platform/gdi/detail/ImageSurface.h>
 #include <vrk07/platform/ui/detail/WindowManager.h>
 
+#include "GridTestHost.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,36 +25,7 @@ using vrk::display::HeadlessScreen;
 
 namespace {
 
-// The grid's parent: remembers the grid's notifications in the order they arrive.
-struct Host : CFrameWnd
-{
-    struct Note
-    {
-        UINT msg;
-        int row;
-        int col;
-        bool operator==(const Note&) const = default;
-    };
-    std::vector<Note> notes;
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message >= GN_TEXTCHANGED && message <= GN_COLCHANGED)
-            notes.push_back({message, static_cast<int>(wParam), static_cast<int>(lParam)});
-        return CFrameWnd::WindowProc(message, wParam, lParam);
-    }
-    std::vector<UINT> Messages() const
-    {
-        std::vector<UINT> m;
-        for (const Note& n : notes)
-            m.push_back(n.msg);
-        return m;
-    }
-};
-
-std::ostream& operator<<(std::ostream& os, const Host::Note& n)
-{
-    return os << std::hex << n.msg << std::dec << "(" << n.row << "," << n.col << ")";
-}
+using gridtest::Host;
 
 class GridWindowTest : public ::testing::Test
 {
