@@ -828,12 +828,9 @@ private:
         m_left_in_element = left - (len - pos);
     }
 
-    // Line and Move where pieces are joined.
-    void JoinLine(const CPoint& p)
+    // The pen drawn on to p in the run being gathered (a run starts where the pen stands).
+    void Append(const CPoint& p)
     {
-        if (p == m_at) {
-            return;
-        }
         if (m_runLength == 0) {
             m_buffer.push_back(m_at);
             m_runLength = 1;
@@ -842,6 +839,15 @@ private:
         ++m_runLength;
         m_at = p;
         m_positioned = false;
+    }
+
+    // Line and Move where pieces are joined.
+    void JoinLine(const CPoint& p)
+    {
+        if (p == m_at) {
+            return;
+        }
+        Append(p);
     }
     void JoinMove(const CPoint& p)
     {
@@ -1100,14 +1106,7 @@ private:
         if (!m_join) {
             EndRun(); // each piece on its own, as one LineTo draws it
         }
-        if (m_runLength == 0) {
-            m_buffer.push_back(m_at);
-            m_runLength = 1;
-        }
-        m_buffer.push_back(p);
-        ++m_runLength;
-        m_at = p;
-        m_positioned = false;
+        Append(p);
     }
 
     void EndRun()
