@@ -6,6 +6,8 @@
 #include <vrk07/chart/TitleType.h>
 #include <vrk07/chart/WindowType.h>
 
+#include "support/FieldOrder.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -34,17 +36,7 @@ void ExpectPen(CPen& pen, UINT style, int width, COLORREF color)
     EXPECT_EQ(lp.lopnColor, color);
 }
 
-// Hosts and editors address the fields directly; they must lie in their listed order.
-template <class... Fields> bool InOrder(const Fields*... fields)
-{
-    const char* addresses[] = {reinterpret_cast<const char*>(fields)...};
-    for (size_t i = 1; i < sizeof...(Fields); ++i) {
-        if (!(addresses[i - 1] < addresses[i])) {
-            return false;
-        }
-    }
-    return true;
-}
+using testsupport::InOrder;
 
 TEST(RecordsTest, FieldsLieInTheirListedOrder)
 {

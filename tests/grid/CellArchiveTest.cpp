@@ -4,6 +4,8 @@
 #include <vrk07/platform/core/Exception.h>
 #include <vrk07/platform/core/MemFile.h>
 
+#include "support/FieldOrder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -140,15 +142,7 @@ TEST(CellArchive, ShortOrAbsurdDataThrowsAndLeavesTheCellAlone)
     EXPECT_NE(Load(target, absurd), -1);
 }
 
-// Hosts address the fields directly: they lie in their listed order.
-template <class... Fields> bool InOrder(const Fields*... fields)
-{
-    const char* addresses[] = {reinterpret_cast<const char*>(fields)...};
-    for (size_t i = 1; i < sizeof...(Fields); ++i)
-        if (!(addresses[i - 1] < addresses[i]))
-            return false;
-    return true;
-}
+using testsupport::InOrder;
 
 TEST(CellLayout, FieldsLieInTheirListedOrder)
 {

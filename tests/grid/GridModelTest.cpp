@@ -2,6 +2,8 @@
 #include <vrk07/grid/GridCtrl.h>
 #include <vrk07/platform/gdi/GdiApi.h>
 
+#include "support/FieldOrder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -446,14 +448,7 @@ TEST(GridModel, AFontMadeBeforeTheWindowHasOnlyHeightAndFace)
 
 namespace {
 
-template <class... Fields> bool InOrder(const Fields*... fields)
-{
-    const char* addresses[] = {reinterpret_cast<const char*>(fields)...};
-    for (size_t i = 1; i < sizeof...(Fields); ++i)
-        if (!(addresses[i - 1] < addresses[i]))
-            return false;
-    return true;
-}
+using testsupport::InOrder;
 
 TEST(GridModel, FieldsLieInTheirListedOrderWithTheirFirstValues)
 {

@@ -3,6 +3,8 @@
 #include <vrk07/platform/core/testing/MessageBoxRecorder.h>
 #include <vrk07/series/DataSerial.h>
 
+#include "support/FieldOrder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -82,18 +84,7 @@ TEST(DataSerial, NewSeriesHasTheDefaults)
     EXPECT_TRUE(s.m_strName.IsEmpty());
 }
 
-// Hosts address the fields directly: they lie in their listed order, behind the table of
-// virtual functions that the virtual destructor gives each class.
-template <class... Fields> bool InOrder(const Fields*... fields)
-{
-    const char* addresses[] = {reinterpret_cast<const char*>(fields)...};
-    for (size_t i = 1; i < sizeof...(Fields); ++i) {
-        if (!(addresses[i - 1] < addresses[i])) {
-            return false;
-        }
-    }
-    return true;
-}
+using testsupport::InOrder;
 
 TEST(DataSerial, FieldsLieInTheirListedOrder)
 {
