@@ -21,6 +21,18 @@ using namespace chartry_test;
 
 namespace {
 
+// Every pixel of an image context, row by row.
+std::vector<uint32_t> ImagePixels(CDC& dc)
+{
+    vrk::gdi::ImageSurface& s = *dc.GetImageSurface();
+    s.Flush();
+    std::vector<uint32_t> out;
+    for (int y = 0; y < s.Height(); ++y) {
+        out.insert(out.end(), s.Row(y), s.Row(y) + s.Width());
+    }
+    return out;
+}
+
 // The walk of whole pattern repetitions, each element one DrawLine step.
 void StepByStepWalk(CChartRY& chart, CDC& dc, CArray<CPoint, CPoint>& points, int dash, int dot,
                     int gap, unsigned int kind)
@@ -87,16 +99,7 @@ struct Picture
         dc.IntersectClipRect(&clip);
     }
     ~Picture() { dc.SelectObject(old); }
-    std::vector<uint32_t> Pixels()
-    {
-        vrk::gdi::ImageSurface& s = *dc.GetImageSurface();
-        s.Flush();
-        std::vector<uint32_t> out;
-        for (int y = 0; y < s.Height(); ++y) {
-            out.insert(out.end(), s.Row(y), s.Row(y) + s.Width());
-        }
-        return out;
-    }
+    std::vector<uint32_t> Pixels() { return ImagePixels(dc); }
 };
 
 void Fill(CArray<CPoint, CPoint>& a, const std::vector<CPoint>& pts)
@@ -283,16 +286,7 @@ struct StretchedPicture
         return CPoint(static_cast<int>(std::lround((x - org.x) * ext.cx / view.cx)),
                       static_cast<int>(std::lround((y - org.y) * ext.cy / view.cy)));
     }
-    std::vector<uint32_t> Pixels()
-    {
-        vrk::gdi::ImageSurface& s = *dc.GetImageSurface();
-        s.Flush();
-        std::vector<uint32_t> out;
-        for (int y = 0; y < s.Height(); ++y) {
-            out.insert(out.end(), s.Row(y), s.Row(y) + s.Width());
-        }
-        return out;
-    }
+    std::vector<uint32_t> Pixels() { return ImagePixels(dc); }
 };
 
 TEST(ChartRYDashWalk, StretchedMappingsPaintWhatTheStepsPaint)
