@@ -1058,16 +1058,27 @@ struct ImageSurface::Impl
             if (k >= last || static_cast<uint64_t>(pts[k].y - lo) > span)
                 return k;
 #if defined(__SSE2__)
-            // Four segments at a time (each start is the end before, already tested).
+            // Four segments at a time (each start is the end before, already tested). The
+            // stretches inside are short in a dense line, so where one ends is taken from
+            // the lanes' mask, not found again one segment at a time.
             const Lanes lanes(lo, hi);
             __m128i sum = _mm_setzero_si128();
             while (k + 4 <= last) {
                 const __m128i w0 = Lanes::Load(pts, k + 1);
                 const __m128i w1 = Lanes::Load(pts, k + 3);
-                if (!lanes.Inside(w0, w1))
-                    break;
-                sum = Lanes::AddLengths(sum, Lanes::Load(pts, k), w0, Lanes::Load(pts, k + 2), w1);
-                k += 4;
+                const int out = lanes.Outside(w0, w1);
+                const __m128i v0 = Lanes::Load(pts, k);
+                const __m128i v1 = Lanes::Load(pts, k + 2);
+                if (out == 0) {
+                    sum = Lanes::AddLengths(sum, v0, w0, v1, w1);
+                    k += 4;
+                    continue;
+                }
+                // Segments k .. k + m - 1 end inside, segment k + m does not.
+                const int m = __builtin_ctz(static_cast<unsigned>(out)) >> 1;
+                sum = Lanes::AddLengths(sum, v0, w0, v1, w1, m);
+                walked += Lanes::Total(sum);
+                return k + m;
             }
             walked += Lanes::Total(sum);
 #endif
@@ -1143,6 +1154,32 @@ struct ImageSurface::Impl
                     _mm_and_si128(_mm_cmpgt_epi32(a, m_above), _mm_cmpgt_epi32(m_below, a)),
                     _mm_and_si128(_mm_cmpgt_epi32(b, m_above), _mm_cmpgt_epi32(m_below, b)));
                 return (_mm_movemask_ps(_mm_castsi128_ps(in)) & 0xA) == 0xA; // the y lanes
+            }
+
+            // Bits 1, 3, 5 and 7 for the four points whose rows lie outside lo .. hi (a's
+            // two, then b's).
+            int Outside(__m128i a, __m128i b) const
+            {
+                const __m128i inA =
+                    _mm_and_si128(_mm_cmpgt_epi32(a, m_above), _mm_cmpgt_epi32(m_below, a));
+                const __m128i inB =
+                    _mm_and_si128(_mm_cmpgt_epi32(b, m_above), _mm_cmpgt_epi32(m_below, b));
+                const int in = _mm_movemask_ps(_mm_castsi128_ps(inA)) |
+                               _mm_movemask_ps(_mm_castsi128_ps(inB)) << 4;
+                return ~in & 0xAA; // the y lanes
+            }
+
+            // The same, of the first m (0 .. 3) of the four segments only.
+            static __m128i AddLengths(__m128i sum, __m128i v0, __m128i w0, __m128i v1, __m128i w1,
+                                      int m)
+            {
+                const __m128i count = _mm_set1_epi32(m);
+                const __m128i keep0 = _mm_cmpgt_epi32(count, _mm_set_epi32(1, 1, 0, 0));
+                const __m128i keep1 = _mm_cmpgt_epi32(count, _mm_set_epi32(3, 3, 2, 2));
+                const __m128i d =
+                    _mm_add_epi32(_mm_and_si128(Length(_mm_sub_epi32(w0, v0)), keep0),
+                                  _mm_and_si128(Length(_mm_sub_epi32(w1, v1)), keep1));
+                return _mm_add_epi64(sum, _mm_srli_epi64(d, 32));
             }
 
             // sum plus |w0.y - v0.y| + |w1.y - v1.y| in each 64-bit lane. A surface's points
