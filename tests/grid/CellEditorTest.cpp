@@ -6,6 +6,8 @@
 #include <vrk07/platform/gdi/GdiApi.h>
 #include <vrk07/platform/ui/detail/WindowManager.h>
 
+#include "GridTestHost.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,11 +21,9 @@ class CellEditorTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(
-            host.Create(nullptr, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 420, 340)));
-        grid = std::make_unique<CGridCtrl>();
-        ASSERT_TRUE(grid->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL,
-                                 CRect(0, 0, 400, 300), &host));
+        gridtest::MakeFrameAndGrid(host, grid);
+        if (HasFatalFailure())
+            return;
         grid->SetCols(4);
         for (int c = 1; c <= 4; ++c)
             grid->SetColWidth(c, 150);

@@ -32,11 +32,9 @@ class GridLiveModelTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(
-            host.Create(nullptr, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 420, 340)));
-        grid = std::make_unique<CGridCtrl>();
-        ASSERT_TRUE(grid->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL,
-                                 CRect(0, 0, 400, 300), &host));
+        gridtest::MakeFrameAndGrid(host, grid);
+        if (HasFatalFailure())
+            return;
         screen.Pump();
         host.notes.clear();
     }

@@ -4,6 +4,9 @@
 
 #include <vrk07/grid/GridCtrl.h>
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -37,6 +40,16 @@ struct Host : CFrameWnd
 inline std::ostream& operator<<(std::ostream& os, const Host::Note& n)
 {
     return os << std::hex << n.msg << std::dec << "(" << n.row << "," << n.col << ")";
+}
+
+// A visible 420 x 340 frame holding a 400 x 300 grid with both scroll bars.
+inline void MakeFrameAndGrid(CFrameWnd& host, std::unique_ptr<CGridCtrl>& grid)
+{
+    ASSERT_TRUE(
+        host.Create(nullptr, "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 420, 340)));
+    grid = std::make_unique<CGridCtrl>();
+    ASSERT_TRUE(grid->Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL,
+                             CRect(0, 0, 400, 300), &host));
 }
 
 } // namespace gridtest
